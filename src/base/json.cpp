@@ -1,0 +1,124 @@
+#include "base/json.h"
+
+#include <nlohmann/json.hpp>
+
+#include <limits>
+
+#include "base/log.h"
+
+namespace quorvale::json {
+
+int NestingDepth(std::string_view text, int stopAbove) {
+  int depth = 0;
+  int deepest = 0;
+  bool inString = false;
+  bool escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+      continue;
+    }
+    switch (c) {
+      case '"':
+        inString = true;
+        break;
+      case '[':
+      case '{':
+        if (++depth > deepest) {
+          deepest = depth;
+          if (deepest > stopAbove) {
+            return deepest;
+          }
+        }
+        break;
+      case ']':
+      case '}':
+        --depth;
+        break;
+      default:
+        break;
+    }
+  }
+  return deepest;
+}
+
+std::optional<Json> Parse(std::string_view text, std::string_view what, const Limits& limits) {
+  if (text.size() > limits.maxBytes) {
+    log::Warn("JSON {} refused: {} bytes is over the limit of {}", what, text.size(), limits.maxBytes);
+    return std::nullopt;
+  }
+  if (NestingDepth(text, limits.maxDepth) > limits.maxDepth) {
+    log::Warn("JSON {} refused: nested deeper than {}", what, limits.maxDepth);
+    return std::nullopt;
+  }
+  Json value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+  if (value.is_discarded()) {
+    log::Warn("JSON {} is malformed", what);
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::string Dump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+namespace {
+
+const Json* Member(const Json& object, std::string_view key) {
+  if (!object.is_object()) {
+    return nullptr;
+  }
+  auto it = object.find(key);
+  return it == object.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+std::optional<int32_t> GetInt(const Json& object, std::string_view key) {
+  const Json* member = Member(object, key);
+  if (member == nullptr) {
+    return std::nullopt;
+  }
+  if (member->is_number_integer()) {
+    auto wide = member->get<int64_t>();
+    if (member->is_number_unsigned() && member->get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) {
+      return std::nullopt;
+    }
+    if (wide < std::numeric_limits<int32_t>::min() || wide > std::numeric_limits<int32_t>::max()) {
+      return std::nullopt;
+    }
+    return static_cast<int32_t>(wide);
+  }
+  return std::nullopt;
+}
+
+std::optional<double> GetNumber(const Json& object, std::string_view key) {
+  const Json* member = Member(object, key);
+  if (member == nullptr || !member->is_number()) {
+    return std::nullopt;
+  }
+  return member->get<double>();
+}
+
+std::optional<bool> GetBool(const Json& object, std::string_view key) {
+  const Json* member = Member(object, key);
+  if (member == nullptr || !member->is_boolean()) {
+    return std::nullopt;
+  }
+  return member->get<bool>();
+}
+
+std::optional<std::string> GetString(const Json& object, std::string_view key) {
+  const Json* member = Member(object, key);
+  if (member == nullptr || !member->is_string()) {
+    return std::nullopt;
+  }
+  return member->get<std::string>();
+}
+
+}  // namespace quorvale::json
