@@ -43,16 +43,14 @@ class Connection {
 // while the signal is being raised: a slot disconnected during a raise is not called afterwards, and one connected
 // during a raise is first called on the next raise.
 //
-// Copying a signal gives an empty one: a copied record starts without listeners, which is what every record that
-// carries signals wants from its copies.
+// Copying (or moving) a signal gives an empty one: a copied record starts without listeners, which is what every
+// record that carries signals wants from its copies, and a listener never follows a record to a new address.
 template <typename... Args>
 class Signal {
  public:
   Signal() = default;
   Signal(const Signal&) : Signal() {}
   Signal& operator=(const Signal&) { return *this; }
-  Signal(Signal&&) = delete;
-  Signal& operator=(Signal&&) = delete;
   ~Signal() { _state->alive = false; }
 
   [[nodiscard]] Connection Connect(std::function<void(Args...)> callback) {
