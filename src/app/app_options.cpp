@@ -1,0 +1,84 @@
+#include "app/app_options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+#include <system_error>
+
+#include "platform/fs/profile_folder.h"
+
+namespace quorvale::app {
+
+namespace {
+
+bool ParseFrames(std::string_view text, uint64_t& out) {
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return error == std::errc() && end == text.data() + text.size() && out > 0;
+}
+
+bool ParseSeconds(const std::string& text, float& out) {
+  try {
+    std::size_t used = 0;
+    out = std::stof(text, &used);
+    return used == text.size() && std::isfinite(out) && out > 0.0F && out <= 10.0F;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& error) {
+  AppOptions options;
+  options.profile = platform::DefaultProfileFolder();
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view flag = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (flag == "--headless") {
+      options.headless = true;
+    } else if (flag == "--profile" && hasValue) {
+      options.profile = argv[++i];
+    } else if (flag == "--data" && hasValue) {
+      options.data = std::filesystem::path(argv[++i]);
+    } else if (flag == "--frames" && hasValue) {
+      uint64_t frames = 0;
+      if (!ParseFrames(argv[++i], frames)) {
+        error = "--frames needs a whole number above 0";
+        return std::nullopt;
+      }
+      options.frames = frames;
+    } else if (flag == "--fixed-dt" && hasValue) {
+      float seconds = 0.0F;
+      if (!ParseSeconds(argv[++i], seconds)) {
+        error = "--fixed-dt needs seconds above 0 and at most 10";
+        return std::nullopt;
+      }
+      options.fixedDt = seconds;
+    } else {
+      error = "unknown or incomplete flag " + std::string(flag);
+      return std::nullopt;
+    }
+  }
+  return options;
+}
+
+std::filesystem::path FindDataFolder(const AppOptions& options) {
+  if (options.data) {
+    return *options.data;
+  }
+  if (const char* env = std::getenv("QUORVALE_DATA"); env != nullptr && env[0] != '\0') {
+    return env;
+  }
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    auto beside = exe.parent_path() / "data";
+    if (std::filesystem::is_directory(beside, ec)) {
+      return beside;
+    }
+  }
+  return std::filesystem::current_path(ec) / "data";
+}
+
+}  // namespace quorvale::app

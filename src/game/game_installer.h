@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "game/game_controller.h"
+#include "game/network_manager.h"
+#include "platform/device.h"
+
+namespace quorvale::economy {
+class ResourceManager;
+}
+
+namespace quorvale::game {
+
+// What the face hands to the game: one implementation of each platform interface.
+struct PlatformServices {
+  platform::PreferenceStore& store;
+  const platform::DataFiles& dataFiles;
+  const platform::Localization& localization;
+  platform::FrameLoop& frameLoop;
+  platform::Scheduler& scheduler;
+  const platform::Compression& compression;
+  const platform::GameServices& gameServices;
+  platform::Device& device;
+};
+
+// The composition root of the main scene: creates one instance of each controller and manager, in a fixed order,
+// and wires them together. Owns them for the life of the scene.
+class GameInstaller {
+ public:
+  // Nullptr when the shipped content cannot be read (logged, and written to `error` when given): there is no game
+  // to start without its catalogue. `networkManager` is the save server's client; none means the game stays local.
+  static std::unique_ptr<GameInstaller> Create(PlatformServices platform,
+                                               std::unique_ptr<NetworkManager> networkManager = nullptr,
+                                               std::string* error = nullptr);
+  ~GameInstaller();
+  GameInstaller(const GameInstaller&) = delete;
+  GameInstaller& operator=(const GameInstaller&) = delete;
+
+  GameController& gameController() { return *_gameController; }
+  economy::ResourceManager& resourceManager() { return *_resourceManager; }
+  progression::Profile& profile() { return *_profile; }
+  NetworkManager& networkManager() { return *_networkManager; }
+
+ private:
+  GameInstaller() = default;
+
+  std::unique_ptr<economy::ResourceManager> _resourceManager;
+  std::unique_ptr<NetworkManager> _networkManager;
+  std::unique_ptr<progression::Profile> _profile;
+  std::unique_ptr<GameController> _gameController;
+};
+
+}  // namespace quorvale::game

@@ -1,0 +1,68 @@
+#include "progression/profile.h"
+
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "base/json.h"
+#include "base/log.h"
+
+namespace quorvale::progression {
+
+void Profile::SetExperience(int32_t value) {
+  _experience = value;
+  if (value >= NextLevelExp()) {
+    ++_level;
+    onLevelChanged.Emit(_level);
+  }
+  onExperienceChanged.Emit(value);
+}
+
+int32_t Profile::NextLevelExp() const {
+  if (_levels.empty()) {
+    return std::numeric_limits<int32_t>::max();
+  }
+  int64_t sum = 0;
+  for (const auto& [level, entry] : _levels) {
+    if (level > _level + 1) {
+      break;
+    }
+    sum += entry.Exp;
+  }
+  return static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
+}
+
+void Profile::Set(int32_t level, int32_t experience) {
+  _level = level;
+  SetExperience(experience);
+}
+
+std::string Profile::ToJsonText() const {
+  json::Json record = json::Json::object();
+  record["Experience"] = _experience;
+  record["Level"] = _level;
+  return json::Dump(record);
+}
+
+std::optional<Profile> Profile::FromJsonText(std::string_view text) {
+  auto parsed = json::Parse(text, "profile");
+  if (!parsed) {
+    return std::nullopt;
+  }
+  if (!parsed->is_object()) {
+    log::Warn("Stored profile is not an object; using a fresh profile");
+    return std::nullopt;
+  }
+  Profile profile;
+  for (const char* key : {"Experience", "Level"}) {
+    if (parsed->contains(key) && !json::GetInt(*parsed, key)) {
+      log::Warn("Stored profile member {} is not an integer; using a fresh profile", key);
+      return std::nullopt;
+    }
+  }
+  profile._experience = json::GetInt(*parsed, "Experience").value_or(0);
+  profile._level = json::GetInt(*parsed, "Level").value_or(START_LEVEL);
+  return profile;
+}
+
+}  // namespace quorvale::progression

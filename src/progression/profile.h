@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/signal.h"
+
+namespace quorvale::progression {
+
+struct ProfileLevel {
+  int32_t Exp = 0;
+  int32_t ExplorationLabLevel = 0;
+};
+
+// The player's experience and level. The level table is authored; the level-up rewards arrive with the level-up
+// windows.
+class Profile {
+ public:
+  static constexpr int32_t START_LEVEL = 1;
+
+  int32_t Experience() const { return _experience; }
+  // Stores the experience; reaching the next level's threshold raises the level by exactly one.
+  void SetExperience(int32_t value);
+  int32_t Level() const { return _level; }
+  void SetLevel(int32_t value) { _level = value; }
+
+  const std::map<int32_t, ProfileLevel>& Levels() const { return _levels; }
+  void SetLevels(std::map<int32_t, ProfileLevel> levels) { _levels = std::move(levels); }
+
+  // Cumulative experience at which the next level is reached; the largest int without a level table.
+  int32_t NextLevelExp() const;
+
+  void Set(const Profile& stored) { Set(stored.Level(), stored.Experience()); }
+  void Set(int32_t level, int32_t experience);
+
+  // {"Experience":…,"Level":…}
+  std::string ToJsonText() const;
+  // A stored record: nullopt (logged) when the text is not an object with integer members. Missing members keep
+  // the start values.
+  static std::optional<Profile> FromJsonText(std::string_view text);
+
+  Signal<int32_t> onExperienceChanged;
+  Signal<int32_t> onLevelChanged;
+
+ private:
+  int32_t _experience = 0;
+  int32_t _level = START_LEVEL;
+  std::map<int32_t, ProfileLevel> _levels;
+};
+
+}  // namespace quorvale::progression
