@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/localization.h"
+
+namespace quorvale::game::testing {
+
+// Terms from a table; a missing term reads as its key, as the real lookup does.
+class TableLocalization : public platform::Localization {
+ public:
+  explicit TableLocalization(std::map<std::string, std::string, std::less<>> terms) : _terms(std::move(terms)) {}
+
+  std::string Get(std::string_view term) const override {
+    const auto it = _terms.find(term);
+    return it == _terms.end() ? std::string(term) : it->second;
+  }
+  std::string CurrentLanguage() const override { return "English"; }
+  bool SetLanguage(std::string_view language) override { return language == "English"; }
+  std::vector<std::string> Languages() const override { return {"English"}; }
+
+ private:
+  std::map<std::string, std::string, std::less<>> _terms;
+};
+
+}  // namespace quorvale::game::testing
