@@ -1,0 +1,231 @@
+#include "platform/sqlite/sqlite_preference_store.h"
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+#include <sqlite3.h>
+
+#include "base/log.h"
+
+namespace quorvale::platform {
+
+namespace {
+
+// The kind column keeps the variant's alternative: SQLite stores a NaN as NULL, so the storage class alone could not
+// tell that float from a lost value.
+enum Kind : int { KIND_STRING = 0, KIND_INT = 1, KIND_FLOAT = 2 };
+
+// A second process holding the file (a tool reading it) gets this long to let go before a flush gives up.
+constexpr int BUSY_TIMEOUT_MS = 500;
+
+struct StatementDeleter {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+Statement Prepare(sqlite3* db, const char* sql) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(statement);
+    return nullptr;
+  }
+  return Statement(statement);
+}
+
+bool Exec(sqlite3* db, const char* sql) {
+  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+  return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+  const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
+  int size = sqlite3_column_bytes(statement, column);
+  return bytes ? std::string(bytes, static_cast<std::size_t>(size)) : std::string();
+}
+
+std::optional<PrefValue> ColumnValue(sqlite3_stmt* statement, int kindColumn, int valueColumn) {
+  int type = sqlite3_column_type(statement, valueColumn);
+  switch (sqlite3_column_int(statement, kindColumn)) {
+    case KIND_STRING:
+      if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+        return PrefValue(ColumnText(statement, valueColumn));
+      }
+      break;
+    case KIND_INT:
+      if (type == SQLITE_INTEGER) {
+        sqlite3_int64 value = sqlite3_column_int64(statement, valueColumn);
+        if (value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max()) {
+          return PrefValue(static_cast<int32_t>(value));
+        }
+      }
+      break;
+    case KIND_FLOAT:
+      if (type == SQLITE_NULL) {
+        return PrefValue(std::numeric_limits<float>::quiet_NaN());
+      }
+      if (type == SQLITE_FLOAT) {
+        double value = sqlite3_column_double(statement, valueColumn);
+        if (!std::isfinite(value) || std::fabs(value) <= FLT_MAX) {
+          return PrefValue(static_cast<float>(value));
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::filesystem::path& file) {
+  std::error_code error;
+  if (file.has_parent_path()) {
+    std::filesystem::create_directories(file.parent_path(), error);
+    if (error) {
+      log::Error("Preference store {}: cannot create its folder: {}", file.string(), error.message());
+      return nullptr;
+    }
+  }
+  sqlite3* db = nullptr;
+  int result = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (result != SQLITE_OK) {
+    log::Error("Preference store {}: cannot open: {}", file.string(), db ? sqlite3_errmsg(db) : sqlite3_errstr(result));
+    sqlite3_close_v2(db);
+    return nullptr;
+  }
+  sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+  std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(db, file));
+  if (!store->Load()) {
+    return nullptr;
+  }
+  return store;
+}
+
+SqlitePreferenceStore::SqlitePreferenceStore(sqlite3* db, std::filesystem::path file)
+    : _db(db), _file(std::move(file)) {}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+  if (!_pending.empty()) {
+    log::Warn("Preference store {}: {} unflushed writes dropped on close", _file.string(), _pending.size());
+  }
+  sqlite3_close_v2(_db);
+}
+
+bool SqlitePreferenceStore::Load() {
+  // FULL makes a commit wait until the journal and the file are on disk: a flush that returned true survives power
+  // loss, and an interrupted one rolls back whole on the next open.
+  if (!Exec(_db, "PRAGMA synchronous = FULL") ||
+      !Exec(_db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)")) {
+    log::Error("Preference store {}: cannot be used: {}", _file.string(), sqlite3_errmsg(_db));
+    return false;
+  }
+  Statement select = Prepare(_db, "SELECT key, kind, value FROM prefs");
+  if (!select) {
+    log::Error("Preference store {}: cannot be read: {}", _file.string(), sqlite3_errmsg(_db));
+    return false;
+  }
+  int step = SQLITE_OK;
+  while ((step = sqlite3_step(select.get())) == SQLITE_ROW) {
+    std::string key = ColumnText(select.get(), 0);
+    if (auto value = ColumnValue(select.get(), 1, 2)) {
+      _values.insert_or_assign(std::move(key), std::move(*value));
+    } else {
+      log::Warn("Preference store {}: key \"{}\" skipped, its stored value is not one the game writes", _file.string(),
+                key);
+    }
+  }
+  if (step != SQLITE_DONE) {
+    log::Error("Preference store {}: cannot be read: {}", _file.string(), sqlite3_errmsg(_db));
+    return false;
+  }
+  return true;
+}
+
+std::optional<PrefValue> SqlitePreferenceStore::Get(std::string_view key) const {
+  auto found = _values.find(key);
+  if (found == _values.end()) {
+    return std::nullopt;
+  }
+  return found->second;
+}
+
+void SqlitePreferenceStore::Set(std::string_view key, PrefValue value) {
+  _values.insert_or_assign(std::string(key), value);
+  _pending.insert_or_assign(std::string(key), std::move(value));
+}
+
+void SqlitePreferenceStore::DeleteKey(std::string_view key) {
+  auto found = _values.find(key);
+  if (found == _values.end()) {
+    return;
+  }
+  _values.erase(found);
+  _pending.insert_or_assign(std::string(key), std::nullopt);
+}
+
+std::vector<std::string> SqlitePreferenceStore::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(_values.size());
+  for (const auto& [key, value] : _values) {
+    keys.push_back(key);
+  }
+  return keys;
+}
+
+bool SqlitePreferenceStore::Flush() {
+  if (_pending.empty()) {
+    return true;
+  }
+  if (!WritePending()) {
+    log::Error("Preference store {}: flush of {} writes failed, they stay pending: {}", _file.string(), _pending.size(),
+               sqlite3_errmsg(_db));
+    if (!sqlite3_get_autocommit(_db)) {
+      Exec(_db, "ROLLBACK");
+    }
+    return false;
+  }
+  _pending.clear();
+  return true;
+}
+
+bool SqlitePreferenceStore::WritePending() {
+  if (!Exec(_db, "BEGIN IMMEDIATE")) {
+    return false;
+  }
+  Statement upsert = Prepare(_db, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)");
+  Statement remove = Prepare(_db, "DELETE FROM prefs WHERE key = ?1");
+  if (!upsert || !remove) {
+    return false;
+  }
+  for (const auto& [key, value] : _pending) {
+    sqlite3_stmt* statement = value ? upsert.get() : remove.get();
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    int bound = BindText(statement, 1, key);
+    if (value) {
+      if (const auto* text = std::get_if<std::string>(&*value)) {
+        bound |= sqlite3_bind_int(statement, 2, KIND_STRING);
+        bound |= BindText(statement, 3, *text);
+      } else if (const auto* number = std::get_if<int32_t>(&*value)) {
+        bound |= sqlite3_bind_int(statement, 2, KIND_INT);
+        bound |= sqlite3_bind_int(statement, 3, *number);
+      } else {
+        bound |= sqlite3_bind_int(statement, 2, KIND_FLOAT);
+        bound |= sqlite3_bind_double(statement, 3, std::get<float>(*value));
+      }
+    }
+    if (bound != SQLITE_OK || sqlite3_step(statement) != SQLITE_DONE) {
+      return false;
+    }
+  }
+  return Exec(_db, "COMMIT");
+}
+
+}  // namespace quorvale::platform

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/preference_store.h"
+
+struct sqlite3;
+
+namespace quorvale::platform {
+
+// The player's store, one SQLite file. Every value is read into memory when the store opens; Flush() writes the
+// keys changed since the last good flush in a single transaction.
+class SqlitePreferenceStore final : public PreferenceStore {
+ public:
+  // Opens the file, creating it and its folder when missing. Returns nullptr (logged) when the file cannot be
+  // opened or is not a store, so the caller can tell the player instead of starting an empty game over it.
+  static std::unique_ptr<SqlitePreferenceStore> Open(const std::filesystem::path& file);
+
+  // Writes not flushed by now are dropped, as a crash would drop them; the game flushes on its own quit path.
+  ~SqlitePreferenceStore() override;
+  SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
+  SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
+
+  std::optional<PrefValue> Get(std::string_view key) const override;
+  void Set(std::string_view key, PrefValue value) override;
+  void DeleteKey(std::string_view key) override;
+  std::vector<std::string> Keys() const override;
+  bool Flush() override;
+
+  std::size_t PendingCount() const { return _pending.size(); }
+
+ private:
+  SqlitePreferenceStore(sqlite3* db, std::filesystem::path file);
+  bool Load();
+  bool WritePending();
+
+  sqlite3* _db;
+  std::filesystem::path _file;
+  std::map<std::string, PrefValue, std::less<>> _values;
+  // Key -> the value to write, or nullopt to delete it.
+  std::map<std::string, std::optional<PrefValue>, std::less<>> _pending;
+};
+
+}  // namespace quorvale::platform
