@@ -105,7 +105,9 @@ void GameController::Start() {
   _profileListening.push_back(_profile.onExperienceChanged.Connect([this](int32_t) { SaveProfile(); }));
 
   OnLoaded.Emit();
-  _saveRepeating = _platform.scheduler.Repeat(0.0, SAVE_INTERVAL_SECONDS, [this] { SaveRepeating(); });
+  SaveRepeating();
+  _saveRepeating =
+      _platform.scheduler.Repeat(SAVE_INTERVAL_SECONDS, SAVE_INTERVAL_SECONDS, [this] { SaveRepeating(); });
 }
 
 void GameController::LoadLevels() {
@@ -134,6 +136,8 @@ void GameController::NewGame() {
   SaveGlobalResources();
   _profile.SetExperience(0);
   _profile.SetLevel(progression::Profile::START_LEVEL);
+  // The reload below reads the profile back from the store; without this an abandoned game's level would return.
+  SaveProfile();
   if (_world != nullptr) {
     _world->NewGame();
   }

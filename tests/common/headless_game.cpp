@@ -1,0 +1,41 @@
+#include "headless_game.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+namespace quorvale::tests {
+
+HeadlessGame::HeadlessGame() : HeadlessGame(Options{}) {}
+
+HeadlessGame::HeadlessGame(Options options)
+    : dataFiles(options.dataFolder),
+      localization(dataFiles, {"English", "Russian"}),
+      _store(options.store != nullptr ? options.store : &ownStore) {
+  std::string error;
+  installer = game::GameInstaller::Create(
+      {*_store, dataFiles, localization, frames, frames.scheduler(), compression, gameServices, device},
+      std::move(options.networkManager), &error);
+  if (!installer) {
+    ADD_FAILURE() << "the shipped content does not load: " << error;
+  }
+}
+
+HeadlessGame::~HeadlessGame() = default;
+
+void HeadlessGame::Start() {
+  controller().Start();
+}
+
+void HeadlessGame::Step(int count, float deltaTime) {
+  for (int i = 0; i < count; ++i) {
+    clock.AdvanceSeconds(deltaTime);
+    frames.Step(deltaTime);
+  }
+}
+
+void HeadlessGame::Play(double seconds, float deltaTime) {
+  Step(static_cast<int>(std::lround(seconds / deltaTime)), deltaTime);
+}
+
+}  // namespace quorvale::tests
