@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -148,7 +149,7 @@ TEST(FolderDataFilesTest, ShippedDataIsReadableByName) {
     EXPECT_EQ(extensions.size(), 1U) << "shipped as both .json and .txt; only the .json one is read";
     auto text = files.ReadText(name);
     ASSERT_TRUE(text.has_value());
-    if (extensions.front() == ".json" || extensions.size() > 1) {
+    if (std::find(extensions.begin(), extensions.end(), ".json") != extensions.end()) {
       EXPECT_TRUE(json::Parse(*text, name).has_value());
     }
   }

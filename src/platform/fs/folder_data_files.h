@@ -18,8 +18,6 @@ class FolderDataFiles final : public DataFiles {
   std::optional<std::string> ReadText(std::string_view path) const override;
   bool Exists(std::string_view path) const override;
 
-  const std::filesystem::path& Root() const { return _root; }
-
  private:
   std::optional<std::filesystem::path> Find(std::string_view path) const;
 
