@@ -1,1 +1,44 @@
-int main() { return 0; }
+// quorvale-tool: inspect and drive the game's core from a shell.
+#include <iostream>
+#include <string_view>
+
+#include "tools/commands.h"
+#include "tools/prefs_command.h"
+
+namespace {
+
+void PrintUsage() {
+  std::cerr << "usage: quorvale-tool COMMAND [ARGS]\n"
+               "  compress                     standard input to its compressed text form\n"
+               "  decompress                   the compressed text form back to plain text\n"
+               "  prefs list|export            the profile's stored keys (JSON)\n"
+               "  prefs get KEY                one stored value\n"
+               "  prefs set KEY VALUE          store a value (--int, --float or --string to choose its kind)\n"
+               "options: --profile DIR (the profile folder; default: the player's data folder)\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    PrintUsage();
+    return 2;
+  }
+  const std::string_view command = argv[1];
+  if (command == "compress") {
+    return quorvale::tool::RunCompress(argc - 1, argv + 1);
+  }
+  if (command == "decompress") {
+    return quorvale::tool::RunDecompress(argc - 1, argv + 1);
+  }
+  if (command == "prefs") {
+    return quorvale::tool::RunPrefs(argc - 2, argv + 2);
+  }
+  if (command == "--help" || command == "help" || command == "-h") {
+    PrintUsage();
+    return 0;
+  }
+  std::cerr << "quorvale-tool: unknown command " << command << "\n";
+  PrintUsage();
+  return 2;
+}

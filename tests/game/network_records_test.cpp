@@ -14,7 +14,8 @@ using Json = nlohmann::ordered_json;
 
 std::vector<std::string> MemberNames(const std::string& text) {
   std::vector<std::string> names;
-  for (const auto& item : Json::parse(text).items()) {
+  const Json record = Json::parse(text);
+  for (const auto& item : record.items()) {
     names.push_back(item.key());
   }
   return names;
