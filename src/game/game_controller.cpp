@@ -230,7 +230,7 @@ void GameController::SaveGlobalResources() {
   if (_disableSave) {
     return;
   }
-  WriteIfChanged(SAVE_RESOURCES_KEY, GlobalResourcesText(), _lastSaveGR);
+  _lastSaveGR.Save(_platform.store, GlobalResourcesText());
 }
 
 void GameController::AddGlobalResourcesListening() {
@@ -262,17 +262,7 @@ void GameController::SaveProfile() {
   if (_disableSave) {
     return;
   }
-  WriteIfChanged(SAVE_PROFILE_KEY, _profile.ToJsonText(), _lastSaveProfile);
-}
-
-void GameController::WriteIfChanged(std::string_view key, const std::string& text, std::string& lastText) {
-  if (text == lastText) {
-    return;
-  }
-  _platform.store.SetString(key, text);
-  if (_platform.store.Flush()) {
-    lastText = text;
-  }
+  _lastSaveProfile.Save(_platform.store, _profile.ToJsonText());
 }
 
 void GameController::SaveRepeating() {

@@ -7,6 +7,7 @@
 
 #include "base/signal.h"
 #include "game/network_manager.h"
+#include "game/stored_record.h"
 #include "platform/compression.h"
 #include "platform/data_files.h"
 #include "platform/frame_loop.h"
@@ -94,9 +95,6 @@ class GameController {
   Signal<> OnLoaded;
 
  private:
-  // Writes `text` under `key` and flushes, unless saving is disabled or the text equals the last one written.
-  void WriteIfChanged(std::string_view key, const std::string& text, std::string& lastText);
-
   Platform _platform;
   NetworkManager& _networkManager;
   progression::Profile& _profile;
@@ -107,8 +105,8 @@ class GameController {
   bool _isPause = false;
   bool _disableSave = false;
   const std::vector<std::string> _savedKeys = {"roads", "builds"};
-  std::string _lastSaveGR;
-  std::string _lastSaveProfile;
+  StoredRecord _lastSaveGR{SAVE_RESOURCES_KEY};
+  StoredRecord _lastSaveProfile{SAVE_PROFILE_KEY};
   int32_t _lastUploadTime = 0;
 
   std::vector<Connection> _globalResourceListening;

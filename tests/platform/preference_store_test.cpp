@@ -252,7 +252,17 @@ TEST_F(SqlitePreferenceStoreTest, FlushThatFailsPartWayWritesNothing) {
   EXPECT_EQ(reopened->Keys(), std::vector<std::string>{"a"});
 }
 
-TEST_F(SqlitePreferenceStoreTest, OpenCreatesMissingFoldersAndRefusesAFileThatIsNotAStore) {
+std::vector<std::filesystem::path> BrokenCopies(const std::filesystem::path& file) {
+  std::vector<std::filesystem::path> copies;
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+    if (entry.path().filename().string().rfind(file.filename().string() + ".broken-", 0) == 0) {
+      copies.push_back(entry.path());
+    }
+  }
+  return copies;
+}
+
+TEST_F(SqlitePreferenceStoreTest, OpenCreatesMissingFoldersAndMovesAFileThatIsNotAStoreAside) {
   auto nested = SqlitePreferenceStore::Open(folder.Path() / "profile" / "quorvale" / "prefs.db");
   ASSERT_NE(nested, nullptr);
   EXPECT_TRUE(nested->Keys().empty());
@@ -260,10 +270,45 @@ TEST_F(SqlitePreferenceStoreTest, OpenCreatesMissingFoldersAndRefusesAFileThatIs
   const std::string garbage = "this is a save file from somewhere else, not a database at all";
   std::ofstream(file, std::ios::binary) << garbage;
   log::Capture capture;
-  EXPECT_EQ(SqlitePreferenceStore::Open(file), nullptr);
-  EXPECT_TRUE(capture.Contains("cannot be used"));
-  std::ifstream in(file, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage) << "a refused file is left as it was";
+  auto store = SqlitePreferenceStore::Open(file);
+  ASSERT_NE(store, nullptr) << "a fresh store is started in its place";
+  EXPECT_TRUE(store->Keys().empty());
+  store->SetInt("sound", 0);
+  EXPECT_TRUE(store->Flush());
+  EXPECT_TRUE(capture.Contains("moved aside"));
+
+  const auto copies = BrokenCopies(file);
+  ASSERT_EQ(copies.size(), 1U);
+  std::ifstream in(copies[0], std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage) << "the damaged file is kept as it was";
+}
+
+TEST_F(SqlitePreferenceStoreTest, AStoreThatFailsItsIntegrityCheckIsMovedAside) {
+  {
+    auto store = SqlitePreferenceStore::Open(file);
+    ASSERT_NE(store, nullptr);
+    for (int i = 0; i < 200; ++i) {
+      store->SetString("key" + std::to_string(i), std::string(500, 'a' + i % 26));
+    }
+    ASSERT_TRUE(store->Flush());
+  }
+  // Fold the log into the main file, then scribble over a page in the middle of it.
+  RawDb(file).Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+  const auto size = std::filesystem::file_size(file);
+  ASSERT_GT(size, 16384U);
+  {
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(static_cast<std::streamoff>(size / 2));
+    const std::string noise(4096, '\x5a');
+    out.write(noise.data(), static_cast<std::streamsize>(noise.size()));
+  }
+
+  log::Capture capture;
+  auto store = SqlitePreferenceStore::Open(file);
+  ASSERT_NE(store, nullptr);
+  EXPECT_TRUE(store->Keys().empty());
+  EXPECT_TRUE(capture.Contains("moved aside"));
+  EXPECT_EQ(BrokenCopies(file).size(), 1U);
 }
 
 TEST_F(SqlitePreferenceStoreTest, RowsTheGameNeverWritesAreSkippedAndTheRestLoads) {

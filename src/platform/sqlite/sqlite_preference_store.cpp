@@ -1,8 +1,10 @@
 #include "platform/sqlite/sqlite_preference_store.h"
 
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -84,6 +86,47 @@ std::optional<PrefValue> ColumnValue(sqlite3_stmt* statement, int kindColumn, in
 
 }  // namespace
 
+namespace {
+
+bool IsDamage(int code) {
+  const int primary = code & 0xFF;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Renames the damaged file and its journal files out of the way, keeping them for a person to look at.
+bool MoveAside(const std::filesystem::path& file) {
+  const auto stamp =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  std::filesystem::path aside;
+  std::error_code error;
+  for (int n = 0;; ++n) {
+    aside = file;
+    aside += ".broken-" + std::to_string(stamp) + (n == 0 ? "" : "-" + std::to_string(n));
+    if (!std::filesystem::exists(aside, error)) {
+      break;
+    }
+  }
+  std::filesystem::rename(file, aside, error);
+  if (error) {
+    log::Error("Preference store {}: cannot move the damaged file aside: {}", file.string(), error.message());
+    return false;
+  }
+  for (const char* suffix : {"-wal", "-shm"}) {
+    auto journal = file;
+    journal += suffix;
+    if (std::filesystem::exists(journal, error)) {
+      auto journalAside = aside;
+      journalAside += suffix;
+      std::filesystem::rename(journal, journalAside, error);
+    }
+  }
+  log::Error("Preference store {} is damaged; moved aside to {} and a fresh store started", file.string(),
+             aside.string());
+  return true;
+}
+
+}  // namespace
+
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::filesystem::path& file) {
   std::error_code error;
   if (file.has_parent_path()) {
@@ -93,19 +136,68 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::fi
       return nullptr;
     }
   }
+  std::unique_ptr<SqlitePreferenceStore> store;
+  switch (TryOpen(file, store)) {
+    case OpenResult::Ok:
+      return store;
+    case OpenResult::Failed:
+      return nullptr;
+    case OpenResult::Damaged:
+      break;
+  }
+  if (!MoveAside(file) || TryOpen(file, store) != OpenResult::Ok) {
+    return nullptr;
+  }
+  return store;
+}
+
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::TryOpen(const std::filesystem::path& file,
+                                                                 std::unique_ptr<SqlitePreferenceStore>& out) {
   sqlite3* db = nullptr;
   int result = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (result != SQLITE_OK) {
     log::Error("Preference store {}: cannot open: {}", file.string(), db ? sqlite3_errmsg(db) : sqlite3_errstr(result));
     sqlite3_close_v2(db);
-    return nullptr;
+    return IsDamage(result) ? OpenResult::Damaged : OpenResult::Failed;
   }
+  sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
   std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(db, file));
-  if (!store->Load()) {
-    return nullptr;
+
+  // The write-ahead log keeps the main file untouched while a flush is under way, and lets a tool read the store
+  // while the game holds it.
+  Statement wal = Prepare(db, "PRAGMA journal_mode = WAL");
+  if (!wal || sqlite3_step(wal.get()) != SQLITE_ROW) {
+    const int code = sqlite3_errcode(db);
+    log::Error("Preference store {}: cannot be used: {}", file.string(), sqlite3_errmsg(db));
+    return IsDamage(code) ? OpenResult::Damaged : OpenResult::Failed;
   }
-  return store;
+  wal.reset();
+
+  Statement check = Prepare(db, "PRAGMA integrity_check");
+  if (!check) {
+    const int code = sqlite3_errcode(db);
+    log::Error("Preference store {}: cannot be checked: {}", file.string(), sqlite3_errmsg(db));
+    return IsDamage(code) ? OpenResult::Damaged : OpenResult::Failed;
+  }
+  const int step = sqlite3_step(check.get());
+  if (step != SQLITE_ROW || ColumnText(check.get(), 0) != "ok") {
+    const int code = sqlite3_errcode(db);
+    if (step == SQLITE_ROW || IsDamage(code)) {
+      log::Error("Preference store {}: fails its integrity check: {}", file.string(),
+                 step == SQLITE_ROW ? ColumnText(check.get(), 0) : std::string(sqlite3_errmsg(db)));
+      return OpenResult::Damaged;
+    }
+    log::Error("Preference store {}: cannot be checked: {}", file.string(), sqlite3_errmsg(db));
+    return OpenResult::Failed;
+  }
+  check.reset();
+
+  if (!store->Load()) {
+    return IsDamage(sqlite3_errcode(db)) ? OpenResult::Damaged : OpenResult::Failed;
+  }
+  out = std::move(store);
+  return OpenResult::Ok;
 }
 
 SqlitePreferenceStore::SqlitePreferenceStore(sqlite3* db, std::filesystem::path file)

@@ -19,8 +19,10 @@ namespace quorvale::platform {
 // keys changed since the last good flush in a single transaction.
 class SqlitePreferenceStore final : public PreferenceStore {
  public:
-  // Opens the file, creating it and its folder when missing. Returns nullptr (logged) when the file cannot be
-  // opened or is not a store, so the caller can tell the player instead of starting an empty game over it.
+  // Opens the file, creating it and its folder when missing. A file that is not a store or fails its integrity check
+  // is moved aside (renamed with a ".broken-" suffix, logged) and a fresh store is started in its place, so the game
+  // still starts and the damaged file stays for a person to look at. Returns nullptr (logged) only when no store can
+  // be had at that path at all (no permission, the file is locked, the disk is gone).
   static std::unique_ptr<SqlitePreferenceStore> Open(const std::filesystem::path& file);
 
   // Writes not flushed by now are dropped, as a crash would drop them; the game flushes on its own quit path.
@@ -38,6 +40,8 @@ class SqlitePreferenceStore final : public PreferenceStore {
 
  private:
   SqlitePreferenceStore(sqlite3* db, std::filesystem::path file);
+  enum class OpenResult { Ok, Damaged, Failed };
+  static OpenResult TryOpen(const std::filesystem::path& file, std::unique_ptr<SqlitePreferenceStore>& out);
   bool Load();
   bool WritePending();
 
