@@ -7,37 +7,14 @@
 #include <vector>
 
 #include "economy/resource_manager.h"
-#include "platform/clock.h"
-#include "platform/localization.h"
+#include "platform/testing/manual_clock.h"
+#include "platform/testing/table_localization.h"
 
 namespace quorvale::economy::testing {
 
-// A one-language term table; a missing term reads as its key, as the real facility does.
-class TermTable final : public platform::Localization {
- public:
-  explicit TermTable(std::map<std::string, std::string, std::less<>> terms = {}) : _terms(std::move(terms)) {}
-  std::string Get(std::string_view term) const override {
-    auto it = _terms.find(term);
-    return it == _terms.end() ? std::string(term) : it->second;
-  }
-  std::string CurrentLanguage() const override { return "English"; }
-  bool SetLanguage(std::string_view language) override { return language == "English"; }
-  std::vector<std::string> Languages() const override { return {"English"}; }
-
- private:
-  std::map<std::string, std::string, std::less<>> _terms;
-};
-
-class FixedClock final : public platform::Clock {
- public:
-  explicit FixedClock(double unixSeconds) : _millis(unixSeconds * 1000.0) {}
-  double UnixMillis() const override { return _millis; }
-  int32_t BaseUtcOffsetSeconds() const override { return 0; }
-  int32_t CurrentUtcOffsetSeconds() const override { return 0; }
-
- private:
-  double _millis;
-};
+using TermTable = platform::testing::TableLocalization;
+// Set in milliseconds since 1970.
+using FixedClock = platform::testing::ManualClock;
 
 // Enough of a catalogue for the storage, garage and stored-list rules; "Fuel" has a recipe.
 inline constexpr std::string_view kSmallCatalogue = R"({

@@ -105,12 +105,12 @@ TEST(ResourceTest, BoughtSupplyRunsUntilStrictlyBeforeItsDate) {
   EXPECT_FALSE(resource.IsInfinity(1'700'000'000));
   EXPECT_FALSE(resource.IsInfinity(1'700'000'001));
 
-  FixedClock before(1'699'999'999.5);
+  FixedClock before(1'699'999'999'500.0);
   {
     game::Epoch::ScopedClock clock(before);
     EXPECT_TRUE(resource.IsInfinity());
   }
-  FixedClock at(1'700'000'000);
+  FixedClock at(1'700'000'000'000.0);
   game::Epoch::ScopedClock clock(at);
   EXPECT_FALSE(resource.IsInfinity());
 }

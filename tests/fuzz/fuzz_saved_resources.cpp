@@ -9,20 +9,12 @@
 
 #include "economy/resource_json.h"
 #include "economy/resource_manager.h"
-#include "platform/localization.h"
+#include "platform/testing/table_localization.h"
 
 namespace {
 
 using quorvale::economy::ResourceList;
 using quorvale::economy::ResourceManager;
-
-class NoTerms final : public quorvale::platform::Localization {
- public:
-  std::string Get(std::string_view term) const override { return std::string(term); }
-  std::string CurrentLanguage() const override { return "English"; }
-  bool SetLanguage(std::string_view) override { return false; }
-  std::vector<std::string> Languages() const override { return {"English"}; }
-};
 
 const ResourceManager& Catalogue() {
   static const auto manager = ResourceManager::FromText(R"({"resources": [
@@ -49,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (list.size() > (parsed->is_array() ? parsed->size() : 0)) {
     std::abort();
   }
-  NoTerms terms;
+  quorvale::platform::testing::TableLocalization terms;
   ResourceList again = manager.GetSavedResources(quorvale::economy::ToJson(list, terms), true, "fuzz");
   if (again.size() != list.size()) {
     std::abort();

@@ -12,7 +12,7 @@
 #include "platform/testing/fake_game_services.h"
 #include "platform/testing/manual_clock.h"
 #include "platform/testing/memory_preference_store.h"
-#include "util_test_support.h"
+#include "platform/testing/table_localization.h"
 
 namespace quorvale::game {
 namespace {
@@ -83,10 +83,10 @@ class UtilsStringTimeTest : public ::testing::Test {
   static constexpr int NOW = 1700000000;
   platform::testing::ManualClock clock;
   Epoch::ScopedClock scope{clock};
-  testing::TableLocalization terms{{{"Colonists/DayShort", "d"},
-                                    {"Colonists/HourShort", "h"},
-                                    {"Colonists/MinuteShort", "m"},
-                                    {"Colonists/SecondShort", "s"}}};
+  platform::testing::TableLocalization terms{{{"Colonists/DayShort", "d"},
+                                              {"Colonists/HourShort", "h"},
+                                              {"Colonists/MinuteShort", "m"},
+                                              {"Colonists/SecondShort", "s"}}};
 };
 
 TEST_F(UtilsStringTimeTest, PicksTheTwoLargestUnits) {
@@ -104,13 +104,13 @@ TEST_F(UtilsStringTimeTest, PicksTheTwoLargestUnits) {
 
 TEST_F(UtilsStringTimeTest, CountsFromServerTimeWithTranslatedSuffixes) {
   Epoch::SetServerTime(NOW + 1000);
-  testing::TableLocalization russian{{{"Colonists/DayShort", " дн"},
-                                      {"Colonists/HourShort", " ч"},
-                                      {"Colonists/MinuteShort", " мин"},
-                                      {"Colonists/SecondShort", " с"}}};
+  platform::testing::TableLocalization russian{{{"Colonists/DayShort", " дн"},
+                                                {"Colonists/HourShort", " ч"},
+                                                {"Colonists/MinuteShort", " мин"},
+                                                {"Colonists/SecondShort", " с"}}};
   EXPECT_EQ(Utils::GetStringTime(NOW + 1090, russian), "1 мин 30 с");
   // A missing term shows its key, so a gap in the tables is visible rather than silent.
-  testing::TableLocalization empty{{}};
+  platform::testing::TableLocalization empty{{}};
   EXPECT_EQ(Utils::GetStringTime(NOW + 1005, empty), "5Colonists/SecondShort");
 }
 

@@ -9,12 +9,12 @@
 
 #include "platform/localization.h"
 
-namespace quorvale::game::testing {
+namespace quorvale::platform::testing {
 
-// Terms from a table; a missing term reads as its key, as the real lookup does.
-class TableLocalization : public platform::Localization {
+// One language from a table; a missing term reads as its key, as the real lookup does.
+class TableLocalization final : public Localization {
  public:
-  explicit TableLocalization(std::map<std::string, std::string, std::less<>> terms) : _terms(std::move(terms)) {}
+  explicit TableLocalization(std::map<std::string, std::string, std::less<>> terms = {}) : _terms(std::move(terms)) {}
 
   std::string Get(std::string_view term) const override {
     const auto it = _terms.find(term);
@@ -28,4 +28,4 @@ class TableLocalization : public platform::Localization {
   std::map<std::string, std::string, std::less<>> _terms;
 };
 
-}  // namespace quorvale::game::testing
+}  // namespace quorvale::platform::testing
