@@ -22,11 +22,13 @@ struct Registry {
   std::shared_ptr<spdlog::logger> logger;
 };
 
+constexpr const char* PATTERN = "[%Y-%m-%d %H:%M:%S.%e] [%l] %v";
+
 Registry& GetRegistry() {
   static Registry* registry = [] {
     auto* r = new Registry();
     r->logger = spdlog::stderr_color_mt("quorvale");
-    r->logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
+    r->logger->set_pattern(PATTERN);
     r->logger->set_level(spdlog::level::info);
     return r;
   }();
@@ -78,7 +80,9 @@ void SetFile(const std::string& path) {
   }
   if (!path.empty()) {
     try {
-      sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(path));
+      auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path);
+      file->set_pattern(PATTERN);
+      sinks.push_back(std::move(file));
     } catch (const spdlog::spdlog_ex& e) {
       registry.logger->warn("Cannot open log file {}: {}", path, e.what());
     }
