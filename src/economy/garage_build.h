@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "base/signal.h"
+#include "economy/colony_build.h"
+#include "economy/resource_count.h"
+#include "economy/resource_type.h"
+
+namespace quorvale {
+class Random;
+}
+
+namespace quorvale::economy {
+
+// What the garage needs of the vehicle the player picked: its type and the price of the chosen tier.
+struct HarvestChoice {
+  ResourceType type = ResourceType::LIQUID;
+  std::vector<ResourceCount> price;
+};
+
+// Where the player obtains vehicles: after its level requirements the player picks a vehicle, delivers its price,
+// and the next level-up hands the vehicle over.
+class GarageBuild : public ColonyBuild {
+ public:
+  GarageBuild() = default;
+  std::string_view KindName() const override { return "GarageBuild"; }
+
+  // A vehicle has been or is being chosen; the inputs are (or will be) its price.
+  bool IsHarvestQuest() const { return _isHarvestQuest; }
+  void SetIsHarvestQuest(bool quest) { _isHarvestQuest = quest; }
+  ResourceType HarvestType() const { return _harvestType; }
+  void SetHarvestType(ResourceType type) { _harvestType = type; }
+  int32_t HarvestTier() const { return _harvestTier; }
+  void SetHarvestTier(int32_t tier) { _harvestTier = tier; }
+
+  // The player's vehicle choice: its price replaces the delivered level requirements.
+  void SetHarvestQuest(const HarvestChoice& harvest, int32_t tier, Random& random);
+  // The price as garage inputs; without a usable price, one random kind of the garage pool.
+  ResourceList GetGarageLevelResources(const HarvestChoice& harvest, Random& random) const;
+
+  void LevelUp() override;
+  void CopyValues(const SavedBuild& saved) override;
+  void MergeResources() override;
+  std::unique_ptr<Build> Clone() const override;
+
+  // Raised with the type and tier when the garage hands a vehicle over.
+  Signal<ResourceType, int> HarvestAdded;
+
+ protected:
+  GarageBuild(const GarageBuild&) = default;
+
+ private:
+  bool _isHarvestQuest = false;
+  ResourceType _harvestType = ResourceType::LIQUID;
+  int32_t _harvestTier = 0;
+};
+
+}  // namespace quorvale::economy

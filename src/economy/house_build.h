@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+#include "economy/colony_build.h"
+
+namespace quorvale::economy {
+
+// Each level-up raises the people capacity.
+class HouseBuild : public ColonyBuild {
+ public:
+  HouseBuild() = default;
+  std::string_view KindName() const override { return "HouseBuild"; }
+
+  // The "People" record, or null when none is wired.
+  GlobalResource* GetResource() const;
+  int32_t LevelUpResourceIncrease() const { return _levelUpResourceIncrease; }
+  void SetLevelUpResourceIncrease(int32_t increase) { _levelUpResourceIncrease = increase; }
+
+  void LevelUp() override;
+  std::unique_ptr<Build> Clone() const override;
+
+ protected:
+  HouseBuild(const HouseBuild&) = default;
+
+ private:
+  int32_t _levelUpResourceIncrease = 0;
+};
+
+}  // namespace quorvale::economy

@@ -1,0 +1,26 @@
+#include "economy/research_center_build.h"
+
+#include "economy/global_resource.h"
+
+namespace quorvale::economy {
+
+GlobalResource* ResearchCenterBuild::Banks() const {
+  return nullptr;
+}
+
+int32_t ResearchCenterBuild::GetLevelBanks(int32_t level) const {
+  auto it = _levelBanks.find(level);
+  return it == _levelBanks.end() ? 0 : it->second;
+}
+
+void ResearchCenterBuild::LevelUp() {
+  ColonyBuild::LevelUp();
+}
+
+std::unique_ptr<Build> ResearchCenterBuild::Clone() const {
+  std::unique_ptr<ResearchCenterBuild> clone(new ResearchCenterBuild(*this));
+  clone->ResetPlacement();
+  return clone;
+}
+
+}  // namespace quorvale::economy
