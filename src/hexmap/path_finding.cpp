@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <string_view>
 
 #include "base/log.h"
@@ -14,87 +16,119 @@ namespace {
 // ends, and it bounds the memory of a hopeless search.
 constexpr std::size_t OPEN_LIMIT = 1000;
 
-// Cost and came-from of every cell a search has reached, in one open-addressing table keyed on packed cells. Slots
-// carry the number of the search that wrote them, so starting a search clears nothing.
+// Cost and came-from of every cell a search has reached. Cells are grouped in 16 x 16 chunks found through a small
+// open-addressing directory, so the six neighbours of a cell nearly always sit in the chunk just used and a wide
+// search stays in cache; hashing single cells scattered them over megabytes. Nodes and directory entries carry the
+// number of the search that wrote them, so starting a search clears nothing, and chunks are kept for the next one.
 class NodeMap {
  public:
-  struct Slot {
-    uint64_t key = 0;
+  struct Node {
     uint32_t search = 0;
     double cost = 0;
-    Cell cameFrom;
+    uint64_t cameFrom = 0;
   };
 
   void Begin() {
-    if (_slots.empty()) {
-      _slots.resize(1u << 12);
+    if (_directory.empty()) {
+      _directory.resize(1u << 8);
     }
     if (++_search == 0) {
-      for (Slot& slot : _slots) {
-        slot.search = 0;
+      for (auto& chunk : _chunks) {
+        for (Node& node : chunk->nodes) {
+          node.search = 0;
+        }
+      }
+      for (Entry& entry : _directory) {
+        entry.search = 0;
       }
       _search = 1;
     }
-    _live = 0;
+    _usedChunks = 0;
+    _lastChunk = nullptr;
   }
 
-  // The slot of the cell: live when Reached(slot), otherwise the free slot where Claim would put it. The table grows
-  // ahead of time, so the free slot stays valid until the next Claim.
-  Slot& Probe(Cell cell) {
-    const uint64_t key = PackCell(cell);
-    const std::size_t mask = _slots.size() - 1;
-    for (std::size_t i = static_cast<std::size_t>(HashPackedCell(key)) & mask;; i = (i + 1) & mask) {
-      Slot& slot = _slots[i];
-      if (slot.search != _search || slot.key == key) {
-        return slot;
-      }
+  // The cell's node; it holds this search's values only when Reached(node).
+  Node& At(Cell cell) {
+    const uint64_t key = PackCell(Cell{cell.x >> SHIFT, cell.y >> SHIFT, 0});
+    if (_lastChunk == nullptr || key != _lastKey) {
+      _lastChunk = FindChunk(key);
+      _lastKey = key;
     }
+    return _lastChunk
+        ->nodes[(static_cast<std::size_t>(cell.y & MASK) << SHIFT) | static_cast<std::size_t>(cell.x & MASK)];
   }
-  bool Reached(const Slot& slot) const { return slot.search == _search; }
+  bool Reached(const Node& node) const { return node.search == _search; }
 
-  void Claim(Slot& slot, Cell cell, double cost, Cell cameFrom) {
-    if (!Reached(slot)) {
-      slot.search = _search;
-      slot.key = PackCell(cell);
-      ++_live;
-    }
-    slot.cost = cost;
-    slot.cameFrom = cameFrom;
+  void Claim(Node& node, double cost, Cell cameFrom) {
+    node.search = _search;
+    node.cost = cost;
+    node.cameFrom = PackCell(cameFrom);
   }
-
-  // Called before each expansion (at most six claims follow), keeping the table at most half full.
-  void Reserve() {
-    if ((_live + DIRECTION_COUNT) * 2 > _slots.size()) {
-      Grow();
-    }
-  }
-
-  const Slot& At(Cell cell) { return Probe(cell); }
 
  private:
-  void Grow() {
-    std::vector<Slot> old = std::move(_slots);
-    _slots.assign(old.size() * 2, Slot{});
-    const uint32_t search = _search;
-    _search = 1;
-    _live = 0;
-    for (const Slot& slot : old) {
-      if (slot.search == search) {
-        Claim(Probe(UnpackCell(slot.key)), UnpackCell(slot.key), slot.cost, slot.cameFrom);
+  static constexpr int SHIFT = 4;
+  static constexpr int MASK = (1 << SHIFT) - 1;
+
+  struct Chunk {
+    std::array<Node, (1u << (2 * SHIFT))> nodes{};
+  };
+  struct Entry {
+    uint64_t key = 0;
+    uint32_t search = 0;
+    uint32_t chunk = 0;
+  };
+
+  Chunk* FindChunk(uint64_t key) {
+    const std::size_t mask = _directory.size() - 1;
+    for (std::size_t i = static_cast<std::size_t>(HashPackedCell(key)) & mask;; i = (i + 1) & mask) {
+      Entry& entry = _directory[i];
+      if (entry.search == _search && entry.key == key) {
+        return _chunks[entry.chunk].get();
+      }
+      if (entry.search != _search) {
+        if ((_usedChunks + 1) * 2 > _directory.size()) {
+          Grow();
+          return FindChunk(key);
+        }
+        if (_usedChunks == _chunks.size()) {
+          _chunks.push_back(std::make_unique<Chunk>());
+        }
+        entry = Entry{key, _search, static_cast<uint32_t>(_usedChunks++)};
+        return _chunks[entry.chunk].get();
       }
     }
   }
 
-  std::vector<Slot> _slots;
+  void Grow() {
+    std::vector<Entry> old = std::move(_directory);
+    _directory.assign(old.size() * 2, Entry{});
+    const std::size_t mask = _directory.size() - 1;
+    for (const Entry& entry : old) {
+      if (entry.search != _search) {
+        continue;
+      }
+      std::size_t i = static_cast<std::size_t>(HashPackedCell(entry.key)) & mask;
+      while (_directory[i].search == _search) {
+        i = (i + 1) & mask;
+      }
+      _directory[i] = entry;
+    }
+  }
+
+  std::vector<std::unique_ptr<Chunk>> _chunks;
+  std::size_t _usedChunks = 0;
+  std::vector<Entry> _directory;
   uint32_t _search = 0;
-  std::size_t _live = 0;
+  Chunk* _lastChunk = nullptr;
+  uint64_t _lastKey = 0;
 };
 
 // Each thread keeps its own buffers, so repeated searches allocate nothing but their result and background searches
 // never share state with the main thread.
 struct SearchScratch {
   NodeMap nodes;
-  PriorityQueue<Cell> open;
+  // Packed cells keep the heap entries small.
+  PriorityQueue<uint64_t> open;
 };
 
 thread_local SearchScratch t_scratch;
@@ -109,8 +143,8 @@ bool Search(Cell start, Cell target, Limit limit, std::string_view limitLine, St
   SearchScratch& s = t_scratch;
   s.open.Clear();
   s.nodes.Begin();
-  s.open.Enqueue(start, 0);
-  s.nodes.Claim(s.nodes.Probe(start), start, 0, start);
+  s.open.Enqueue(PackCell(start), 0);
+  s.nodes.Claim(s.nodes.At(start), 0, start);
   const Cube targetCube = HexHelper::OffsetToCube(target);
   const double stepCost = HexHelper::OffsetDistance(start, target);
   while (s.open.Count() > 0) {
@@ -120,26 +154,25 @@ bool Search(Cell start, Cell target, Limit limit, std::string_view limitLine, St
       }
       return false;
     }
-    const Cell current = s.open.Dequeue();
+    const Cell current = UnpackCell(s.open.Dequeue());
     if (current == target) {
       return true;
     }
-    s.nodes.Reserve();
     const double newCost = s.nodes.At(current).cost + stepCost;
     step.Expand(current);
     const Cube cube = HexHelper::OffsetToCube(current);
     for (int d = 0; d < DIRECTION_COUNT; ++d) {
       const Cube nextCube = HexHelper::CubeNeighbor(cube, static_cast<Direction>(d));
       const Cell next = HexHelper::CubeToOffset(nextCube);
-      NodeMap::Slot& slot = s.nodes.Probe(next);
-      if (s.nodes.Reached(slot) && !(newCost < slot.cost)) {
+      NodeMap::Node& node = s.nodes.At(next);
+      if (s.nodes.Reached(node) && !(newCost < node.cost)) {
         continue;
       }
       if (!step.Allows(next)) {
         continue;
       }
-      s.nodes.Claim(slot, next, newCost, current);
-      s.open.Enqueue(next, newCost + HexHelper::CubeDistance(nextCube, targetCube));
+      s.nodes.Claim(node, newCost, current);
+      s.open.Enqueue(PackCell(next), newCost + HexHelper::CubeDistance(nextCube, targetCube));
     }
   }
   return false;
@@ -147,7 +180,7 @@ bool Search(Cell start, Cell target, Limit limit, std::string_view limitLine, St
 
 HexHelper::Path TracePath(Cell start, Cell target) {
   HexHelper::Path path;
-  for (Cell cell = target; cell != start; cell = t_scratch.nodes.At(cell).cameFrom) {
+  for (Cell cell = target; cell != start; cell = UnpackCell(t_scratch.nodes.At(cell).cameFrom)) {
     path.push_back(cell);
   }
   path.push_back(start);
@@ -215,7 +248,7 @@ HexHelper::DirectedPath HexHelper::PathFindingWithDirection(Cell start, Cell tar
   }
   DirectedPath path;
   for (Cell cell = target; cell != start;) {
-    const Cell from = t_scratch.nodes.At(cell).cameFrom;
+    const Cell from = UnpackCell(t_scratch.nodes.At(cell).cameFrom);
     path.emplace_back(cell, CubeDirection(cell, from));
     cell = from;
   }
