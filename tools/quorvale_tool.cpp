@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "tools/commands.h"
+#include "tools/path_commands.h"
 #include "tools/prefs_command.h"
 
 namespace {
@@ -14,6 +15,10 @@ void PrintUsage() {
                "  prefs list|export            the profile's stored keys (JSON)\n"
                "  prefs get KEY                one stored value\n"
                "  prefs set KEY VALUE          store a value (--int, --float or --string to choose its kind)\n"
+               "  path [--obstacles \"x,y;...\"] [--roads FILE] FX,FY TX,TY   path search, target first ([[x,y],...])\n"
+               "  line AX,AY BX,BY             the straight line between two cells\n"
+               "  stretch X,Y --roads FILE     both ends of the plain stretch of road through a cell\n"
+               "  waypoints --roads FILE X,Y X,Y ...   the waypoints of a road path\n"
                "options: --profile DIR (the profile folder; default: the player's data folder)\n";
 }
 
@@ -33,6 +38,18 @@ int main(int argc, char** argv) {
   }
   if (command == "prefs") {
     return quorvale::tool::RunPrefs(argc - 2, argv + 2);
+  }
+  if (command == "path") {
+    return quorvale::tool::RunPath(argc - 2, argv + 2);
+  }
+  if (command == "line") {
+    return quorvale::tool::RunLine(argc - 2, argv + 2);
+  }
+  if (command == "stretch") {
+    return quorvale::tool::RunStretch(argc - 2, argv + 2);
+  }
+  if (command == "waypoints") {
+    return quorvale::tool::RunWaypoints(argc - 2, argv + 2);
   }
   if (command == "--help" || command == "help" || command == "-h") {
     PrintUsage();
