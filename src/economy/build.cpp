@@ -1,9 +1,12 @@
 #include "economy/build.h"
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "base/log.h"
 #include "economy/resource_manager.h"
 #include "economy/saved_build.h"
+#include "hexmap/hex_helper.h"
 
 namespace quorvale::economy {
 
@@ -86,33 +89,79 @@ Resource* Build::FindResource(const ResourceList& resources, std::string_view na
   return nullptr;
 }
 
-hexmap::Cell Build::RoadCellOf(hexmap::Cell entrance, int32_t) {
-  return entrance;
-}
-
 void Build::SetPosition(hexmap::Cell position, hexmap::WorldPos positionWorld) {
   _positionWorld = positionWorld;
   _position = position;
-  _roadPosition = RoadCellOf(_entrancePosition, _entranceDirection);
+  _roadPosition = hexmap::HexHelper::GetNeighbor(_entrancePosition, _entranceDirection);
+  // Neither the entrance nor the cell the road starts from may block the road.
+  for (hexmap::Cell free : {_entrancePosition, _roadPosition}) {
+    auto it = std::find(_positions.begin(), _positions.end(), free);
+    if (it != _positions.end()) {
+      _positions.erase(it);
+    }
+  }
 }
 
 bool Build::IsInBuild(hexmap::Cell position) const {
-  return position == _position;
+  return position == _position || std::find(_positions.begin(), _positions.end(), position) != _positions.end();
 }
 
-int32_t Build::AddResource(const Resource&, int32_t) {
-  return 0;
+int32_t Build::AddResource(const Resource& resource, int32_t count) {
+  Resource* entry = FindInResource(resource);
+  if (!entry) {
+    return 0;
+  }
+  int32_t added = entry->Add(count);
+  if (added > 0) {
+    OnResourceCountChanged.Emit();
+  }
+  return added;
 }
 
-int32_t Build::RemoveResource(const Resource&, int32_t) {
-  return 0;
+int32_t Build::RemoveResource(const Resource& resource, int32_t count) {
+  Resource* entry = FindOutResource(resource);
+  if (!entry) {
+    return 0;
+  }
+  if (entry->IsInfinity()) {
+    return count;
+  }
+  int32_t taken = entry->Remove(count);
+  if (taken > 0) {
+    OnResourceCountChanged.Emit();
+  }
+  return taken;
 }
 
-int32_t Build::GetCountOutResource(const Resource&) const {
-  return 0;
+int32_t Build::GetCountOutResource(const Resource& resource) const {
+  const Resource* entry = FindOutResource(resource);
+  if (!entry) {
+    // Callers ask only for outputs they found; answering 0 keeps a stale route from loading anything.
+    log::Warn("{}: no output {} to count", _name, resource.Name());
+    return 0;
+  }
+  return entry->Infinity() ? INFINITE_COUNT : entry->Count();
 }
 
-void Build::CopyValues(const SavedBuild&) {}
+void Build::CopyValues(const SavedBuild& saved) {
+  _entrancePosition = saved.entrancePosition;
+  _positions = saved.positions;
+  ResourceList inputs = Catalogue().GetSavedResources(saved.inResources, true);
+  if (!inputs.empty()) {
+    SetInResources(std::move(inputs));
+  }
+  if (saved.outResources) {
+    for (const auto& stored : *saved.outResources) {
+      if (!stored) {
+        continue;
+      }
+      if (Resource* own = FindResource(_outResources, stored->name)) {
+        // Only the bought supply comes back; the count of a plain output is the template's.
+        own->SetInfinityDate(stored->infinityDate);
+      }
+    }
+  }
+}
 
 std::unique_ptr<Build> Build::Clone() const {
   std::unique_ptr<Build> clone(new Build(*this));

@@ -11,6 +11,7 @@
 #include "economy/build_services.h"
 #include "economy/resource.h"
 #include "hexmap/cell.h"
+#include "hexmap/direction.h"
 
 namespace quorvale::economy {
 
@@ -22,8 +23,7 @@ class Build {
  public:
   // What an output that never runs out reports as its count.
   static constexpr int32_t INFINITE_COUNT = 2147483647;
-  // Index of the entrance side in the neighbour order RIGHT_UP 0 ... LEFT_UP 5.
-  static constexpr int32_t DEFAULT_ENTRANCE_DIRECTION = 3;
+  static constexpr hexmap::Direction DEFAULT_ENTRANCE_DIRECTION = hexmap::Direction::LEFT_DOWN;
 
   Build() = default;
   virtual ~Build() = default;
@@ -54,8 +54,9 @@ class Build {
   void SetResourcesViewOffsetY(float offset) { _resourcesViewOffsetY = offset; }
   float ButtonInfoOffsetY() const { return _buttonInfoOffsetY; }
   void SetButtonInfoOffsetY(float offset) { _buttonInfoOffsetY = offset; }
-  int32_t EntranceDirection() const { return _entranceDirection; }
-  void SetEntranceDirection(int32_t direction) { _entranceDirection = direction; }
+  // The side of the entrance cell on which the road connects.
+  hexmap::Direction EntranceDirection() const { return _entranceDirection; }
+  void SetEntranceDirection(hexmap::Direction direction) { _entranceDirection = direction; }
   int32_t SortingIndex() const { return _sortingIndex; }
   void SetSortingIndex(int32_t index) { _sortingIndex = index; }
   // Level of the central control from which on the building stands on the map.
@@ -140,8 +141,6 @@ class Build {
   static ResourceList CopyList(const ResourceList& resources);
 
  private:
-  static hexmap::Cell RoadCellOf(hexmap::Cell entrance, int32_t direction);
-
   std::string _name;
   std::string _title;
   std::string _sprite;
@@ -151,7 +150,7 @@ class Build {
   std::string _description;
   float _resourcesViewOffsetY = 0.0f;
   float _buttonInfoOffsetY = 0.0f;
-  int32_t _entranceDirection = DEFAULT_ENTRANCE_DIRECTION;
+  hexmap::Direction _entranceDirection = DEFAULT_ENTRANCE_DIRECTION;
   ResourceList _inResources;
   ResourceList _outResources;
   int32_t _sortingIndex = 5;

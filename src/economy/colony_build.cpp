@@ -15,6 +15,8 @@ std::unique_ptr<Build> ColonyBuild::Clone() const {
   return clone;
 }
 
-void ColonyBuild::MergeResources() {}
+void ColonyBuild::MergeResources() {
+  MergeWithLevelResources();
+}
 
 }  // namespace quorvale::economy

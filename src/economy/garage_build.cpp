@@ -1,23 +1,67 @@
 #include "economy/garage_build.h"
 
+#include "base/log.h"
 #include "base/random.h"
+#include "economy/resource_manager.h"
 #include "economy/saved_build.h"
 
 namespace quorvale::economy {
 
-void GarageBuild::SetHarvestQuest(const HarvestChoice&, int32_t, Random&) {}
-ResourceList GarageBuild::GetGarageLevelResources(const HarvestChoice&, Random&) const {
-  return {};
+void GarageBuild::SetHarvestQuest(const HarvestChoice& harvest, int32_t tier, Random& random) {
+  SetNeedLevelUp(false);
+  _harvestTier = tier;
+  _harvestType = harvest.type;
+  SetInResources(GetGarageLevelResources(harvest, random));
+  OnResourceCountChanged.Emit();
 }
+
+ResourceList GarageBuild::GetGarageLevelResources(const HarvestChoice& harvest, Random& random) const {
+  ResourceList out;
+  for (const ResourceCount& price : harvest.price) {
+    if (!price.resource) {
+      log::Warn("{}: a vehicle price names no resource, skipped", Name());
+      continue;
+    }
+    auto input = price.resource->Copy();
+    input->SetInResource(true);
+    input->SetCapacity(price.count);
+    out.push_back(std::move(input));
+  }
+  if (out.empty()) {
+    out = Catalogue().GetGarageResources(random);
+  }
+  return out;
+}
+
 void GarageBuild::LevelUp() {
-  ColonyBuild::LevelUp();
+  if (_isHarvestQuest) {
+    _isHarvestQuest = false;
+    ColonyBuild::LevelUp();
+    HarvestAdded.Emit(_harvestType, _harvestTier);
+  } else if (Level() <= 0) {
+    ColonyBuild::LevelUp();
+  } else {
+    // The level stays: the controller answers OnLevelUp with the vehicle choice.
+    _isHarvestQuest = true;
+    OnLevelUp.Emit(Level());
+  }
 }
+
 void GarageBuild::CopyValues(const SavedBuild& saved) {
-  ColonyBuild::CopyValues(saved);
+  _isHarvestQuest = saved.isHarvestQuest;
+  _harvestType = static_cast<ResourceType>(saved.harvestType);
+  _harvestTier = saved.harvestTier;
+  // The levelled steps, then one merge: the colony load would run the merge twice.
+  LevelBuild::CopyValues(saved);
+  MergeResources();
 }
+
 void GarageBuild::MergeResources() {
-  ColonyBuild::MergeResources();
+  if (!_isHarvestQuest) {
+    ColonyBuild::MergeResources();
+  }
 }
+
 std::unique_ptr<Build> GarageBuild::Clone() const {
   std::unique_ptr<GarageBuild> clone(new GarageBuild(*this));
   clone->ResetPlacement();

@@ -5,11 +5,16 @@
 namespace quorvale::economy {
 
 GlobalResource* HouseBuild::GetResource() const {
-  return nullptr;
+  GlobalResourcesAccess* globals = Globals();
+  return globals ? globals->People() : nullptr;
 }
 
 void HouseBuild::LevelUp() {
   ColonyBuild::LevelUp();
+  // After the level assignment: OnLevelUp listeners still see the old people capacity.
+  if (GlobalResource* people = GetResource()) {
+    people->SetCapacity(people->Capacity() + _levelUpResourceIncrease);
+  }
 }
 
 std::unique_ptr<Build> HouseBuild::Clone() const {

@@ -68,6 +68,9 @@ class LevelBuild : public Build {
 
  protected:
   LevelBuild(const LevelBuild&) = default;
+  // Reconciles the inputs with the current level's requirements, keeping what has been delivered: inputs still
+  // required are kept and re-capped (even below their count), the others dropped, new requirements appended empty.
+  void MergeWithLevelResources();
 
  private:
   std::string _baseSprite;

@@ -5,10 +5,15 @@
 namespace quorvale::economy {
 
 GlobalResource* PowerStationBuild::GetResource() const {
-  return nullptr;
+  GlobalResourcesAccess* globals = Globals();
+  return globals ? globals->Electricity() : nullptr;
 }
 
 void PowerStationBuild::LevelUp() {
+  // Before the level assignment, so that OnLevelUp listeners already see the new capacity.
+  if (GlobalResource* electricity = GetResource()) {
+    electricity->SetCapacity(electricity->Capacity() + _levelUpResourceIncrease);
+  }
   ColonyBuild::LevelUp();
 }
 

@@ -42,6 +42,9 @@ class ProductionBuild : public LevelBuild {
   ProductionBuild(const ProductionBuild&) = default;
 
  private:
+  // Units of the product that the ingredients in stock make, without touching anything.
+  int32_t UnitsInStock(const Resource& res) const;
+
   std::vector<IngredientPrice> _ingredientPrices;
 };
 

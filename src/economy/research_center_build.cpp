@@ -5,7 +5,8 @@
 namespace quorvale::economy {
 
 GlobalResource* ResearchCenterBuild::Banks() const {
-  return nullptr;
+  GlobalResourcesAccess* globals = Globals();
+  return globals ? globals->Banks() : nullptr;
 }
 
 int32_t ResearchCenterBuild::GetLevelBanks(int32_t level) const {
@@ -14,6 +15,10 @@ int32_t ResearchCenterBuild::GetLevelBanks(int32_t level) const {
 }
 
 void ResearchCenterBuild::LevelUp() {
+  // The grant belongs to the level being left, and the Banks capacity limits it.
+  if (GlobalResource* banks = Banks()) {
+    banks->Add(GetLevelBanks(Level()));
+  }
   ColonyBuild::LevelUp();
 }
 
