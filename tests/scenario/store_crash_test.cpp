@@ -21,7 +21,8 @@
 namespace quorvale::tests {
 namespace {
 
-// A text the size of a mid-game buildings record, so that a flush takes long enough to be interrupted inside it.
+// A text the size of a mid-game buildings record under a key of its own, so that a flush takes long enough to be
+// interrupted inside it.
 std::string BigRecord(int round) {
   json::Json list = json::Json::array();
   for (int i = 0; i < 400; ++i) {
@@ -47,7 +48,7 @@ std::string BigRecord(int round) {
   for (int round = game.controller().GetProfile().Experience() + 1;; ++round) {
     game.controller().FindGlobalResource("Banks")->SetCount(round);
     game.controller().GetProfile().SetExperience(round);
-    game.store().SetString("builds", BigRecord(round));
+    game.store().SetString("padding", BigRecord(round));
     game.Raise(platform::AppEvent::FocusLost);
     game.Step();
   }
@@ -72,16 +73,16 @@ TEST(StoreCrashTest, KillingTheGameWhileItSavesNeverCorruptsTheStore) {
 
     auto store = platform::SqlitePreferenceStore::Open(platform::PreferenceStoreFile(folder.Path()));
     ASSERT_NE(store, nullptr) << "the store no longer opens";
-    for (const char* key : {"global_resources", "profile", "builds"}) {
+    for (const char* key : {"global_resources", "profile", "builds", "padding"}) {
       if (!store->HasKey(key)) {
         continue;  // killed before its first flush
       }
       auto parsed = json::Parse(store->GetString(key), key);
       ASSERT_TRUE(parsed.has_value()) << key << " does not parse";
     }
-    if (store->HasKey("builds") && store->HasKey("profile")) {
+    if (store->HasKey("padding") && store->HasKey("profile")) {
       // Both were flushed together; they must come from the same round.
-      auto builds = json::Parse(store->GetString("builds"), "builds");
+      auto builds = json::Parse(store->GetString("padding"), "padding");
       auto profile = progression::Profile::FromJsonText(store->GetString("profile"));
       ASSERT_TRUE(builds && profile);
       const int round = (*builds)[0]["round"].get<int>();
