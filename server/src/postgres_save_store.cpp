@@ -112,6 +112,14 @@ struct PostgresSaveStore::Connection {
   PGconn* conn = nullptr;
   ~Connection() { PQfinish(conn); }
 
+  // Several statements, none with parameters: our own schema only.
+  void ExecScript(const char* sql) {
+    Result result(PQexec(conn, sql));
+    if (PQresultStatus(result.Raw()) != PGRES_COMMAND_OK) {
+      throw StoreError(fmt::format("PostgreSQL: {}", PQerrorMessage(conn)));
+    }
+  }
+
   Result Exec(const char* sql, std::initializer_list<Param> params = {}) {
     const int count = static_cast<int>(params.size());
     std::vector<const char*> values;
@@ -214,7 +222,7 @@ PostgresSaveStore::PostgresSaveStore(std::string conninfo, int connections)
   {
     Transaction transaction(*connection);
     connection->Exec(kSchemaLock);
-    connection->Exec(kSchema);
+    connection->ExecScript(kSchema);
     transaction.Commit();
   }
   log::Info("Save store: PostgreSQL database {} on {}", PQdb(connection->conn), PQhost(connection->conn));

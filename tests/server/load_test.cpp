@@ -1,0 +1,121 @@
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "game/network_records.h"
+#include "server_fixture.h"
+
+namespace quorvale::server::testing {
+namespace {
+
+constexpr int kThreads = 16;
+constexpr int kRequests = 50;
+constexpr int kOwnIdentities = 8;  // threads below this own an identity; the others all write one shared identity
+
+// A ~100 KB game whose every large member carries its writer's marker, so a record that mixed two uploads or lost
+// part of one cannot pass for any single upload.
+game::NetworkSave Body(const std::string& deviceId, const std::string& marker) {
+  game::NetworkSave save;
+  save.deviceId = deviceId;
+  const char fill = static_cast<char>('a' + std::hash<std::string>{}(marker) % 26);
+  save.builds = "[\"" + marker + std::string(60'000, fill) + "\"]";
+  save.roads = marker + std::string(40'000, fill);
+  save.harvests = "[{\"Name\":\"" + marker + "\"}]";
+  save.profile = "{\"Experience\":" + std::to_string(marker.size()) + ",\"Level\":1}";
+  return save;
+}
+
+// The marker of the one upload this record is, or empty when it is none of them exactly.
+std::string WrittenMarker(const game::NetworkLoad& load) {
+  const auto end = load.roads.find_first_of("abcdefghijklmnopqrstuvwxyz", load.roads.find(':'));
+  if (end == std::string::npos) {
+    return {};
+  }
+  const std::string marker = load.roads.substr(0, end);
+  const auto body = Body(load.deviceId, marker);
+  const bool exact = load.builds == body.builds && load.roads == body.roads && load.harvests == body.harvests &&
+                     load.profile == body.profile;
+  return exact ? marker : std::string();
+}
+
+class LoadTest : public StoreTest {};
+
+TEST_P(LoadTest, ConcurrentUploadsAndDownloadsNeitherLoseNorMixRecords) {
+  // Several processes may serve one PostgreSQL database; two servers with their own pools stand for them.
+  std::unique_ptr<SaveStore> secondStore =
+      GetParam() == StoreKind::Postgres ? OpenTestStore(GetParam(), folder, 12) : nullptr;
+  RunningServer first(*store);
+  std::unique_ptr<RunningServer> second = secondStore ? std::make_unique<RunningServer>(*secondStore) : nullptr;
+
+  std::vector<std::string> identities;
+  for (int i = 0; i < kOwnIdentities; ++i) {
+    identities.push_back(Unique("own"));
+  }
+  const std::string shared = Unique("shared");
+  auto identityOf = [&](int thread) { return thread < kOwnIdentities ? identities[thread] : shared; };
+
+  std::mutex mutex;
+  std::map<std::string, std::set<std::string>> written;  // identity -> markers uploaded for it
+  std::vector<std::string> lastOwn(kOwnIdentities);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      auto client = (second && t % 2 == 1 ? *second : first).Client();
+      const std::string device = identityOf(t);
+      for (int k = 0; k < kRequests; ++k) {
+        if (k % 3 == 2) {
+          auto answer = client->Get("/user/" + device);
+          ASSERT_TRUE(answer) << httplib::to_string(answer.error());
+          ASSERT_EQ(answer->status, 200);
+          auto load = game::NetworkLoad::FromJsonText(answer->body);
+          ASSERT_TRUE(load);
+          const std::string marker = WrittenMarker(*load);
+          std::lock_guard lock(mutex);
+          EXPECT_TRUE(written[device].contains(marker)) << "download of " << device << " is no upload";
+          continue;
+        }
+        const std::string marker = fmt::format("t{}k{}:", t, k);
+        {
+          // Recorded before it is sent: a download may see it as soon as the server has it.
+          std::lock_guard lock(mutex);
+          written[device].insert(marker);
+        }
+        auto answer = client->Put("/user", Body(device, marker).ToJsonText(), "application/json");
+        ASSERT_TRUE(answer) << httplib::to_string(answer.error());
+        ASSERT_EQ(answer->status, 200) << answer->body;
+        if (t < kOwnIdentities) {
+          lastOwn[t] = marker;
+        }
+      }
+    });
+  }
+  for (auto& thread : threads) {
+    thread.join();
+  }
+
+  auto client = first.Client();
+  for (int t = 0; t < kThreads; ++t) {
+    const std::string device = identityOf(t);
+    auto answer = client->Get("/user/" + device);
+    ASSERT_TRUE(answer);
+    auto load = game::NetworkLoad::FromJsonText(answer->body);
+    ASSERT_TRUE(load);
+    const std::string marker = WrittenMarker(*load);
+    if (t < kOwnIdentities) {
+      EXPECT_EQ(marker, lastOwn[t]) << "one writer's last upload is what stays";
+    } else {
+      EXPECT_TRUE(written[device].contains(marker)) << "the shared record is exactly one of its uploads";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, LoadTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres), StoreName);
+
+}  // namespace
+}  // namespace quorvale::server::testing

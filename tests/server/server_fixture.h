@@ -1,0 +1,97 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <fmt/core.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include "base/random.h"
+#include "common/temp_folder.h"
+#include "save_server.h"
+#include "save_service.h"
+#include "save_store.h"
+
+namespace quorvale::server::testing {
+
+// The stores every server test runs against. PostgreSQL needs a database: QUORVALE_TEST_PG holds its connection
+// text (scripts/start-test-postgres prints one).
+enum class StoreKind { Sqlite, Postgres };
+
+inline std::string StoreName(const ::testing::TestParamInfo<StoreKind>& info) {
+  return info.param == StoreKind::Sqlite ? "Sqlite" : "Postgres";
+}
+
+// A text no earlier run used, so tests sharing one PostgreSQL database never meet each other's players.
+inline std::string Unique(std::string_view prefix) {
+  static Random random(Random::EntropySeed());
+  static std::mutex mutex;
+  std::lock_guard lock(mutex);
+  return fmt::format("{}-{:016x}", prefix, random.NextU64());
+}
+
+inline std::unique_ptr<SaveStore> OpenTestStore(StoreKind kind, const tests::TempFolder& folder, int connections) {
+  if (kind == StoreKind::Sqlite) {
+    return OpenSaveStore("sqlite:" + (folder.Path() / "saves.sqlite").string(), connections);
+  }
+  const char* conninfo = std::getenv("QUORVALE_TEST_PG");
+  return OpenSaveStore(std::string("postgres:") + conninfo, connections);
+}
+
+// One server on 127.0.0.1 with a port the system picks, serving on its own thread, with a clock the test sets.
+class RunningServer {
+ public:
+  RunningServer(SaveStore& store, std::size_t maxBody = 32u << 20, int threads = 24)
+      : service(
+            store, [this] { return now.load(); }, maxBody),
+        server(service, ServerOptions{"127.0.0.1", 0, threads, maxBody}) {
+    auto bound = server.Bind();
+    if (!bound) {
+      ADD_FAILURE() << "cannot bind a loopback port";
+      return;
+    }
+    port = *bound;
+    thread = std::thread([this] { server.Run(); });
+  }
+  ~RunningServer() {
+    server.Stop();
+    if (thread.joinable()) {
+      thread.join();
+    }
+  }
+
+  std::unique_ptr<httplib::Client> Client() const {
+    auto client = std::make_unique<httplib::Client>("127.0.0.1", port);
+    client->set_read_timeout(10, 0);
+    client->set_write_timeout(10, 0);
+    client->set_connection_timeout(5, 0);
+    return client;
+  }
+
+  std::atomic<int64_t> now{1'700'000'000};
+  SaveService service;
+  SaveServer server;
+  int port = 0;
+  std::thread thread;
+};
+
+class StoreTest : public ::testing::TestWithParam<StoreKind> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == StoreKind::Postgres && std::getenv("QUORVALE_TEST_PG") == nullptr) {
+      GTEST_SKIP() << "QUORVALE_TEST_PG is not set; start a server with scripts/start-test-postgres";
+    }
+    store = OpenTestStore(GetParam(), folder, 24);
+  }
+
+  tests::TempFolder folder;
+  std::unique_ptr<SaveStore> store;
+};
+
+}  // namespace quorvale::server::testing
