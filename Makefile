@@ -1,11 +1,11 @@
-# The two commands a player or developer needs: `make play` and `make test`. Each installs what is missing,
-# configures and builds first. PRESET picks the CMake preset (default, debug, asan).
+# The two commands a player or developer needs: `make play` and `make test`; `make server` runs the save server.
+# Each installs what is missing, configures and builds first. PRESET picks the CMake preset (default, debug, asan).
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: play test build configure deps bench format clean
+.PHONY: play test build configure deps bench server format clean
 
 play: build
 	$(BUILD_DIR)/src/quorvale $(ARGS)
@@ -21,6 +21,9 @@ configure: deps
 
 deps:
 	@scripts/install-deps
+
+server: build
+	$(BUILD_DIR)/server/quorvale-server --store sqlite:$(BUILD_DIR)/server-saves.sqlite $(ARGS)
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
