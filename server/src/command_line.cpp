@@ -11,7 +11,7 @@ namespace quorvale::server {
 const char* const kUsage =
     "usage: quorvale-server [--listen ADDR] [--port N] [--store sqlite:PATH|postgres:CONNINFO] [--threads N]\n"
     "                       [--max-body BYTES]\n"
-    "       quorvale-server bonus [--store SPEC] --device ID [--banks N] [--harvest NAME:TIER ...]\n"
+    "       quorvale-server bonus [--store STORE] --device ID [--banks N] [--harvest NAME:TIER ...]\n"
     "                       [--text-en TEXT] [--text-ru TEXT] [--text-de TEXT]\n"
     "The store may also come from the environment variable QUORVALE_STORE; a PostgreSQL password is best left to\n"
     "libpq's PGPASSWORD or password file.\n";

@@ -8,8 +8,8 @@
 
 namespace quorvale::server {
 
-// quorvale-server [--listen ADDR] [--port N] [--store SPEC] [--threads N] [--max-body BYTES]
-// quorvale-server bonus [--store SPEC] --device ID [--banks N] [--harvest NAME:TIER ...]
+// quorvale-server [--listen ADDR] [--port N] [--store STORE] [--threads N] [--max-body BYTES]
+// quorvale-server bonus [--store STORE] --device ID [--banks N] [--harvest NAME:TIER ...]
 //                       [--text-en TEXT] [--text-ru TEXT] [--text-de TEXT]
 struct CommandLine {
   bool bonus = false;

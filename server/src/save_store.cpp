@@ -17,15 +17,15 @@ const char* AuthMember(Network network) {
   return "";
 }
 
-std::unique_ptr<SaveStore> OpenSaveStore(std::string_view spec, int connections) {
+std::unique_ptr<SaveStore> OpenSaveStore(std::string_view store, int connections) {
   constexpr std::string_view kSqlite = "sqlite:";
   constexpr std::string_view kPostgres = "postgres:";
-  if (spec.starts_with(kSqlite) && spec.size() > kSqlite.size()) {
-    return std::make_unique<SqliteSaveStore>(std::string(spec.substr(kSqlite.size())), connections);
+  if (store.starts_with(kSqlite) && store.size() > kSqlite.size()) {
+    return std::make_unique<SqliteSaveStore>(std::string(store.substr(kSqlite.size())), connections);
   }
-  if (spec.starts_with(kPostgres)) {
+  if (store.starts_with(kPostgres)) {
     // An empty connection text is valid: libpq then takes everything from its PG* environment variables.
-    return std::make_unique<PostgresSaveStore>(std::string(spec.substr(kPostgres.size())), connections);
+    return std::make_unique<PostgresSaveStore>(std::string(store.substr(kPostgres.size())), connections);
   }
   throw StoreError("the store must be sqlite:PATH or postgres:CONNINFO");
 }

@@ -68,7 +68,7 @@ class SaveStore {
 // "sqlite:PATH" or "postgres:CONNINFO". `connections` bounds the readers (SQLite) or the pooled connections
 // (PostgreSQL); one per server thread keeps requests from waiting on each other. Throws StoreError; the message
 // never contains the connection text, which may hold a password.
-std::unique_ptr<SaveStore> OpenSaveStore(std::string_view spec, int connections);
+std::unique_ptr<SaveStore> OpenSaveStore(std::string_view store, int connections);
 
 // The member of the "auth" record that holds the account of `network`.
 const char* AuthMember(Network network);
