@@ -10,6 +10,7 @@
 #include "economy/global_resource.h"
 #include "economy/resource_json.h"
 #include "game/preferences.h"
+#include "game/save_backups.h"
 #include "game/saved_world.h"
 #include "game/stored_keys.h"
 #include "game/util/epoch.h"
@@ -150,6 +151,7 @@ void GameController::NewGame() {
 void GameController::SetNetworkSave(const NetworkLoad& save) {
   log::Info("Set network save");
   auto& store = _platform.store;
+  SaveBackups::Keep(store, Epoch::Current());
   store.SetString(keys::BUILDS, save.builds);
   if (_world != nullptr) {
     _world->ApplyNetworkHarvests(save);
