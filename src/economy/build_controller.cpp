@@ -31,6 +31,11 @@ namespace {
 constexpr float VIEW_Z = -0.1F;
 constexpr std::string_view BANKS = "Banks";
 
+int32_t ClampToInt32(int64_t value) {
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
 }  // namespace
 
 BuildController::BuildController(Platform platform, const BuildCatalogue& catalogue,
@@ -234,16 +239,15 @@ void BuildController::DeleteBuild(Build& build, bool deleteRoad) {
   SaveBuilds();
 }
 
-std::vector<SavedBuild> BuildController::ReadDefaultData() const {
-  auto text = _platform.dataFiles.ReadText(DEFAULT_DATA);
-  if (!text) {
-    return {};
+const std::vector<SavedBuild>& BuildController::ReadDefaultData() const {
+  if (!_defaultData) {
+    _defaultData = std::make_unique<std::vector<SavedBuild>>();
+    auto text = _platform.dataFiles.ReadText(DEFAULT_DATA);
+    if (auto parsed = text ? json::Parse(*text, DEFAULT_DATA) : std::nullopt) {
+      *_defaultData = ReadSavedBuilds(*parsed, DEFAULT_DATA);
+    }
   }
-  auto parsed = json::Parse(*text, DEFAULT_DATA);
-  if (!parsed) {
-    return {};
-  }
-  return ReadSavedBuilds(*parsed, DEFAULT_DATA);
+  return *_defaultData;
 }
 
 void BuildController::PlaceFromRecord(const Build& buildTemplate, const SavedBuild& record) {
@@ -321,11 +325,15 @@ void BuildController::CheckBuildLevel(ColonyBuild& build) {
     log::Warn("{} has no level table; keeping its stored level {}", build.Name(), build.Level());
     return;
   }
-  const int32_t excess = build.Level() - size;
+  // Worked out wide: a stored level comes from outside and may be anything.
+  const int64_t excess = static_cast<int64_t>(build.Level()) - size;
+  auto lower = [excess](GlobalResource& resource, int32_t increase) {
+    resource.SetCapacity(ClampToInt32(static_cast<int64_t>(resource.Capacity()) - increase * excess));
+  };
   if (const auto* station = dynamic_cast<const PowerStationBuild*>(&build)) {
-    _resourceElectricity.SetCapacity(_resourceElectricity.Capacity() - station->LevelUpResourceIncrease() * excess);
+    lower(_resourceElectricity, station->LevelUpResourceIncrease());
   } else if (const auto* house = dynamic_cast<const HouseBuild*>(&build)) {
-    _resourcePeople.SetCapacity(_resourcePeople.Capacity() - house->LevelUpResourceIncrease() * excess);
+    lower(_resourcePeople, house->LevelUpResourceIncrease());
   }
   build.SetLevel(size);
   _collaborators.profileView.CheckProfileLevel();
@@ -466,9 +474,7 @@ void BuildController::AddComponentToStorage(std::string_view componentName, int3
   if (auto* storage = GetStorage()) {
     if (Resource* entry = storage->GetResource(componentName)) {
       // Not capacity-limited, but a count must not wrap around.
-      const int64_t sum = static_cast<int64_t>(entry->Count()) + count;
-      entry->SetCount(static_cast<int32_t>(
-          std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())));
+      entry->SetCount(ClampToInt32(static_cast<int64_t>(entry->Count()) + count));
     }
   }
   SaveBuilds();

@@ -133,8 +133,8 @@ class BuildController {
     std::unique_ptr<BuildResourcesView> panel;
   };
 
-  // The records of the default world, parsed afresh each time (they are read rarely).
-  std::vector<SavedBuild> ReadDefaultData() const;
+  // The records of the default world; the shipped file does not change while the game runs, so it is read once.
+  const std::vector<SavedBuild>& ReadDefaultData() const;
   // Clone, copy the record's state and place, as the default world adds buildings.
   void PlaceFromRecord(const Build& buildTemplate, const SavedBuild& record);
   const Build* FindTemplate(std::string_view name) const;
@@ -157,6 +157,7 @@ class BuildController {
   std::vector<Connection> _loadConnections;
   int32_t _lastDateAdInf = 0;
   std::string _lastSave;
+  mutable std::unique_ptr<std::vector<SavedBuild>> _defaultData;
 };
 
 }  // namespace quorvale::economy

@@ -101,6 +101,7 @@ void GameController::Start() {
     NewGame();
   }
   AddGlobalResourcesListening();
+  CheckBonuses();
 
   _profileListening.clear();
   _profileListening.push_back(_profile.onExperienceChanged.Connect([this](int32_t) { SaveProfile(); }));
@@ -304,6 +305,14 @@ void GameController::UploadSave() {
   record.profile = _profile.ToJsonText();
   record.subscription = _platform.store.GetInt(keys::SUBSCRIPTION, 0) == 1;
   _networkManager.UploadSave(std::move(record));
+}
+
+void GameController::CheckBonuses() {
+  const auto& downloaded = _networkManager.Save();
+  if (!downloaded || !downloaded->bonus || _world == nullptr) {
+    return;
+  }
+  _world->ApplyBonus(*downloaded->bonus);
 }
 
 void GameController::OnAppEvent(platform::AppEvent event) {

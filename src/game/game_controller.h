@@ -76,6 +76,9 @@ class GameController {
   void SaveAll();
   void UploadSave();
 
+  // Pays the bonus of a downloaded game, on every start while the downloaded record carries one.
+  void CheckBonuses();
+
   // The application events the face reports.
   void OnAppEvent(platform::AppEvent event);
 

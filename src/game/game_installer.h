@@ -4,12 +4,16 @@
 #include <string>
 
 #include "game/game_controller.h"
+#include "game/map_world.h"
 #include "game/network_manager.h"
 #include "platform/device.h"
 
 namespace quorvale::economy {
+class BuildCatalogue;
+class BuildController;
+struct RecordingCollaborators;
 class ResourceManager;
-}
+}  // namespace quorvale::economy
 
 namespace quorvale::game {
 
@@ -42,6 +46,9 @@ class GameInstaller {
   economy::ResourceManager& resourceManager() { return *_resourceManager; }
   progression::Profile& profile() { return *_profile; }
   NetworkManager& networkManager() { return *_networkManager; }
+  economy::BuildController& buildController() { return *_buildController; }
+  // The stand-ins for the map's views, windows, roads and input until their subsystems exist.
+  economy::RecordingCollaborators& mapCollaborators() { return *_mapCollaborators; }
 
  private:
   GameInstaller() = default;
@@ -50,6 +57,12 @@ class GameInstaller {
   std::unique_ptr<NetworkManager> _networkManager;
   std::unique_ptr<progression::Profile> _profile;
   std::unique_ptr<GameController> _gameController;
+  // Destroyed before the game controller, whose global resources the buildings use.
+  std::unique_ptr<economy::BuildCatalogue> _buildCatalogue;
+  std::unique_ptr<GameGlobalResources> _globalResourcesAccess;
+  std::unique_ptr<economy::RecordingCollaborators> _mapCollaborators;
+  std::unique_ptr<economy::BuildController> _buildController;
+  std::unique_ptr<MapWorld> _world;
 };
 
 }  // namespace quorvale::game

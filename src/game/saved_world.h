@@ -30,6 +30,9 @@ class SavedWorld {
   virtual void ApplyNetworkHarvests(const NetworkLoad& save) = 0;
   // The game came back to the foreground: credit the progress made since "last_date".
   virtual void OnFocusGained() = 0;
+  // A grant the server attached to the downloaded game: resources to the currency or the storage, vehicles to the
+  // garage. A world with nowhere to put them leaves them.
+  virtual void ApplyBonus(const NetworkBonus& /*bonus*/) {}
 };
 
 }  // namespace quorvale::game
