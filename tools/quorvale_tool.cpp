@@ -2,6 +2,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "tools/backups_command.h"
 #include "tools/commands.h"
 #include "tools/path_commands.h"
 #include "tools/prefs_command.h"
@@ -15,6 +16,8 @@ void PrintUsage() {
                "  prefs list|export            the profile's stored keys (JSON)\n"
                "  prefs get KEY                one stored value\n"
                "  prefs set KEY VALUE          store a value (--int, --float or --string to choose its kind)\n"
+               "  backups list                 the kept copies of games replaced by a downloaded one (JSON)\n"
+               "  backups restore N            put backup N back (the current game is backed up first)\n"
                "  path [--obstacles \"x,y;...\"] [--roads FILE] FX,FY TX,TY   path search, target first ([[x,y],...])\n"
                "  line AX,AY BX,BY             the straight line between two cells\n"
                "  stretch X,Y --roads FILE     both ends of the plain stretch of road through a cell\n"
@@ -38,6 +41,9 @@ int main(int argc, char** argv) {
   }
   if (command == "prefs") {
     return quorvale::tool::RunPrefs(argc - 2, argv + 2);
+  }
+  if (command == "backups") {
+    return quorvale::tool::RunBackups(argc - 2, argv + 2);
   }
   if (command == "path") {
     return quorvale::tool::RunPath(argc - 2, argv + 2);

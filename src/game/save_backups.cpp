@@ -1,6 +1,7 @@
 #include "game/save_backups.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -65,7 +66,8 @@ std::optional<SaveBackups::Record> RecordFromJson(const Json& entry) {
     record.value = platform::PrefValue(*number);
   } else if (entry.contains("float")) {
     auto number = json::GetNumber(entry, "float");
-    if (!number) {
+    // A number beyond float range would come back as infinity, which JSON cannot write.
+    if (!number || !std::isfinite(static_cast<float>(*number))) {
       return std::nullopt;
     }
     record.value = platform::PrefValue(static_cast<float>(*number));
