@@ -32,7 +32,9 @@ std::string BigRecord(int round) {
 }
 
 // The child: plays and saves in full, again and again, until it is killed.
-[[noreturn]] void SaveForever(const std::filesystem::path& profile) {
+// Writes one byte to `ready` after its first completed save, so the parent's kills land while saves are under way
+// however long the start takes (the sanitizer build starts several times slower).
+[[noreturn]] void SaveForever(const std::filesystem::path& profile, int ready) {
   auto store = platform::SqlitePreferenceStore::Open(platform::PreferenceStoreFile(profile));
   if (!store) {
     _exit(3);
@@ -51,6 +53,14 @@ std::string BigRecord(int round) {
     game.store().SetString("padding", BigRecord(round));
     game.Raise(platform::AppEvent::FocusLost);
     game.Step();
+    if (ready >= 0) {
+      const char byte = 1;
+      if (write(ready, &byte, 1) != 1) {
+        _exit(5);
+      }
+      close(ready);
+      ready = -1;
+    }
   }
 }
 
@@ -60,12 +70,20 @@ TEST(StoreCrashTest, KillingTheGameWhileItSavesNeverCorruptsTheStore) {
   int roundsSeen = 0;
   for (int attempt = 0; attempt < 40; ++attempt) {
     SCOPED_TRACE(attempt);
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      SaveForever(folder.Path());
+      close(pipeEnds[0]);
+      SaveForever(folder.Path(), pipeEnds[1]);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5 + random.Range(0, 60)));
+    close(pipeEnds[1]);
+    char byte = 0;
+    const bool saved = read(pipeEnds[0], &byte, 1) == 1;
+    close(pipeEnds[0]);
+    ASSERT_TRUE(saved) << "the child died before its first save";
+    std::this_thread::sleep_for(std::chrono::microseconds(random.Range(0, 20'000)));
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
