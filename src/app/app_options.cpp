@@ -55,12 +55,42 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
         return std::nullopt;
       }
       options.fixedDt = seconds;
+    } else if (flag == "--server" && hasValue) {
+      std::string url = argv[++i];
+      while (!url.empty() && url.back() == '/') {
+        url.pop_back();
+      }
+      if (!IsServerAddress(url)) {
+        error = "--server needs an http:// or https:// address";
+        return std::nullopt;
+      }
+      options.server = url;
+    } else if (flag == "--choose" && hasValue) {
+      const std::string_view choice = argv[++i];
+      if (choice == "continue") {
+        options.choose = AppOptions::Choice::Continue;
+      } else if (choice == "new") {
+        options.choose = AppOptions::Choice::New;
+      } else {
+        error = "--choose needs continue or new";
+        return std::nullopt;
+      }
     } else {
       error = "unknown or incomplete flag " + std::string(flag);
       return std::nullopt;
     }
   }
   return options;
+}
+
+bool IsServerAddress(std::string_view url) {
+  for (std::string_view scheme : {"http://", "https://"}) {
+    if (url.substr(0, scheme.size()) == scheme) {
+      const std::string_view rest = url.substr(scheme.size());
+      return !rest.empty() && rest.front() != '/' && rest.find_first_of(" \t\r\n") == std::string_view::npos;
+    }
+  }
+  return false;
 }
 
 std::filesystem::path FindDataFolder(const AppOptions& options) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quorvale::app {
 
@@ -13,7 +14,15 @@ struct AppOptions {
   bool headless = false;
   std::optional<uint64_t> frames;
   std::optional<float> fixedDt;
+  // The save server's base address for this run (http or https); overrides the stored "ServerUrl".
+  std::optional<std::string> server;
+  // Answers the first-run choice between the server's game and a fresh one without asking.
+  enum class Choice { Ask, Continue, New };
+  Choice choose = Choice::Ask;
 };
+
+// True for an http:// or https:// address with a host.
+bool IsServerAddress(std::string_view url);
 
 // Reads the command line; nullopt with `error` set for an unknown flag or a bad value.
 std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& error);

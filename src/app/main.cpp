@@ -1,4 +1,4 @@
-// The desktop face: builds the platform, starts the game and runs the frame loop until the player quits.
+// The desktop face: builds the platform, runs the loading scene and the main scene, and saves on the way out.
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -8,9 +8,13 @@
 #include <SDL.h>
 
 #include "app/app_options.h"
+#include "app/desktop_alert_presenter.h"
 #include "base/log.h"
 #include "game/game_installer.h"
+#include "game/http_network_manager.h"
+#include "game/loading_scene.h"
 #include "game/util/epoch.h"
+#include "platform/curl/curl_http_client.h"
 #include "platform/fs/folder_data_files.h"
 #include "platform/fs/profile_folder.h"
 #include "platform/runtime/frame_runner.h"
@@ -27,10 +31,13 @@ namespace {
 using namespace quorvale;
 
 constexpr const char* APP_VERSION = "0.1.0";
+constexpr std::string_view SERVER_URL_KEY = "ServerUrl";
 constexpr float DEFAULT_FRAME_SECONDS = 1.0F / 60.0F;
 // A frame longer than this (a debugger stop, a suspended laptop) is not allowed to move the world in one jump;
 // the offline catch-up credits long absences instead.
 constexpr float MAX_FRAME_SECONDS = 0.25F;
+// How long the last full save may keep the game from closing while it travels to the server.
+constexpr std::chrono::seconds QUIT_UPLOAD_WAIT{3};
 
 std::atomic<bool> g_stopSignal{false};
 
@@ -38,117 +45,169 @@ void OnStopSignal(int /*signal*/) {
   g_stopSignal = true;
 }
 
-// Measures real frame time, or hands out the fixed one.
-class FrameClock {
+// Runs frames for whichever scene is on: the window's events and drawing, or nothing at all when headless.
+class Face {
  public:
-  explicit FrameClock(std::optional<float> fixedDt) : _fixedDt(fixedDt) {}
-  float Next() {
-    const auto now = std::chrono::steady_clock::now();
-    const float real = std::chrono::duration<float>(now - _last).count();
-    _last = now;
-    if (_fixedDt) {
-      return *_fixedDt;
+  Face(const app::AppOptions& options, platform::FrameRunner& frames) : _options(options), _frames(frames) {}
+  ~Face() { Close(); }
+  Face(const Face&) = delete;
+  Face& operator=(const Face&) = delete;
+
+  bool Open() {
+    if (_options.headless) {
+      return true;
     }
-    return std::min(real, MAX_FRAME_SECONDS);
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      log::Error("Cannot start the window ({}); try --headless", SDL_GetError());
+      return false;
+    }
+    _window = SDL_CreateWindow("Quorvale", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (_window != nullptr) {
+      _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+      if (_renderer == nullptr) {
+        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+      }
+    }
+    if (_window == nullptr || _renderer == nullptr) {
+      log::Error("Cannot open the game window: {}", SDL_GetError());
+      return false;
+    }
+    return true;
+  }
+
+  // --frames counts the main scene's frames only: the loading scene waits on the network, not on frames.
+  void StartCountingFrames() {
+    _counting = true;
+    _firstCounted = _frames.FrameCount();
+  }
+
+  // One frame; false once the player, a signal or --frames asks the game to end.
+  bool RunFrame() {
+    if (g_stopSignal || _frames.QuitRequested() ||
+        (_counting && _options.frames && _frames.FrameCount() - _firstCounted >= *_options.frames)) {
+      return false;
+    }
+    if (!_options.headless) {
+      PollEvents();
+    }
+    _frames.Step(NextDeltaTime());
+    if (!_options.headless) {
+      SDL_SetRenderDrawColor(_renderer, 38, 70, 83, 255);
+      SDL_RenderClear(_renderer);
+      SDL_RenderPresent(_renderer);
+    }
+    Pace();
+    return true;
   }
 
  private:
-  std::optional<float> _fixedDt;
-  std::chrono::steady_clock::time_point _last = std::chrono::steady_clock::now();
-};
-
-bool FramesDone(const app::AppOptions& options, const platform::FrameRunner& frames) {
-  return options.frames && frames.FrameCount() >= *options.frames;
-}
-
-void RunHeadless(const app::AppOptions& options, platform::FrameRunner& frames) {
-  FrameClock clock(options.fixedDt);
-  // A counted run goes as fast as it can; an open-ended one keeps to real time so it does not burn a core.
-  const bool paced = !options.frames;
-  const auto period = std::chrono::duration<double>(options.fixedDt.value_or(DEFAULT_FRAME_SECONDS));
-  auto nextFrame = std::chrono::steady_clock::now();
-  while (!g_stopSignal && !frames.QuitRequested() && !FramesDone(options, frames)) {
-    frames.Step(clock.Next());
-    if (paced) {
-      nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(period);
-      std::this_thread::sleep_until(nextFrame);
-    }
-  }
-}
-
-int RunWindow(const app::AppOptions& options, platform::FrameRunner& frames) {
-  SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    log::Error("Cannot start the window ({}); try --headless", SDL_GetError());
-    return 1;
-  }
-  SDL_Window* window = SDL_CreateWindow("Quorvale", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  SDL_Renderer* renderer =
-      window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
-  if (renderer == nullptr && window != nullptr) {
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  }
-  if (window == nullptr || renderer == nullptr) {
-    log::Error("Cannot open the game window: {}", SDL_GetError());
-    if (window != nullptr) {
-      SDL_DestroyWindow(window);
-    }
-    SDL_Quit();
-    return 1;
-  }
-
-  FrameClock clock(options.fixedDt);
-  const auto period = std::chrono::duration<double>(DEFAULT_FRAME_SECONDS);
-  auto nextFrame = std::chrono::steady_clock::now();
-  while (!g_stopSignal && !frames.QuitRequested() && !FramesDone(options, frames)) {
+  void PollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
       switch (event.type) {
         case SDL_QUIT:
-          frames.RequestQuit();
+          _frames.RequestQuit();
           break;
         case SDL_KEYDOWN:
           // The back key of a phone; on the desktop, Escape.
           if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
-            frames.RequestQuit();
+            _frames.RequestQuit();
           }
           break;
         case SDL_WINDOWEVENT:
           if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            frames.RaiseAppEvent(platform::AppEvent::FocusLost);
+            _frames.RaiseAppEvent(platform::AppEvent::FocusLost);
           } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-            frames.RaiseAppEvent(platform::AppEvent::FocusGained);
+            _frames.RaiseAppEvent(platform::AppEvent::FocusGained);
           }
           break;
         case SDL_APP_WILLENTERBACKGROUND:
-          frames.RaiseAppEvent(platform::AppEvent::Paused);
+          _frames.RaiseAppEvent(platform::AppEvent::Paused);
           break;
         case SDL_APP_DIDENTERFOREGROUND:
-          frames.RaiseAppEvent(platform::AppEvent::Resumed);
+          _frames.RaiseAppEvent(platform::AppEvent::Resumed);
           break;
         default:
           break;
       }
     }
-    frames.Step(clock.Next());
+  }
 
-    SDL_SetRenderDrawColor(renderer, 38, 70, 83, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
-
-    // Vsync usually paces the loop; this keeps an idle game near 60 frames a second where it does not.
-    nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(period);
+  float NextDeltaTime() {
     const auto now = std::chrono::steady_clock::now();
-    if (nextFrame > now) {
-      std::this_thread::sleep_until(nextFrame);
+    const float real = std::chrono::duration<float>(now - _last).count();
+    _last = now;
+    return _options.fixedDt ? *_options.fixedDt : std::min(real, MAX_FRAME_SECONDS);
+  }
+
+  // A counted headless run goes as fast as it can; anything else keeps to real time (about 60 frames a second, or
+  // the fixed frame time) so that an idle game does not burn a core. Vsync usually paces a window already.
+  void Pace() {
+    if (_options.headless && _options.frames && _counting) {
+      return;
+    }
+    const double seconds = _options.headless ? _options.fixedDt.value_or(DEFAULT_FRAME_SECONDS) : DEFAULT_FRAME_SECONDS;
+    _nextFrame +=
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+    const auto now = std::chrono::steady_clock::now();
+    if (_nextFrame > now) {
+      std::this_thread::sleep_until(_nextFrame);
     } else {
-      nextFrame = now;
+      _nextFrame = now;
     }
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
-  SDL_Quit();
+
+  void Close() {
+    if (_renderer != nullptr) {
+      SDL_DestroyRenderer(_renderer);
+      _renderer = nullptr;
+    }
+    if (_window != nullptr) {
+      SDL_DestroyWindow(_window);
+      _window = nullptr;
+    }
+    if (!_options.headless) {
+      SDL_Quit();
+    }
+  }
+
+  const app::AppOptions& _options;
+  platform::FrameRunner& _frames;
+  SDL_Window* _window = nullptr;
+  SDL_Renderer* _renderer = nullptr;
+  bool _counting = false;
+  uint64_t _firstCounted = 0;
+  std::chrono::steady_clock::time_point _last = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point _nextFrame = std::chrono::steady_clock::now();
+};
+
+// The loading scene (download, first-run choice, bonus message), then the main scene until the game ends.
+int RunScenes(Face& face, platform::FrameRunner& frames, game::HttpNetworkManager* network,
+              app::DesktopAlertPresenter& alerts, game::PlatformServices platform) {
+  bool mainRequested = false;
+  game::LoadingScene loading({platform.store, platform.gameServices, platform.localization, alerts, network,
+                              [&](std::string_view) { mainRequested = true; }});
+  loading.Start();
+  while (!mainRequested && face.RunFrame()) {
+  }
+  if (!mainRequested) {
+    return 0;
+  }
+
+  std::string error;
+  auto installer = game::GameInstaller::Create(platform, network, &error);
+  if (!installer) {
+    std::cerr << "quorvale: the game data cannot be read: " << error << "\n";
+    return 1;
+  }
+  installer->gameController().Start();
+  face.StartCountingFrames();
+  while (face.RunFrame()) {
+  }
+  // Every way out (window closed, back key, --frames reached, a stop signal) saves through the same event.
+  frames.RaiseAppEvent(platform::AppEvent::Quitting);
   return 0;
 }
 
@@ -159,7 +218,8 @@ int main(int argc, char** argv) {
   auto options = app::ParseAppOptions(argc, argv, error);
   if (!options) {
     std::cerr << "quorvale: " << error << "\n"
-              << "usage: quorvale [--profile DIR] [--data DIR] [--headless] [--frames N] [--fixed-dt SECONDS]\n";
+              << "usage: quorvale [--profile DIR] [--data DIR] [--headless] [--frames N] [--fixed-dt SECONDS]\n"
+              << "                [--server URL] [--choose continue|new]\n";
     return 2;
   }
   std::error_code ec;
@@ -184,22 +244,39 @@ int main(int argc, char** argv) {
   platform::ZlibCompression compression;
   platform::SdlDevice device(APP_VERSION);
   platform::DesktopGameServices gameServices;
+  app::DesktopAlertPresenter alerts(frames.scheduler(), options->headless, options->choose);
 
-  auto installer = game::GameInstaller::Create(
-      {*store, dataFiles, localization, frames, frames.scheduler(), compression, gameServices, device});
-  if (!installer) {
-    std::cerr << "quorvale: the game data in " << dataFolder << " cannot be read (see the log)\n";
+  // The save server's client lives across scenes: the download comes before the main scene, and the last upload
+  // may still be on its way after it.
+  std::string serverUrl = options->server.value_or(store->GetString(SERVER_URL_KEY, ""));
+  if (!serverUrl.empty() && !app::IsServerAddress(serverUrl)) {
+    log::Warn("Stored save server address \"{}\" is not an http or https address; playing without a server", serverUrl);
+    serverUrl.clear();
+  }
+  std::unique_ptr<platform::CurlHttpClient> http;
+  std::unique_ptr<game::HttpNetworkManager> network;
+  Connection httpPolling;
+  if (!serverUrl.empty()) {
+    http = std::make_unique<platform::CurlHttpClient>();
+    network = std::make_unique<game::HttpNetworkManager>(*http, *store, device, game::NetworkSettings{serverUrl});
+    httpPolling = frames.AddUpdater([&http](float) { http->Poll(); });
+  }
+
+  Face face(*options, frames);
+  if (!face.Open()) {
     return 1;
   }
-  log::Info("Quorvale {} starting (profile {}, data {})", APP_VERSION, options->profile.string(), dataFolder.string());
-  installer->gameController().Start();
+  log::Info("Quorvale {} starting (profile {}, data {}, save server {})", APP_VERSION, options->profile.string(),
+            dataFolder.string(), serverUrl.empty() ? "none" : serverUrl);
 
-  const int result = options->headless ? (RunHeadless(*options, frames), 0) : RunWindow(*options, frames);
-
-  // Every way out (window closed, back key, --frames reached, a stop signal) saves through the same event.
-  frames.RaiseAppEvent(platform::AppEvent::Quitting);
+  int result =
+      RunScenes(face, frames, network.get(), alerts,
+                {*store, dataFiles, localization, frames, frames.scheduler(), compression, gameServices, device});
+  if (network && network->UploadsInFlight()) {
+    log::Info("Waiting up to {} s for the last upload", QUIT_UPLOAD_WAIT.count());
+    network->PollUntilIdle(QUIT_UPLOAD_WAIT);
+  }
   log::Info("Quorvale stopped after {} frames", frames.FrameCount());
-  installer.reset();
   game::Epoch::RemoveClock();
   return result;
 }

@@ -134,9 +134,9 @@ void AuthManager::AuthRequest(const std::string& network, const std::string& acc
   });
 }
 
-std::string AuthManager::ChooseGameText(const NetworkLoad& save) const {
+std::string AuthManager::ChooseGameText(const platform::Localization& localization, const NetworkLoad& save) {
   const std::string date = fmt::format("{:%Y-%m-%d %H:%M:%S}", Epoch::FromSeconds(save.date));
-  return Fill(_platform.localization.Get(TERM_CHOOSE_TEXT),
+  return Fill(localization.Get(TERM_CHOOSE_TEXT),
               {{"{id}", save._id}, {"{level}", ProfileLevelText(save)}, {"{cans}", BanksText(save)}, {"{date}", date}});
 }
 

@@ -64,7 +64,9 @@ class AuthManager {
   void AuthRequest(const std::string& network, const std::string& accessToken, const std::string& fbid);
   void ShowChooseGameDialog(const NetworkLoad& save);
   // The choose-game dialog's text with "{id}", "{level}", "{cans}" and "{date}" (UTC) filled in from `save`.
-  std::string ChooseGameText(const NetworkLoad& save) const;
+  std::string ChooseGameText(const NetworkLoad& save) const { return ChooseGameText(_platform.localization, save); }
+  // The same text for any dialog that offers a downloaded game (the loading scene's first-run choice too).
+  static std::string ChooseGameText(const platform::Localization& localization, const NetworkLoad& save);
 
   const std::string& FacebookButtonText() const { return _facebookText; }
   const std::string& GoogleButtonText() const { return _googleText; }

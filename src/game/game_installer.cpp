@@ -13,7 +13,7 @@
 namespace quorvale::game {
 
 std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform,
-                                                     std::unique_ptr<NetworkManager> networkManager,
+                                                     NetworkManager* networkManager,
                                                      std::string* error) {
   std::unique_ptr<GameInstaller> installer(new GameInstaller());
   std::string reason;
@@ -42,7 +42,11 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform,
     }
     return nullptr;
   }
-  installer->_networkManager = networkManager ? std::move(networkManager) : std::make_unique<OfflineNetworkManager>();
+  if (networkManager == nullptr) {
+    installer->_offlineNetwork = std::make_unique<OfflineNetworkManager>();
+    networkManager = installer->_offlineNetwork.get();
+  }
+  installer->_networkManager = networkManager;
   installer->_profile = std::make_unique<progression::Profile>();
   installer->_gameController = std::make_unique<GameController>(
       GameController::Platform{platform.store, platform.dataFiles, platform.localization, platform.scheduler,

@@ -34,9 +34,9 @@ struct PlatformServices {
 class GameInstaller {
  public:
   // Nullptr when the shipped content cannot be read (logged, and written to `error` when given): there is no game
-  // to start without its catalogue. `networkManager` is the save server's client; none means the game stays local.
-  static std::unique_ptr<GameInstaller> Create(PlatformServices platform,
-                                               std::unique_ptr<NetworkManager> networkManager = nullptr,
+  // to start without its catalogue. `networkManager` is the save server's client, which outlives the scene (a
+  // download comes before it and an upload may finish after it); none means the game stays local.
+  static std::unique_ptr<GameInstaller> Create(PlatformServices platform, NetworkManager* networkManager = nullptr,
                                                std::string* error = nullptr);
   ~GameInstaller();
   GameInstaller(const GameInstaller&) = delete;
@@ -54,7 +54,8 @@ class GameInstaller {
   GameInstaller() = default;
 
   std::unique_ptr<economy::ResourceManager> _resourceManager;
-  std::unique_ptr<NetworkManager> _networkManager;
+  std::unique_ptr<OfflineNetworkManager> _offlineNetwork;
+  NetworkManager* _networkManager = nullptr;
   std::unique_ptr<progression::Profile> _profile;
   std::unique_ptr<GameController> _gameController;
   // Destroyed before the game controller, whose global resources the buildings use.

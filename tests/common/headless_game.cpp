@@ -15,7 +15,7 @@ HeadlessGame::HeadlessGame(Options options)
   std::string error;
   installer = game::GameInstaller::Create(
       {*_store, dataFiles, localization, frames, frames.scheduler(), compression, gameServices, device},
-      std::move(options.networkManager), &error);
+      options.networkManager, &error);
   if (!installer) {
     ADD_FAILURE() << "the shipped content does not load: " << error;
   }

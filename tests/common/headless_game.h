@@ -27,7 +27,8 @@ class HeadlessGame {
     // The store to play on; none gives the game its own in-memory store.
     platform::PreferenceStore* store = nullptr;
     std::string dataFolder = QUORVALE_SOURCE_DATA;
-    std::unique_ptr<game::NetworkManager> networkManager;
+    // The save server's client; none keeps the game local.
+    game::NetworkManager* networkManager = nullptr;
   };
 
   HeadlessGame();
