@@ -39,13 +39,14 @@ void MapWorld::Load() {
 
 bool MapWorld::HasVehicles() const {
   // Stands in for "the player has vehicles" until the vehicles exist (their issue replaces it): a game is under way
-  // when a stored buildings record exists and is not empty.
+  // when a stored buildings record exists and is not an empty list. A record that does not parse still counts: the
+  // buildings loader falls back on its own, and a new game would also wipe the player's level and currency.
   const std::string text = _store.GetString(keys::BUILDS, "");
   if (text.empty()) {
     return false;
   }
   auto parsed = json::Parse(text, keys::BUILDS);
-  return parsed && parsed->is_array() && !parsed->empty();
+  return !parsed || !parsed->is_array() || !parsed->empty();
 }
 
 void MapWorld::SavePeriodic() {
