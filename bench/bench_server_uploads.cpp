@@ -111,7 +111,8 @@ void BM_UploadHttpKeepAlive(benchmark::State& state) {
   for (auto _ : state) {
     auto answer = client.Put("/user", body, "application/json");
     if (!answer || answer->status != 200) {
-      state.SkipWithError("upload failed");
+      const std::string why = answer ? "status " + std::to_string(answer->status) : httplib::to_string(answer.error());
+      state.SkipWithError(("upload failed: " + why).c_str());
       break;
     }
   }
