@@ -8,12 +8,49 @@
 #include "economy/recording_collaborators.h"
 #include "economy/resource_content.h"
 #include "economy/resource_manager.h"
+#include "platform/runtime/headless_tile_map.h"
 #include "progression/profile.h"
+#include "roads/recording_road_collaborators.h"
+#include "roads/road_controller.h"
 
 namespace quorvale::game {
 
-std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform,
-                                                     NetworkManager* networkManager,
+namespace {
+
+// Runs a search the moment it is posted and hands its result over in the next frame, as a background worker that is
+// never slower than a frame would; without threads, runs of the game replay the same.
+class NextFrameTaskRunner final : public platform::TaskRunner {
+ public:
+  explicit NextFrameTaskRunner(platform::FrameLoop& frameLoop)
+      : _updater(frameLoop.AddUpdater([this](float) { RunContinuations(); })) {}
+
+  void Post(std::function<void()> work, std::function<void()> then) override {
+    try {
+      work();
+    } catch (const std::exception& error) {
+      log::Error("Background work failed: {}", error.what());
+      return;
+    }
+    _finished.push_back(std::move(then));
+  }
+
+  void RunContinuations() override {
+    auto ready = std::exchange(_finished, {});
+    for (auto& then : ready) {
+      then();
+    }
+  }
+
+  std::size_t Pending() const override { return _finished.size(); }
+
+ private:
+  std::vector<std::function<void()>> _finished;
+  Connection _updater;
+};
+
+}  // namespace
+
+std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, NetworkManager* networkManager,
                                                      std::string* error) {
   std::unique_ptr<GameInstaller> installer(new GameInstaller());
   std::string reason;
@@ -35,7 +72,9 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform,
   }
   installer->_buildCatalogue = economy::BuildCatalogue::Load(platform.dataFiles, *installer->_resourceManager, &reason);
   auto map = installer->_buildCatalogue ? economy::LoadMapContent(platform.dataFiles, &reason) : std::nullopt;
-  if (!map) {
+  auto roadContent =
+      map ? roads::LoadRoadContent(platform.dataFiles, *installer->_resourceManager, &reason) : std::nullopt;
+  if (!roadContent) {
     log::Error("The game cannot start: {}", reason);
     if (error != nullptr) {
       *error = reason;
@@ -59,15 +98,44 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform,
   installer->_mapCollaborators = std::make_unique<economy::RecordingCollaborators>();
   // Nothing animates yet, so a building's animation ends as it starts and its level-up window opens at once.
   installer->_mapCollaborators->views.finishAtOnce = true;
+
+  if (platform.tileMap == nullptr) {
+    installer->_ownTileMap = std::make_unique<platform::HeadlessTileMap>();
+  }
+  installer->_tileMap = platform.tileMap != nullptr ? platform.tileMap : installer->_ownTileMap.get();
+  if (platform.taskRunner == nullptr) {
+    installer->_ownTaskRunner = std::make_unique<NextFrameTaskRunner>(platform.frameLoop);
+  }
+  platform::TaskRunner& taskRunner = platform.taskRunner != nullptr ? *platform.taskRunner : *installer->_ownTaskRunner;
+  installer->_roadToasts = std::make_unique<roads::RecordingRoadToasts>();
+  installer->_roadAnalytics = std::make_unique<roads::RecordingRoadAnalytics>();
+  installer->_roadController = std::make_unique<roads::RoadController>(
+      roads::RoadController::Platform{platform.store, *installer->_tileMap, taskRunner, platform.scheduler},
+      std::move(*roadContent),
+      roads::RoadController::Collaborators{*installer->_roadToasts, *installer->_roadAnalytics},
+      [&game] { return game.DisableSave(); });
+  roads::RoadController& roadController = *installer->_roadController;
+  economy::RecordingCollaborators& stand = *installer->_mapCollaborators;
   installer->_buildController = std::make_unique<economy::BuildController>(
       economy::BuildController::Platform{platform.store, platform.dataFiles, platform.localization},
-      *installer->_buildCatalogue, installer->_mapCollaborators->Get(),
+      *installer->_buildCatalogue,
+      economy::BuildControllerCollaborators{roadController, stand.grid, stand.views, stand.levelUpWindow,
+                                            stand.descriptionWindows, stand.resourceSelection, stand.input,
+                                            stand.camera, stand.placementTool, stand.profileView, stand.analytics},
       economy::BuildController::GlobalResources{*game.FindGlobalResource(economy::GlobalResource::NAME_ELECTRICITY),
                                                 *game.FindGlobalResource(economy::GlobalResource::NAME_PEOPLE),
                                                 *game.FindGlobalResource(economy::GlobalResource::NAME_BANKS)},
       *map, [&game] { return game.DisableSave(); });
-  installer->_world = std::make_unique<MapWorld>(platform.store, platform.dataFiles, *installer->_buildCatalogue,
-                                                 *installer->_buildController);
+  roadController.SetBuildController(installer->_buildController.get());
+  // The road levels the profile level unlocks: once the game has loaded, and again at every level-up.
+  progression::Profile& profile = *installer->_profile;
+  installer->_roadLevelsOnLoad =
+      game.OnLoaded.Connect([&roadController, &profile] { roadController.EnableRoadLevels(profile.Level()); });
+  installer->_roadLevelsOnLevelUp =
+      profile.onLevelChanged.Connect([&roadController](int32_t level) { roadController.EnableRoadLevels(level); });
+  installer->_world =
+      std::make_unique<MapWorld>(platform.store, platform.dataFiles, platform.compression, *installer->_buildCatalogue,
+                                 *installer->_buildController, roadController);
   game.SetWorld(installer->_world.get());
   return installer;
 }

@@ -7,6 +7,8 @@
 #include "game/map_world.h"
 #include "game/network_manager.h"
 #include "platform/device.h"
+#include "platform/task_runner.h"
+#include "platform/tile_map.h"
 
 namespace quorvale::economy {
 class BuildCatalogue;
@@ -14,6 +16,12 @@ class BuildController;
 struct RecordingCollaborators;
 class ResourceManager;
 }  // namespace quorvale::economy
+
+namespace quorvale::roads {
+class RecordingRoadAnalytics;
+class RecordingRoadToasts;
+class RoadController;
+}  // namespace quorvale::roads
 
 namespace quorvale::game {
 
@@ -27,6 +35,10 @@ struct PlatformServices {
   const platform::Compression& compression;
   const platform::GameServices& gameServices;
   platform::Device& device;
+  // The path searches behind roads; none runs them at once and applies them in the next frame.
+  platform::TaskRunner* taskRunner = nullptr;
+  // The map the roads are drawn on; none keeps it in memory until a renderer draws it.
+  platform::TileMap* tileMap = nullptr;
 };
 
 // The composition root of the main scene: creates one instance of each controller and manager, in a fixed order,
@@ -47,7 +59,9 @@ class GameInstaller {
   progression::Profile& profile() { return *_profile; }
   NetworkManager& networkManager() { return *_networkManager; }
   economy::BuildController& buildController() { return *_buildController; }
-  // The stand-ins for the map's views, windows, roads and input until their subsystems exist.
+  roads::RoadController& roadController() { return *_roadController; }
+  platform::TileMap& tileMap() { return *_tileMap; }
+  // The stand-ins for the map's views, windows and input until their subsystems exist.
   economy::RecordingCollaborators& mapCollaborators() { return *_mapCollaborators; }
 
  private:
@@ -62,7 +76,16 @@ class GameInstaller {
   std::unique_ptr<economy::BuildCatalogue> _buildCatalogue;
   std::unique_ptr<GameGlobalResources> _globalResourcesAccess;
   std::unique_ptr<economy::RecordingCollaborators> _mapCollaborators;
+  std::unique_ptr<platform::TileMap> _ownTileMap;
+  platform::TileMap* _tileMap = nullptr;
+  std::unique_ptr<platform::TaskRunner> _ownTaskRunner;
+  std::unique_ptr<roads::RecordingRoadToasts> _roadToasts;
+  std::unique_ptr<roads::RecordingRoadAnalytics> _roadAnalytics;
+  // Made before the building controller, which places buildings on it, and destroyed after it.
+  std::unique_ptr<roads::RoadController> _roadController;
   std::unique_ptr<economy::BuildController> _buildController;
+  Connection _roadLevelsOnLoad;
+  Connection _roadLevelsOnLevelUp;
   std::unique_ptr<MapWorld> _world;
 };
 

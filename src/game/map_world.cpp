@@ -9,7 +9,9 @@
 #include "economy/global_resource.h"
 #include "game/game_controller.h"
 #include "game/stored_keys.h"
+#include "game/util/string_compressor.h"
 #include "platform/preference_store.h"
+#include "roads/road_controller.h"
 
 namespace quorvale::game {
 
@@ -26,8 +28,14 @@ economy::GlobalResource* GameGlobalResources::Banks() {
 }
 
 MapWorld::MapWorld(platform::PreferenceStore& store, const platform::DataFiles& dataFiles,
-                   economy::BuildCatalogue& catalogue, economy::BuildController& buildController)
-    : _store(store), _dataFiles(dataFiles), _catalogue(catalogue), _buildController(buildController) {}
+                   const platform::Compression& compression, economy::BuildCatalogue& catalogue,
+                   economy::BuildController& buildController, roads::RoadController& roadController)
+    : _store(store),
+      _dataFiles(dataFiles),
+      _compression(compression),
+      _catalogue(catalogue),
+      _buildController(buildController),
+      _roadController(roadController) {}
 
 void MapWorld::LoadLevels() {
   _catalogue.LoadLevelTables(_dataFiles);
@@ -35,6 +43,7 @@ void MapWorld::LoadLevels() {
 
 void MapWorld::Load() {
   _buildController.LoadBuilds();
+  _roadController.LoadRoads();
 }
 
 bool MapWorld::HasVehicles() const {
@@ -59,10 +68,12 @@ void MapWorld::SaveFull() {
 
 void MapWorld::NewGame() {
   _buildController.NewGame();
+  _roadController.NewGame();
 }
 
 void MapWorld::FillUpload(NetworkSave& record) const {
   record.builds = _buildController.BuildsText();
+  record.roads = StringCompressor::CompressString(_compression, _roadController.RoadsText());
 }
 
 void MapWorld::ApplyNetworkHarvests(const NetworkLoad& save) {

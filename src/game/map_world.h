@@ -4,6 +4,7 @@
 #include "game/saved_world.h"
 
 namespace quorvale::platform {
+class Compression;
 class DataFiles;
 class PreferenceStore;
 }  // namespace quorvale::platform
@@ -12,6 +13,10 @@ namespace quorvale::economy {
 class BuildCatalogue;
 class BuildController;
 }  // namespace quorvale::economy
+
+namespace quorvale::roads {
+class RoadController;
+}
 
 namespace quorvale::game {
 
@@ -29,12 +34,13 @@ class GameGlobalResources final : public economy::GlobalResourcesAccess {
   GameController& _gameController;
 };
 
-// The map's controllers as the game controller drives them. Only the buildings exist so far; the roads, colonists,
+// The map's controllers as the game controller drives them. The buildings and roads exist so far; the colonists,
 // vehicles and offers join here as they are built.
 class MapWorld final : public SavedWorld {
  public:
-  MapWorld(platform::PreferenceStore& store, const platform::DataFiles& dataFiles, economy::BuildCatalogue& catalogue,
-           economy::BuildController& buildController);
+  MapWorld(platform::PreferenceStore& store, const platform::DataFiles& dataFiles,
+           const platform::Compression& compression, economy::BuildCatalogue& catalogue,
+           economy::BuildController& buildController, roads::RoadController& roadController);
 
   void LoadLevels() override;
   void Load() override;
@@ -51,8 +57,10 @@ class MapWorld final : public SavedWorld {
  private:
   platform::PreferenceStore& _store;
   const platform::DataFiles& _dataFiles;
+  const platform::Compression& _compression;
   economy::BuildCatalogue& _catalogue;
   economy::BuildController& _buildController;
+  roads::RoadController& _roadController;
 };
 
 }  // namespace quorvale::game
