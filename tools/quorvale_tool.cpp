@@ -6,6 +6,7 @@
 #include "tools/commands.h"
 #include "tools/path_commands.h"
 #include "tools/prefs_command.h"
+#include "tools/roads_commands.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ void PrintUsage() {
                "  line AX,AY BX,BY             the straight line between two cells\n"
                "  stretch X,Y --roads FILE     both ends of the plain stretch of road through a cell\n"
                "  waypoints --roads FILE X,Y X,Y ...   the waypoints of a road path\n"
+               "  road-tiles --roads FILE [--data DIR]   tile, tie and lamp of every road cell (JSON lines)\n"
                "options: --profile DIR (the profile folder; default: the player's data folder)\n";
 }
 
@@ -56,6 +58,9 @@ int main(int argc, char** argv) {
   }
   if (command == "waypoints") {
     return quorvale::tool::RunWaypoints(argc - 2, argv + 2);
+  }
+  if (command == "road-tiles") {
+    return quorvale::tool::RunRoadTiles(argc - 2, argv + 2);
   }
   if (command == "--help" || command == "help" || command == "-h") {
     PrintUsage();

@@ -61,6 +61,9 @@ class GameInstaller {
   economy::BuildController& buildController() { return *_buildController; }
   roads::RoadController& roadController() { return *_roadController; }
   platform::TileMap& tileMap() { return *_tileMap; }
+  // The stand-ins for the toasts and analytics the roads report to.
+  roads::RecordingRoadToasts& roadToasts() { return *_roadToasts; }
+  roads::RecordingRoadAnalytics& roadAnalytics() { return *_roadAnalytics; }
   // The stand-ins for the map's views, windows and input until their subsystems exist.
   economy::RecordingCollaborators& mapCollaborators() { return *_mapCollaborators; }
 
