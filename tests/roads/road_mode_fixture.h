@@ -9,6 +9,7 @@
 
 #include "common/headless_game.h"
 #include "economy/build_controller.h"
+#include "economy/level_build.h"
 #include "economy/recording_collaborators.h"
 #include "economy/resource.h"
 #include "economy/resource_manager.h"
@@ -65,9 +66,8 @@ class RoadModeFixture {
     input.Press(At(from));
     Frame();
     for (hexmap::Cell cell : through) {
-      Frame(0.1F);
       input.MoveTo(At(cell));
-      Frame();
+      Frame(0.1F);
     }
     input.Release();
     Frame();
@@ -115,6 +115,19 @@ class RoadModeFixture {
     game.store().SetString(RoadController::SAVE_KEY, hexmap::RoadTableToJson(table));
     roads().LoadRoads();
   }
+  // The "Smeltery" past its base state, which lets a tap on a road select it for upgrading.
+  void BuildSmeltery() {
+    // The placement tool places it whatever the colony's level.
+    auto& placement = game.installer->mapCollaborators().placementTool;
+    placement.open = true;
+    builds().CheckNewBuilds();
+    placement.open = false;
+    Frame();
+    auto* smeltery = dynamic_cast<economy::LevelBuild*>(builds().GetBuild("Smeltery"));
+    ASSERT_NE(smeltery, nullptr);
+    smeltery->SetLevel(smeltery->BaseBuildLevel() + 1);
+  }
+  std::size_t HighlightTiles() { return map().Cells(platform::MapLayer::Highlight).size(); }
   int32_t Level(hexmap::Cell cell) {
     const hexmap::Road* road = roads().RoadNeighbours().Find(cell);
     return road != nullptr ? road->Level : 0;

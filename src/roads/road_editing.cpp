@@ -1,0 +1,420 @@
+#include "roads/road_editing.h"
+
+#include <exception>
+#include <utility>
+
+#include "base/log.h"
+#include "economy/build.h"
+#include "economy/build_controller.h"
+#include "economy/level_build.h"
+#include "hexmap/hex_helper.h"
+#include "platform/camera.h"
+#include "platform/frame_loop.h"
+#include "platform/input.h"
+#include "platform/localization.h"
+#include "platform/task_runner.h"
+#include "platform/tile_map.h"
+#include "roads/input_controller.h"
+#include "roads/road_controller.h"
+#include "roads/road_price.h"
+#include "roads/road_tiles.h"
+
+namespace quorvale::roads {
+
+using hexmap::Cell;
+using hexmap::WorldPos;
+
+RoadEditing::RoadEditing(RoadController& roadController, economy::BuildController& buildController,
+                         RoadPrice& roadPrice, InputController& input, Platform platform, Collaborators collaborators)
+    : _roadController(roadController),
+      _buildController(buildController),
+      _roadPrice(roadPrice),
+      _input(input),
+      _taskRunner(platform.taskRunner),
+      _localization(platform.localization),
+      _collaborators(collaborators),
+      _self(std::make_shared<RoadEditing*>(this)) {
+  _updater = platform.frameLoop.AddUpdater([this](float) { Update(); });
+  _stateCleared = _roadController.StateCleared.Connect([this] { OnStateCleared(); });
+}
+
+RoadEditing::~RoadEditing() = default;
+
+WorldPos RoadEditing::PointerWorld() const {
+  const auto world = _input.camera().ScreenToWorld(_input.input().PointerPosition());
+  return {world[0], world[1], 0.0F};
+}
+
+void RoadEditing::Update() {
+  const platform::Input& pointer = _input.input();
+  if (pointer.InterfaceHasFocus()) {
+    return;
+  }
+  try {
+    if (_roadController.UpgradeMode() && _input.Click()) {
+      if (_roadController.RoadMode()) {
+        SetRoadMode();
+      }
+      _collaborators.analytics.Report(EVENT_UPGRADE_CANCEL, {});
+    }
+    if (_roadController.RoadMode()) {
+      const WorldPos world = PointerWorld();
+      const WorldPos shifted{world.x + _dragPointOffset.x, world.y + _dragPointOffset.y, 0.0F};
+      _currentPoint = ToCell(_roadController.Map().WorldToCell(ToMapPoint(shifted)));
+      if (const economy::Build* build = _buildController.FindBuildByPosition(_currentPoint)) {
+        _currentPoint = build->RoadPosition();
+      }
+      const RoadTutorial& tutorial = _collaborators.tutorial;
+      const bool tutorialTap =
+          tutorial.Active() && tutorial.IsRoadCreate() && tutorial.StepIndex() == TUTORIAL_ROAD_TAP_STEP;
+      if (pointer.PointerPressed() && (_input.Enabled() || tutorialTap)) {
+        OnTouchDown();
+      }
+      // A press and its release may fall into one frame; the move step belongs to the frames in between.
+      if (pointer.PointerHeld() && !pointer.PointerPressed()) {
+        OnTouchMove();
+      }
+      if (pointer.PointerReleased()) {
+        OnTouchUp();
+      }
+    } else if (!_collaborators.vehicles.HasSelectedVehicle() && _input.Click() &&
+               !_collaborators.placementTool.IsOpen()) {
+      const Cell cell = ToCell(_roadController.Map().WorldToCell(ToMapPoint(PointerWorld())));
+      if (_roadController.Map().HasTile(platform::MapLayer::Road, ToMapCell(cell)) && SmelteryBuilt()) {
+        SetUpgradeRoad(cell);
+      }
+    }
+  } catch (const std::exception& error) {
+    log::Error("{}", error.what());
+  }
+}
+
+bool RoadEditing::SmelteryBuilt() const {
+  const auto* smeltery =
+      dynamic_cast<const economy::LevelBuild*>(_buildController.GetBuild(economy::BuildController::NAME_SMELTERY));
+  return smeltery != nullptr && !smeltery->IsBaseBuild();
+}
+
+void RoadEditing::TouchDown(Cell point) {
+  _currentPoint = point;
+  OnTouchDown();
+}
+
+void RoadEditing::TouchMove(Cell point) {
+  _currentPoint = point;
+  _dragTargetPoint = true;
+  OnTouchMove();
+}
+
+void RoadEditing::OnTouchDown() {
+  if (!_roadController.StartPoint()) {
+    SetUpgradeMode(false);
+    // A refused cell (obstacle, closed territory) leaves the player where they were: same hint, no sound.
+    if (SetStartPoint(_currentPoint)) {
+      UpdateRoadText(TERM_FINISH_POINT);
+      _collaborators.sounds.PlayRoadCreation();
+    }
+    return;
+  }
+  if (!_roadController.TargetPoint()) {
+    if (SetTargetPoint(_currentPoint)) {
+      DragAnim(true);
+      UpdateRoadText(TERM_DRAG);
+      _collaborators.sounds.PlayRoadCreation();
+    }
+    return;
+  }
+  const WorldPos pointer = PointerWorld();
+  const Hit hit = PickMarker(pointer);
+  if (hit == Hit::None) {
+    return;
+  }
+  _dragStartPoint = hit == Hit::Start;
+  if (_dragStartPoint && _collaborators.tutorial.Active() && _collaborators.tutorial.IsRoadCreate()) {
+    _dragStartPoint = false;
+    return;
+  }
+  _dragTargetPoint = hit == Hit::Target;
+  _input.camera().SetPanAllowed(false);
+  DragAnim(false);
+  const Marker& marker = hit == Hit::Start ? _dragRoadStart : _dragRoadTarget;
+  _dragPointOffset = {marker.position.x - pointer.x, marker.position.y - pointer.y, 0.0F};
+  onStartDrag.Emit();
+}
+
+void RoadEditing::OnTouchMove() {
+  if (_dragStartPoint && _roadController.StartPoint() != _currentPoint) {
+    SetStartPoint(_currentPoint);
+    onStartDrag.Emit();
+  }
+  if (_dragTargetPoint && _roadController.TargetPoint() != _currentPoint) {
+    SetTargetPoint(_currentPoint);
+    onStartDrag.Emit();
+  }
+}
+
+void RoadEditing::OnTouchUp() {
+  if (Dragging()) {
+    DragAnim(true);
+    onEndDrag.Emit();
+  }
+  EndDrag();
+}
+
+void RoadEditing::EndDrag() {
+  _dragStartPoint = false;
+  _dragTargetPoint = false;
+  _dragPointOffset = {};
+  // A closed input gate keeps the camera still; only the gate may open it again.
+  if (!_collaborators.tutorial.Active() && _input.Enabled()) {
+    _input.camera().SetPanAllowed(true);
+  }
+}
+
+RoadEditing::Hit RoadEditing::PickMarker(WorldPos pointer) const {
+  auto distance2 = [&](const Marker& marker) {
+    const float dx = marker.position.x - pointer.x;
+    const float dy = marker.position.y - pointer.y;
+    return dx * dx + dy * dy;
+  };
+  const float limit = MARKER_RADIUS * MARKER_RADIUS;
+  const bool onStart = _dragRoadStart.visible && distance2(_dragRoadStart) <= limit;
+  const bool onTarget = _dragRoadTarget.visible && distance2(_dragRoadTarget) <= limit;
+  if (onStart && onTarget) {
+    // Both markers on one cell: the target is the one the player means to move on.
+    return distance2(_dragRoadStart) < distance2(_dragRoadTarget) ? Hit::Start : Hit::Target;
+  }
+  if (onTarget) {
+    return Hit::Target;
+  }
+  return onStart ? Hit::Start : Hit::None;
+}
+
+bool RoadEditing::CanPlace(Cell point) const {
+  const platform::TileMap& map = _roadController.Map();
+  if (map.HasTile(platform::MapLayer::Obstacle, ToMapCell(point))) {
+    return false;
+  }
+  if (_roadController.UpgradeMode() && !map.HasTile(platform::MapLayer::Road, ToMapCell(point))) {
+    return false;
+  }
+  return _collaborators.territories.IsOpen();
+}
+
+bool RoadEditing::SetStartPoint(Cell point) {
+  if (!CanPlace(point)) {
+    return false;
+  }
+  _roadController.StoreStartPoint(point);
+  _dragRoadStart.visible = true;
+  _dragRoadStart.position = ToWorldPos(_roadController.Map().CellToWorld(ToMapCell(point)));
+  if (_roadController.TargetPoint()) {
+    DrawPrebuildRoad();
+  }
+  return true;
+}
+
+bool RoadEditing::SetTargetPoint(Cell point) {
+  if (!CanPlace(point)) {
+    return false;
+  }
+  _roadController.StoreTargetPoint(point);
+  _dragRoadTarget.visible = true;
+  _dragRoadTarget.position = ToWorldPos(_roadController.Map().CellToWorld(ToMapCell(point)));
+  DrawPrebuildRoad();
+  return true;
+}
+
+void RoadEditing::DrawPrebuildRoad() {
+  const auto& start = _roadController.StartPoint();
+  const auto& target = _roadController.TargetPoint();
+  if (!start || !target) {
+    return;
+  }
+  const uint64_t generation = ++_proposalGeneration;
+  ++_pendingProposals;
+  std::weak_ptr<RoadEditing*> self = _self;
+  auto then = [self, generation](std::vector<Cell> path) {
+    if (auto alive = self.lock()) {
+      (*alive)->ApplyProposal(generation, std::move(path));
+    }
+  };
+  if (_roadController.UpgradeMode()) {
+    hexmap::HexHelper::RoadPathFindingAsync(_taskRunner, *start, *target, _roadController.RoadNeighbours(),
+                                            std::move(then));
+  } else {
+    hexmap::HexHelper::PathFindingAsync(_taskRunner, *start, *target, _roadController.Obstacles(), std::move(then));
+  }
+}
+
+void RoadEditing::ApplyProposal(uint64_t generation, std::vector<Cell> path) {
+  --_pendingProposals;
+  if (generation != _proposalGeneration || !_roadController.RoadMode()) {
+    return;
+  }
+  _roadController.SetPathWithDirection(std::move(path));
+  _roadController.Highlight().ClearHighlight();
+  _roadPrice.Show(_roadController.PathWithDirection());
+  _roadController.Highlight().DrawHighlightRoad(_roadController.PathWithDirection());
+}
+
+void RoadEditing::SetUpgradeMode(bool upgradeMode) {
+  _roadController.SetUpgradeMode(upgradeMode);
+}
+
+void RoadEditing::SetUpgradeRoad(Cell point) {
+  if (!_roadController.RoadMode()) {
+    SetUpgradeMode(true);
+    SetRoadMode();
+  }
+  SetUpgradeMode(true);
+  const std::vector<Cell> ends = hexmap::HexHelper::FindRoadStartEnd(point, point, _roadController.RoadNeighbours());
+  const Cell first = ends.empty() ? point : ends[0];
+  SetStartPoint(first);
+  SetTargetPoint(ends.size() >= 2 ? ends[1] : first);
+  DragAnim(true);
+  _collaborators.analytics.Report(EVENT_UPGRADE_MODE, {});
+  _collaborators.sounds.PlayClick();
+}
+
+void RoadEditing::ConfirmClick() {
+  const std::vector<Cell> path = _roadController.PathWithDirection();
+  if (!_roadPrice.CheckStorageResources(path)) {
+    _collaborators.sounds.PlayNotification();
+    return;
+  }
+  if (_roadController.UpgradeMode()) {
+    _roadController.UpgradeRoad();
+  } else {
+    _roadController.ConfirmRoad();
+    _collaborators.analytics.Report(EVENT_CREATED,
+                                    {{std::string(PARAMETER_ROAD_LENGTH), static_cast<int64_t>(path.size())}});
+  }
+  _roadController.SaveRoads();
+  _buildController.SaveBuilds();
+  if (_roadController.RoadMode()) {
+    SetRoadMode();
+  }
+  _collaborators.sounds.PlayRoadCreate();
+}
+
+void RoadEditing::CancelClick() {
+  if (!_input.Enabled()) {
+    return;
+  }
+  _collaborators.analytics.Report(_roadController.UpgradeMode() ? EVENT_UPGRADE_CANCEL : EVENT_CREATION_CANCEL, {});
+  if (_roadController.RoadMode()) {
+    SetRoadMode();
+  }
+  _collaborators.sounds.PlayCancel();
+}
+
+void RoadEditing::DeleteClick() {
+  _collaborators.dialogs.ShowConfirmation(
+      _localization.Get(TERM_CONFIRMATION), _localization.Get(TERM_CONFIRM_DELETE), [self = std::weak_ptr(_self)] {
+        auto alive = self.lock();
+        if (!alive) {
+          return;
+        }
+        RoadEditing& editing = **alive;
+        RoadController& roads = editing._roadController;
+        editing._collaborators.analytics.Report(
+            EVENT_DELETE,
+            {{std::string(PARAMETER_ROAD_LENGTH), static_cast<int64_t>(roads.PathWithDirection().size())}});
+        roads.DeleteRoad();
+        roads.SaveRoads();
+        if (roads.RoadMode()) {
+          editing.SetRoadMode();
+        }
+        editing._collaborators.sounds.PlayRoadDelete();
+      });
+}
+
+void RoadEditing::ClickRoadMode() {
+  if (!_input.Enabled()) {
+    return;
+  }
+  if (_roadController.RoadMode()) {
+    _collaborators.analytics.Report(_roadController.UpgradeMode() ? EVENT_UPGRADE_CANCEL : EVENT_CREATION_CANCEL, {});
+  } else {
+    _collaborators.analytics.Report(EVENT_CREATION_START, {});
+  }
+  SetRoadMode();
+}
+
+void RoadEditing::ClearRoadMode() {
+  if (_roadController.RoadMode()) {
+    SetRoadMode();
+  }
+}
+
+void RoadEditing::ShowRoadCreation(const economy::Build& from, const economy::Build& to) {
+  // From any state: a road mode already on is left first, so the proposal starts from clean markers.
+  if (_roadController.RoadMode()) {
+    SetRoadMode();
+  }
+  SetRoadMode();
+  SetStartPoint(from.RoadPosition());
+  SetTargetPoint(to.RoadPosition());
+  DragAnim(true);
+  UpdateRoadText(TERM_DRAG);
+}
+
+void RoadEditing::SetRoadMode() {
+  const bool roadMode = !_roadController.RoadMode();
+  _roadController.StoreRoadMode(roadMode);
+  platform::TileMap& map = _roadController.Map();
+  if (roadMode) {
+    _controllButtonActive = true;
+    map.SetLayerVisible(platform::MapLayer::Highlight, true);
+    _collaborators.resourceSelection.HideAllResources();
+    UpdateRoadText(TERM_START_POINT);
+  } else {
+    _controllButtonActive = false;
+    map.SetLayerVisible(platform::MapLayer::Highlight, false);
+    ClearState();
+    _collaborators.resourceSelection.SelectDefaultResources();
+  }
+  _collaborators.hud.SetRoadMode(roadMode);
+  _grayscaleVolume = roadMode;
+  SetUpgradeMode(false);
+}
+
+void RoadEditing::ClearState() {
+  _roadController.ClearState();
+}
+
+void RoadEditing::OnStateCleared() {
+  // Whatever search is still running belongs to a proposal that no longer exists.
+  ++_proposalGeneration;
+  _dragRoadStart.visible = false;
+  _dragRoadTarget.visible = false;
+  _roadPrice.Hide();
+  DragAnim(false);
+  _roadTextPanel = false;
+  // A drag cut short by leaving road mode gets no touch-up of its own; end it here so the camera pans again.
+  if (Dragging()) {
+    EndDrag();
+  }
+}
+
+void RoadEditing::UpdateRoadText(std::string_view term) {
+  const std::string_view shown = _roadController.UpgradeMode() ? TERM_UPGRADE : term;
+  _roadText = _localization.Get(shown);
+  _roadTextPanel = true;
+}
+
+void RoadEditing::DragAnim(bool anim) {
+  for (Marker* marker : {&_dragRoadStart, &_dragRoadTarget}) {
+    if (marker->visible) {
+      marker->isDragging = anim;
+    }
+  }
+}
+
+WorldPos RoadEditing::TargetPointPos() const {
+  const Cell cell = _roadController.TargetPoint().value_or(Cell{0, 0, 0});
+  return ToWorldPos(_roadController.Map().CellToWorld(ToMapCell(cell)));
+}
+
+}  // namespace quorvale::roads
