@@ -11,6 +11,7 @@
 #include "platform/scheduler.h"
 #include "platform/task_runner.h"
 #include "platform/tile_map.h"
+#include "roads/road_record.h"
 
 namespace quorvale::roads {
 
@@ -275,7 +276,7 @@ void RoadController::LoadRoads() {
 }
 
 std::string RoadController::RoadsText() const {
-  return hexmap::RoadTableToJson(_roadNeighbours);
+  return RoadRecordText(_roadNeighbours);
 }
 
 void RoadController::SaveRoads() {

@@ -6,6 +6,7 @@
 #include "base/log.h"
 #include "economy/build.h"
 #include "road_test_support.h"
+#include "roads/road_record.h"
 
 namespace quorvale::roads::testing {
 namespace {
@@ -226,6 +227,17 @@ TEST_F(RoadControllerTest, RecordRoundTripsAndIsWrittenOnlyWhenItChanged) {
   saveDisabled = false;
   roads->SaveRoads();
   EXPECT_NE(store.GetString("roads"), written);
+}
+
+TEST(RoadRecordTextTest, WritesWhatTheRecordWriterWrites) {
+  hexmap::RoadTable table;
+  EXPECT_EQ(RoadRecordText(table), hexmap::RoadTableToJson(table));
+  table.Insert({-7, 12, 0}, {{{-6, 12, 0}, {-8, 12, 0}}, 2, true, false});
+  table.Insert({2147483647, -2147483647 - 1, 5}, {{}, -3, false, true});
+  table.Insert({0, 0, 0}, {{{1, 0, 0}}, 0, false, false});
+  table.Remove({-7, 12, 0});
+  table.Insert({40, -40, 0}, {{{41, -40, 0}, {40, -39, 0}, {39, -40, 0}}, 3, false, false});
+  EXPECT_EQ(RoadRecordText(table), hexmap::RoadTableToJson(table));
 }
 
 TEST_F(RoadControllerTest, MalformedRecordsAreLoggedAndReadAsNoRoads) {
