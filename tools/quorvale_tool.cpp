@@ -6,6 +6,7 @@
 #include "tools/commands.h"
 #include "tools/path_commands.h"
 #include "tools/prefs_command.h"
+#include "tools/road_price_command.h"
 #include "tools/roads_commands.h"
 
 namespace {
@@ -24,6 +25,7 @@ void PrintUsage() {
                "  stretch X,Y --roads FILE     both ends of the plain stretch of road through a cell\n"
                "  waypoints --roads FILE X,Y X,Y ...   the waypoints of a road path\n"
                "  road-tiles --roads FILE [--data DIR]   tile, tie and lamp of every road cell (JSON lines)\n"
+               "  road-price --roads FILE [--upgrade] [--stock \"Name=N;...\"] X,Y ...   the price of a path (JSON)\n"
                "options: --profile DIR (the profile folder; default: the player's data folder)\n";
 }
 
@@ -58,6 +60,9 @@ int main(int argc, char** argv) {
   }
   if (command == "waypoints") {
     return quorvale::tool::RunWaypoints(argc - 2, argv + 2);
+  }
+  if (command == "road-price") {
+    return quorvale::tool::RunRoadPrice(argc - 2, argv + 2);
   }
   if (command == "road-tiles") {
     return quorvale::tool::RunRoadTiles(argc - 2, argv + 2);

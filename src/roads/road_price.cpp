@@ -81,20 +81,20 @@ economy::StorageBuild* RoadPrice::Storage() const {
   return _buildController.GetStorage();
 }
 
-int RoadPrice::CountNewRoads(const std::vector<hexmap::Cell>& path) const {
+int CountNewRoads(const hexmap::RoadTable& table, const std::vector<hexmap::Cell>& path) {
   int count = 0;
   for (const hexmap::Cell cell : path) {
-    if (!_roadController.RoadNeighbours().Contains(cell)) {
+    if (!table.Contains(cell)) {
       ++count;
     }
   }
   return count;
 }
 
-int RoadPrice::CountUpgradeRoads(int32_t level, const std::vector<hexmap::Cell>& path) const {
+int CountUpgradeRoads(const hexmap::RoadTable& table, int32_t level, const std::vector<hexmap::Cell>& path) {
   int count = 0;
   for (const hexmap::Cell cell : path) {
-    const hexmap::Road* road = _roadController.RoadNeighbours().Find(cell);
+    const hexmap::Road* road = table.Find(cell);
     if (road != nullptr && road->Level == level - 1) {
       ++count;
     }
@@ -102,30 +102,46 @@ int RoadPrice::CountUpgradeRoads(int32_t level, const std::vector<hexmap::Cell>&
   return count;
 }
 
-economy::ResourceList RoadPrice::GetRoadPrice(const std::vector<hexmap::Cell>& path) const {
+economy::ResourceList PricePath(const RoadController& roadController, const std::vector<hexmap::Cell>& path,
+                                bool upgradeMode, const StockLookup& stock) {
   static constexpr int32_t NEW_LEVELS[] = {1};
   static constexpr int32_t UPGRADE_LEVELS[] = {2, 3};
-  const bool upgrade = _roadController.UpgradeMode();
-  const std::span<const int32_t> levels = upgrade ? std::span<const int32_t>(UPGRADE_LEVELS) : NEW_LEVELS;
+  const std::span<const int32_t> levels = upgradeMode ? std::span<const int32_t>(UPGRADE_LEVELS) : NEW_LEVELS;
+  const hexmap::RoadTable& table = roadController.RoadNeighbours();
 
   economy::ResourceList price;
-  const economy::StorageBuild* storage = Storage();
   for (const int32_t level : levels) {
-    const int count = upgrade ? CountUpgradeRoads(level, path) : CountNewRoads(path);
+    const int count = upgradeMode ? CountUpgradeRoads(table, level, path) : CountNewRoads(table, path);
     if (count <= 0) {
       continue;
     }
-    const economy::Resource* authored = _roadController.GetRoadLevel(level).Resource;
+    const economy::Resource* authored = roadController.GetRoadLevel(level).Resource;
     if (authored == nullptr) {
       continue;
     }
     std::unique_ptr<economy::Resource> item = authored->Copy();
     item->SetCount(count);
-    const economy::Resource* stock = storage != nullptr ? storage->GetResource(authored->Name()) : nullptr;
-    item->SetCapacity(stock != nullptr ? stock->Count() : 0);
+    item->SetCapacity(stock(authored->Name()).value_or(0));
     price.push_back(std::move(item));
   }
   return price;
+}
+
+int RoadPrice::CountNewRoads(const std::vector<hexmap::Cell>& path) const {
+  return roads::CountNewRoads(_roadController.RoadNeighbours(), path);
+}
+
+int RoadPrice::CountUpgradeRoads(int32_t level, const std::vector<hexmap::Cell>& path) const {
+  return roads::CountUpgradeRoads(_roadController.RoadNeighbours(), level, path);
+}
+
+economy::ResourceList RoadPrice::GetRoadPrice(const std::vector<hexmap::Cell>& path) const {
+  const economy::StorageBuild* storage = Storage();
+  return PricePath(_roadController, path, _roadController.UpgradeMode(),
+                   [storage](std::string_view name) -> std::optional<int32_t> {
+                     const economy::Resource* entry = storage != nullptr ? storage->GetResource(name) : nullptr;
+                     return entry != nullptr ? std::optional(entry->Count()) : std::nullopt;
+                   });
 }
 
 void RoadPrice::Show(const std::vector<hexmap::Cell>& path) {

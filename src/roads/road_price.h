@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "base/signal.h"
 #include "economy/resource.h"
 #include "hexmap/cell.h"
+#include "hexmap/road.h"
 #include "roads/road_controller_collaborators.h"
 
 namespace quorvale::platform {
@@ -177,6 +179,16 @@ class RoadPrice {
   std::vector<Connection> _stockConnections;
   Connection _buildsLoaded;
 };
+
+// The price rules on their own, for the panel and the tools. New road costs one unit of the level-1 resource per cell
+// that is no road yet; an upgrade costs, for levels 2 and 3 in that order, one unit of that level's resource per
+// cell one level below it. Each record is a copy of the level's resource with Count = the cells to pay for and
+// Capacity = `stock` of its name (0 when the storage holds no such resource).
+using StockLookup = std::function<std::optional<int32_t>(std::string_view resource)>;
+economy::ResourceList PricePath(const RoadController& roadController, const std::vector<hexmap::Cell>& path,
+                                bool upgradeMode, const StockLookup& stock);
+int CountNewRoads(const hexmap::RoadTable& table, const std::vector<hexmap::Cell>& path);
+int CountUpgradeRoads(const hexmap::RoadTable& table, int32_t level, const std::vector<hexmap::Cell>& path);
 
 // The title of a resource as it stands inside a sentence: lower case, Latin and Cyrillic letters alike.
 std::string LowerTitle(std::string_view title);
