@@ -1,0 +1,268 @@
+// Road-mode proposals as a player's drag makes them: for every cell the target marker crosses, a frozen copy of the
+// obstacle set goes to a background search and the result is priced against the road table (cells that are no road
+// yet). The game's way (PathFindingAsync on a task runner, the open-addressing obstacle set, the slot-array road
+// table) against a plain reference (an unsorted open list scanned at every dequeue, node-based maps and sets), on a
+// 120 x 120 map with building footprints and roads. Both must give identical paths and prices before anything is
+// timed.
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "base/random.h"
+#include "hexmap/cell_set.h"
+#include "hexmap/hex_helper.h"
+#include "hexmap/road.h"
+#include "platform/testing/manual_task_runner.h"
+
+namespace {
+
+using quorvale::Random;
+using quorvale::hexmap::Cell;
+using quorvale::hexmap::CellSet;
+using quorvale::hexmap::HexHelper;
+using quorvale::hexmap::RoadTable;
+using Path = std::vector<Cell>;
+
+constexpr int MAP_SIZE = 120;
+
+// ---- Reference: the obstacle search exactly as described, nothing tuned. ----
+
+class ReferencePriorityQueue {
+ public:
+  void Enqueue(Cell item, double priority) { _elements.emplace_back(item, priority); }
+  Cell Dequeue() {
+    std::size_t best = 0;
+    for (std::size_t i = 0; i < _elements.size(); ++i) {
+      if (_elements[i].second < _elements[best].second) {
+        best = i;
+      }
+    }
+    const Cell item = _elements[best].first;
+    _elements.erase(_elements.begin() + static_cast<std::ptrdiff_t>(best));
+    return item;
+  }
+  std::size_t Count() const { return _elements.size(); }
+
+ private:
+  std::vector<std::pair<Cell, double>> _elements;
+};
+
+Path ReferencePathFinding(Cell start, Cell target, const std::unordered_set<Cell>& obstacles) {
+  ReferencePriorityQueue frontier;
+  std::unordered_map<Cell, Cell> cameFrom;
+  std::unordered_map<Cell, double> cost;
+  frontier.Enqueue(start, 0);
+  cameFrom[start] = start;
+  cost[start] = 0;
+  const double d = HexHelper::OffsetDistance(start, target);
+  bool found = false;
+  while (frontier.Count() > 0) {
+    // The obstacle search gives up silently once its open list passes 1000 entries.
+    if (frontier.Count() > 1000) {
+      break;
+    }
+    const Cell current = frontier.Dequeue();
+    if (current == target) {
+      found = true;
+      break;
+    }
+    for (Cell next : HexHelper::NeighborsOffset(current)) {
+      const double newCost = cost[current] + d;
+      const auto known = cost.find(next);
+      if ((known == cost.end() || newCost < known->second) && obstacles.count(next) == 0) {
+        cost[next] = newCost;
+        frontier.Enqueue(next, newCost + HexHelper::OffsetDistance(next, target));
+        cameFrom[next] = current;
+      }
+    }
+  }
+  Path path;
+  if (!found) {
+    return path;
+  }
+  for (Cell cell = target; cell != start; cell = cameFrom.at(cell)) {
+    path.push_back(cell);
+  }
+  path.push_back(start);
+  return path;
+}
+
+int ReferenceCountNew(const Path& path, const std::unordered_map<Cell, int>& roads) {
+  int count = 0;
+  for (Cell cell : path) {
+    count += roads.count(cell) == 0 ? 1 : 0;
+  }
+  return count;
+}
+
+// ---- The world and the drags, the same for both. ----
+
+struct Drag {
+  Cell start;
+  std::vector<Cell> targets;
+};
+
+struct World {
+  CellSet obstacles;
+  std::unordered_set<Cell> referenceObstacles;
+  RoadTable roads;
+  std::unordered_map<Cell, int> referenceRoads;
+  std::vector<Drag> drags;
+};
+
+bool Inside(Cell cell) {
+  return cell.x >= 0 && cell.x < MAP_SIZE && cell.y >= 0 && cell.y < MAP_SIZE;
+}
+
+Cell RandomCell(Random& random) {
+  return Cell{random.Range(0, MAP_SIZE), random.Range(0, MAP_SIZE)};
+}
+
+const World& TheWorld() {
+  static const World world = [] {
+    World w;
+    Random random(20261222);
+    // Building footprints of three cells in a row, as the shipped buildings are, over about 8% of the map.
+    for (int i = 0; i < 400; ++i) {
+      const Cell at = RandomCell(random);
+      for (int dx = 0; dx < 3; ++dx) {
+        const Cell cell{at.x + dx, at.y};
+        if (Inside(cell)) {
+          w.obstacles.Insert(cell);
+          w.referenceObstacles.insert(cell);
+        }
+      }
+    }
+    // Roads already laid: random walks through free cells.
+    for (int i = 0; i < 40; ++i) {
+      Cell cell = RandomCell(random);
+      for (int step = 0; step < 25; ++step) {
+        if (Inside(cell) && !w.obstacles.Contains(cell)) {
+          w.roads.GetOrAdd(cell);
+          w.referenceRoads[cell] = 1;
+        }
+        cell = HexHelper::NeighborsOffset(cell)[static_cast<std::size_t>(random.Below(6))];
+      }
+    }
+    // Drags: the target marker walks up to 30 cells away from its first cell, one neighbour per frame.
+    while (w.drags.size() < 24) {
+      Drag drag{RandomCell(random), {}};
+      Cell target = RandomCell(random);
+      if (w.obstacles.Contains(drag.start) || HexHelper::OffsetDistance(drag.start, target) > 40) {
+        continue;
+      }
+      const std::size_t direction = static_cast<std::size_t>(random.Below(6));
+      for (int step = 0; step < 12 && Inside(target); ++step) {
+        if (!w.obstacles.Contains(target)) {
+          drag.targets.push_back(target);
+        }
+        target =
+            HexHelper::NeighborsOffset(target)[step % 3 == 2 ? static_cast<std::size_t>(random.Below(6)) : direction];
+      }
+      if (!drag.targets.empty()) {
+        w.drags.push_back(std::move(drag));
+      }
+    }
+    return w;
+  }();
+  return world;
+}
+
+struct Proposal {
+  Path path;
+  int newCells = 0;
+};
+
+// What road mode does per marker move: hand a frozen copy to the runner, apply the result on "the main thread".
+Proposal GameProposal(quorvale::platform::testing::ManualTaskRunner& runner, const World& w, Cell start, Cell target) {
+  Proposal proposal;
+  HexHelper::PathFindingAsync(runner, start, target, w.obstacles, [&](Path path) {
+    proposal.newCells = 0;
+    for (Cell cell : path) {
+      proposal.newCells += w.roads.Contains(cell) ? 0 : 1;
+    }
+    proposal.path = std::move(path);
+  });
+  runner.RunAll();
+  runner.RunContinuations();
+  return proposal;
+}
+
+Proposal ReferenceProposal(const World& w, Cell start, Cell target) {
+  const std::unordered_set<Cell> frozen = w.referenceObstacles;
+  Proposal proposal;
+  proposal.path = ReferencePathFinding(start, target, frozen);
+  proposal.newCells = ReferenceCountNew(proposal.path, w.referenceRoads);
+  return proposal;
+}
+
+std::size_t ProposalCount(const World& w) {
+  std::size_t count = 0;
+  for (const Drag& drag : w.drags) {
+    count += drag.targets.size();
+  }
+  return count;
+}
+
+void CheckIdentical() {
+  static const bool checked = [] {
+    const World& w = TheWorld();
+    quorvale::platform::testing::ManualTaskRunner runner;
+    std::size_t found = 0;
+    for (const Drag& drag : w.drags) {
+      for (Cell target : drag.targets) {
+        const Proposal game = GameProposal(runner, w, drag.start, target);
+        const Proposal reference = ReferenceProposal(w, drag.start, target);
+        if (game.path != reference.path || game.newCells != reference.newCells) {
+          std::fprintf(stderr, "proposal differs from the reference: (%d,%d) -> (%d,%d)\n", drag.start.x, drag.start.y,
+                       target.x, target.y);
+          std::abort();
+        }
+        found += game.path.empty() ? 0 : 1;
+      }
+    }
+    std::fprintf(stderr,
+                 "road proposals: %zu drags, %zu proposals (%zu with a path), %zu obstacle cells, %zu road "
+                 "cells; game and reference identical\n",
+                 w.drags.size(), ProposalCount(w), found, w.obstacles.Size(), w.roads.Size());
+    return true;
+  }();
+  (void)checked;
+}
+
+void BM_RoadProposalDrag(benchmark::State& state) {
+  CheckIdentical();
+  const World& w = TheWorld();
+  quorvale::platform::testing::ManualTaskRunner runner;
+  for (auto _ : state) {
+    for (const Drag& drag : w.drags) {
+      for (Cell target : drag.targets) {
+        benchmark::DoNotOptimize(GameProposal(runner, w, drag.start, target));
+      }
+    }
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * ProposalCount(w)));
+}
+BENCHMARK(BM_RoadProposalDrag)->Unit(benchmark::kMillisecond);
+
+void BM_RoadProposalDragReference(benchmark::State& state) {
+  CheckIdentical();
+  const World& w = TheWorld();
+  for (auto _ : state) {
+    for (const Drag& drag : w.drags) {
+      for (Cell target : drag.targets) {
+        benchmark::DoNotOptimize(ReferenceProposal(w, drag.start, target));
+      }
+    }
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * ProposalCount(w)));
+}
+BENCHMARK(BM_RoadProposalDragReference)->Unit(benchmark::kMillisecond);
+
+}  // namespace
