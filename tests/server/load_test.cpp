@@ -1,3 +1,5 @@
+#include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -63,6 +65,17 @@ TEST_P(LoadTest, ConcurrentUploadsAndDownloadsNeitherLoseNorMixRecords) {
   std::mutex mutex;
   std::map<std::string, std::set<std::string>> written;  // identity -> markers uploaded for it
   std::vector<std::string> lastOwn(kOwnIdentities);
+  // A request that got no answer at all (the connection dropped under load) is sent again, as a game would at its
+  // next save; what must never happen is a lost or mixed-up record, and drops must stay rare.
+  std::atomic<int> retries{0};
+  auto send = [&retries](const std::function<httplib::Result()>& request) {
+    auto answer = request();
+    for (int attempt = 0; !answer && attempt < 3; ++attempt) {
+      ++retries;
+      answer = request();
+    }
+    return answer;
+  };
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
@@ -70,7 +83,7 @@ TEST_P(LoadTest, ConcurrentUploadsAndDownloadsNeitherLoseNorMixRecords) {
       const std::string device = identityOf(t);
       for (int k = 0; k < kRequests; ++k) {
         if (k % 3 == 2) {
-          auto answer = client->Get("/user/" + device);
+          auto answer = send([&] { return client->Get("/user/" + device); });
           ASSERT_TRUE(answer) << httplib::to_string(answer.error());
           ASSERT_EQ(answer->status, 200);
           auto load = game::NetworkLoad::FromJsonText(answer->body);
@@ -86,7 +99,8 @@ TEST_P(LoadTest, ConcurrentUploadsAndDownloadsNeitherLoseNorMixRecords) {
           std::lock_guard lock(mutex);
           written[device].insert(marker);
         }
-        auto answer = client->Put("/user", Body(device, marker).ToJsonText(), "application/json");
+        const std::string body = Body(device, marker).ToJsonText();
+        auto answer = send([&] { return client->Put("/user", body, "application/json"); });
         ASSERT_TRUE(answer) << httplib::to_string(answer.error());
         ASSERT_EQ(answer->status, 200) << answer->body;
         if (t < kOwnIdentities) {
@@ -98,6 +112,8 @@ TEST_P(LoadTest, ConcurrentUploadsAndDownloadsNeitherLoseNorMixRecords) {
   for (auto& thread : threads) {
     thread.join();
   }
+  RecordProperty("transport_retries", retries.load());
+  EXPECT_LE(retries.load(), kThreads * kRequests / 50) << "connections dropped too often";
 
   auto client = first.Client();
   for (int t = 0; t < kThreads; ++t) {
