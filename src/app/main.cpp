@@ -269,9 +269,9 @@ int main(int argc, char** argv) {
   log::Info("Quorvale {} starting (profile {}, data {}, save server {})", APP_VERSION, options->profile.string(),
             dataFolder.string(), serverUrl.empty() ? "none" : serverUrl);
 
-  int result =
-      RunScenes(face, frames, network.get(), alerts,
-                {*store, dataFiles, localization, frames, frames.scheduler(), compression, gameServices, device});
+  int result = RunScenes(
+      face, frames, network.get(), alerts,
+      {*store, dataFiles, localization, frames, frames.scheduler(), compression, gameServices, device, &taskRunner});
   if (network && network->UploadsInFlight()) {
     log::Info("Waiting up to {} s for the last upload", QUIT_UPLOAD_WAIT.count());
     network->PollUntilIdle(QUIT_UPLOAD_WAIT);
