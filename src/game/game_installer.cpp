@@ -8,10 +8,16 @@
 #include "economy/recording_collaborators.h"
 #include "economy/resource_content.h"
 #include "economy/resource_manager.h"
+#include "game/road_mode_parts.h"
 #include "platform/runtime/headless_tile_map.h"
+#include "platform/runtime/map_camera.h"
+#include "platform/runtime/pointer_state.h"
+#include "platform/runtime/tween_player.h"
 #include "progression/profile.h"
+#include "roads/input_controller.h"
 #include "roads/recording_road_collaborators.h"
 #include "roads/road_controller.h"
+#include "roads/road_editing.h"
 
 namespace quorvale::game {
 
@@ -49,6 +55,8 @@ class NextFrameTaskRunner final : public platform::TaskRunner {
 };
 
 }  // namespace
+
+GameInstaller::~GameInstaller() = default;
 
 std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, NetworkManager* networkManager,
                                                      std::string* error) {
@@ -93,6 +101,23 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
       *installer->_networkManager, *installer->_profile, std::move(*globalResources));
 
   GameController& game = *installer->_gameController;
+
+  if (platform.input == nullptr) {
+    installer->_ownInput = std::make_unique<platform::PointerState>();
+  }
+  if (platform.camera == nullptr) {
+    installer->_ownCamera = std::make_unique<platform::MapCamera>();
+  }
+  if (platform.tweens == nullptr) {
+    auto tweens = std::make_unique<platform::TweenPlayer>();
+    installer->_ownTweensUpdater =
+        platform.frameLoop.AddUpdater([player = tweens.get()](float deltaTime) { player->Advance(deltaTime); });
+    installer->_ownTweens = std::move(tweens);
+  }
+  platform::Input& input = platform.input != nullptr ? *platform.input : *installer->_ownInput;
+  platform::Camera& camera = platform.camera != nullptr ? *platform.camera : *installer->_ownCamera;
+  platform::Tweens& tweens = platform.tweens != nullptr ? *platform.tweens : *installer->_ownTweens;
+  installer->_inputController = std::make_unique<roads::InputController>(input, camera, platform.frameLoop);
   installer->_globalResourcesAccess = std::make_unique<GameGlobalResources>(game);
   installer->_buildCatalogue->SetGlobalResources(installer->_globalResourcesAccess.get());
   installer->_mapCollaborators = std::make_unique<economy::RecordingCollaborators>();
@@ -119,6 +144,8 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
   installer->_buildController = std::make_unique<economy::BuildController>(
       economy::BuildController::Platform{platform.store, platform.dataFiles, platform.localization},
       *installer->_buildCatalogue,
+      // The buildings keep the recorded input gate until the level-up window exists: a level-up shuts the gate and
+      // only closing that window opens it again.
       economy::BuildControllerCollaborators{roadController, stand.grid, stand.views, stand.levelUpWindow,
                                             stand.descriptionWindows, stand.resourceSelection, stand.input,
                                             stand.camera, stand.placementTool, stand.profileView, stand.analytics},
@@ -137,9 +164,18 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
       std::make_unique<MapWorld>(platform.store, platform.dataFiles, platform.compression, *installer->_buildCatalogue,
                                  *installer->_buildController, roadController);
   game.SetWorld(installer->_world.get());
+
+  installer->_roadMode = std::make_unique<RoadModeParts>();
+  RoadModeParts& mode = *installer->_roadMode;
+  mode.price = std::make_unique<roads::RoadPrice>(
+      roadController, *installer->_buildController, *installer->_tileMap, platform.localization, tweens, camera,
+      roads::RoadPrice::Collaborators{mode.toasts, *installer->_roadAnalytics});
+  mode.editing = std::make_unique<roads::RoadEditing>(
+      roadController, *installer->_buildController, *mode.price, *installer->_inputController,
+      roads::RoadEditing::Platform{platform.frameLoop, taskRunner, platform.localization},
+      roads::RoadEditing::Collaborators{*installer->_roadAnalytics, mode.sounds, mode.dialogs, mode.hud, mode.tutorial,
+                                        mode.territories, mode.vehicles, stand.placementTool, stand.resourceSelection});
   return installer;
 }
-
-GameInstaller::~GameInstaller() = default;
 
 }  // namespace quorvale::game

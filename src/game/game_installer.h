@@ -6,9 +6,12 @@
 #include "game/game_controller.h"
 #include "game/map_world.h"
 #include "game/network_manager.h"
+#include "platform/camera.h"
 #include "platform/device.h"
+#include "platform/input.h"
 #include "platform/task_runner.h"
 #include "platform/tile_map.h"
+#include "platform/tweens.h"
 
 namespace quorvale::economy {
 class BuildCatalogue;
@@ -20,10 +23,13 @@ class ResourceManager;
 namespace quorvale::roads {
 class RecordingRoadAnalytics;
 class RecordingRoadToasts;
+class InputController;
 class RoadController;
 }  // namespace quorvale::roads
 
 namespace quorvale::game {
+
+struct RoadModeParts;
 
 // What the face hands to the game: one implementation of each platform interface.
 struct PlatformServices {
@@ -39,6 +45,11 @@ struct PlatformServices {
   platform::TaskRunner* taskRunner = nullptr;
   // The map the roads are drawn on; none keeps it in memory until a renderer draws it.
   platform::TileMap* tileMap = nullptr;
+  // The pointer, the map camera and the animations; none gives the game its own (a pointer that never presses, a
+  // camera nobody draws, tweens advanced by the frame loop).
+  platform::Input* input = nullptr;
+  platform::Camera* camera = nullptr;
+  platform::Tweens* tweens = nullptr;
 };
 
 // The composition root of the main scene: creates one instance of each controller and manager, in a fixed order,
@@ -60,6 +71,9 @@ class GameInstaller {
   NetworkManager& networkManager() { return *_networkManager; }
   economy::BuildController& buildController() { return *_buildController; }
   roads::RoadController& roadController() { return *_roadController; }
+  roads::InputController& inputController() { return *_inputController; }
+  // Road mode: the price panel, the editing and the stand-ins for the screens it reports to.
+  RoadModeParts& roadMode() { return *_roadMode; }
   platform::TileMap& tileMap() { return *_tileMap; }
   // The stand-ins for the toasts and analytics the roads report to.
   roads::RecordingRoadToasts& roadToasts() { return *_roadToasts; }
@@ -82,6 +96,12 @@ class GameInstaller {
   std::unique_ptr<platform::TileMap> _ownTileMap;
   platform::TileMap* _tileMap = nullptr;
   std::unique_ptr<platform::TaskRunner> _ownTaskRunner;
+  std::unique_ptr<platform::Input> _ownInput;
+  std::unique_ptr<platform::Camera> _ownCamera;
+  std::unique_ptr<platform::Tweens> _ownTweens;
+  Connection _ownTweensUpdater;
+  // The first per-frame updater, so every other one sees this frame's taps.
+  std::unique_ptr<roads::InputController> _inputController;
   std::unique_ptr<roads::RecordingRoadToasts> _roadToasts;
   std::unique_ptr<roads::RecordingRoadAnalytics> _roadAnalytics;
   // Made before the building controller, which places buildings on it, and destroyed after it.
@@ -90,6 +110,7 @@ class GameInstaller {
   Connection _roadLevelsOnLoad;
   Connection _roadLevelsOnLevelUp;
   std::unique_ptr<MapWorld> _world;
+  std::unique_ptr<RoadModeParts> _roadMode;
 };
 
 }  // namespace quorvale::game

@@ -14,7 +14,9 @@ HeadlessGame::HeadlessGame(Options options)
       _store(options.store != nullptr ? options.store : &ownStore) {
   std::string error;
   installer = game::GameInstaller::Create(
-      {*_store, dataFiles, localization, frames, frames.scheduler(), compression, gameServices, device},
+      {*_store, dataFiles, options.localization != nullptr ? *options.localization : localization, frames,
+       frames.scheduler(), compression, gameServices, device, options.manualSearches ? &taskRunner : nullptr, nullptr,
+       &input, &camera, &frames.tweens()},
       options.networkManager, &error);
   if (!installer) {
     ADD_FAILURE() << "the shipped content does not load: " << error;

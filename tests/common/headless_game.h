@@ -8,11 +8,13 @@
 #include "platform/fs/folder_data_files.h"
 #include "platform/runtime/frame_runner.h"
 #include "platform/runtime/json_localization.h"
+#include "platform/testing/fake_camera.h"
 #include "platform/testing/fake_device.h"
 #include "platform/testing/fake_game_services.h"
 #include "platform/testing/manual_clock.h"
 #include "platform/testing/manual_task_runner.h"
 #include "platform/testing/memory_preference_store.h"
+#include "platform/testing/scripted_input.h"
 #include "platform/zlib/zlib_compression.h"
 
 namespace quorvale::tests {
@@ -29,6 +31,10 @@ class HeadlessGame {
     std::string dataFolder = QUORVALE_SOURCE_DATA;
     // The save server's client; none keeps the game local.
     game::NetworkManager* networkManager = nullptr;
+    // The terms the game reads; none gives it the shipped tables.
+    const platform::Localization* localization = nullptr;
+    // Road searches wait in `taskRunner` until a test runs them; otherwise they land in the next frame.
+    bool manualSearches = false;
   };
 
   HeadlessGame();
@@ -56,6 +62,8 @@ class HeadlessGame {
   platform::ZlibCompression compression;
   platform::testing::FakeDevice device;
   platform::testing::FakeGameServices gameServices;
+  platform::testing::ScriptedInput input;
+  platform::testing::FakeCamera camera;
   std::unique_ptr<game::GameInstaller> installer;
 
  private:

@@ -15,6 +15,7 @@
 #include "economy/resource_manager.h"
 #include "economy/storage_build.h"
 #include "game/game_installer.h"
+#include "game/road_mode_parts.h"
 #include "hexmap/cell.h"
 #include "platform/testing/fake_camera.h"
 #include "platform/testing/scripted_input.h"
@@ -35,9 +36,10 @@ namespace quorvale::roads::testing {
 // searches wait in the game's manual task runner until a test runs them.
 class RoadModeFixture {
  public:
-  RoadModeFixture() {
+  RoadModeFixture() : game(Options(terms)) {
     game.Start();
-    // The buildings' access roads are searched at start and land in the first frame.
+    // The buildings' access roads are searched at start; they land before the test begins.
+    game.taskRunner.RunAll();
     Frame();
   }
 
@@ -114,6 +116,9 @@ class RoadModeFixture {
     }
     game.store().SetString(RoadController::SAVE_KEY, hexmap::RoadTableToJson(table));
     roads().LoadRoads();
+    // Loading searches the buildings' access roads again; they land before the test goes on.
+    game.taskRunner.RunAll();
+    Frame();
   }
   // The "Smeltery" past its base state, which lets a tap on a road select it for upgrading.
   void BuildSmeltery() {
@@ -122,6 +127,8 @@ class RoadModeFixture {
     placement.open = true;
     builds().CheckNewBuilds();
     placement.open = false;
+    // Its access road lands before the test goes on.
+    game.taskRunner.RunAll();
     Frame();
     auto* smeltery = dynamic_cast<economy::LevelBuild*>(builds().GetBuild("Smeltery"));
     ASSERT_NE(smeltery, nullptr);
@@ -144,7 +151,13 @@ class RoadModeFixture {
     return names;
   }
 
-  tests::HeadlessGame game;
+  static tests::HeadlessGame::Options Options(const platform::Localization& terms) {
+    tests::HeadlessGame::Options options;
+    options.localization = &terms;
+    options.manualSearches = true;
+    return options;
+  }
+
   platform::testing::TableLocalization terms{{
       {"RoadErrorRes", "Not enough: {count} {resource}"},
       {"RoadErrorStorage", "No room in the storage"},
@@ -160,26 +173,21 @@ class RoadModeFixture {
       {"Confirmation", "Are you sure?"},
       {"ConfirmDeleteRoad", "Delete this road?"},
   }};
-  platform::testing::ScriptedInput input;
-  platform::testing::FakeCamera camera;
-  RecordingToasts toasts;
-  RecordingRoadAnalytics analytics;
-  RecordingRoadSounds sounds;
-  RecordingRoadDialogs dialogs;
-  RecordingRoadHud hud;
-  RecordingRoadTutorial tutorial;
-  RecordingTerritoryGate territories;
-  RecordingVehicleSelection vehicles;
-  InputController inputController{input, camera, game.frames};
-  RoadPrice price{roads(), builds(), map(), terms, game.frames.tweens(), camera, {toasts, analytics}};
-  RoadEditing editing{
-      roads(),
-      builds(),
-      price,
-      inputController,
-      {game.frames, game.taskRunner, terms},
-      {analytics, sounds, dialogs, hud, tutorial, territories, vehicles,
-       game.installer->mapCollaborators().placementTool, game.installer->mapCollaborators().resourceSelection}};
+  tests::HeadlessGame game;
+  platform::testing::ScriptedInput& input = game.input;
+  platform::testing::FakeCamera& camera = game.camera;
+  game::RoadModeParts& mode = game.installer->roadMode();
+  RecordingToasts& toasts = mode.toasts;
+  RecordingRoadAnalytics& analytics = game.installer->roadAnalytics();
+  RecordingRoadSounds& sounds = mode.sounds;
+  RecordingRoadDialogs& dialogs = mode.dialogs;
+  RecordingRoadHud& hud = mode.hud;
+  RecordingRoadTutorial& tutorial = mode.tutorial;
+  RecordingTerritoryGate& territories = mode.territories;
+  RecordingVehicleSelection& vehicles = mode.vehicles;
+  InputController& inputController = game.installer->inputController();
+  RoadPrice& price = *mode.price;
+  RoadEditing& editing = *mode.editing;
 };
 
 }  // namespace quorvale::roads::testing
