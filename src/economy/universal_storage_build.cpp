@@ -1,6 +1,8 @@
 #include "economy/universal_storage_build.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "economy/resource_manager.h"
 #include "economy/saved_build.h"
@@ -115,7 +117,9 @@ void UniversalStorageBuild::IncStorageCapacity(int32_t slotIndex) {
     return;
   }
   int32_t& slot = (*capacity)[static_cast<std::size_t>(slotIndex)];
-  slot += SLOT_CAPACITY_STEP;
+  // A stored capacity may already sit at the top of the range; it stays there instead of wrapping.
+  slot =
+      static_cast<int32_t>(std::min<int64_t>(int64_t{slot} + SLOT_CAPACITY_STEP, std::numeric_limits<int32_t>::max()));
   const ResourceList& inputs = InResources();
   if (static_cast<std::size_t>(slotIndex) < inputs.size() && inputs[static_cast<std::size_t>(slotIndex)]) {
     inputs[static_cast<std::size_t>(slotIndex)]->SetCapacity(slot);
@@ -175,7 +179,8 @@ int32_t UniversalStorageBuild::RemoveResource(const Resource& resource, int32_t 
 
 void UniversalStorageBuild::CopyValues(const SavedBuild& saved) {
   LevelBuild::CopyValues(saved);
-  SetCurrentSlots(saved.currentSlots);
+  // The stored count sizes the slot lists; no more slots than AddSlot could ever open are taken from it.
+  SetCurrentSlots(std::clamp(saved.currentSlots, 0, std::max(maxSlots, 0)));
   if (saved.slotCapacity) {
     SetSlotCapacity(saved.slotCapacity);
   } else {

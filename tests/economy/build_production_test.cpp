@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "build_test_support.h"
@@ -219,6 +221,29 @@ TEST_F(UniversalStorageTest, SlotsOpenUpToTheMaximumAndExtendByFifty) {
   EXPECT_EQ(storage->OutResources()[0]->Capacity(), 50) << "the output's capacity stays";
   EXPECT_EQ(storage->GetExtensionPrice(0), 15);
   storage->IncStorageCapacity(8);  // no such slot
+}
+
+TEST_F(UniversalStorageTest, StoredSlotCountAndCapacityStayWithinBounds) {
+  auto loaded = Make<UniversalStorageBuild>("UniversalStorage");
+  SavedBuild saved;
+  saved.level = 1;
+  saved.currentSlots = 1000000;
+  saved.slotCapacity = std::vector<int32_t>{std::numeric_limits<int32_t>::max(), 50};
+  saved.inResources = {StoredResource{"Stone", 4, 50, true, 0}};
+  loaded->CopyValues(saved);
+  EXPECT_EQ(loaded->CurrentSlots(), loaded->maxSlots);
+  EXPECT_EQ(loaded->InResources().size(), static_cast<std::size_t>(loaded->maxSlots));
+  EXPECT_EQ(loaded->OutResources().size(), static_cast<std::size_t>(loaded->maxSlots));
+
+  loaded->IncStorageCapacity(0);
+  EXPECT_EQ((*loaded->SlotCapacity())[0], std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(loaded->InResources()[0]->Capacity(), std::numeric_limits<int32_t>::max());
+
+  saved.currentSlots = -3;
+  auto negative = Make<UniversalStorageBuild>("UniversalStorage");
+  negative->CopyValues(saved);
+  EXPECT_EQ(negative->CurrentSlots(), 0);
+  EXPECT_EQ(negative->InResources().size(), 1u) << "the stored entry is kept";
 }
 
 TEST_F(UniversalStorageTest, ConstructionMergesRequirementsAndItsEndOpensEmptySlots) {
