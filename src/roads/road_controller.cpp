@@ -66,15 +66,7 @@ bool RoadController::RemoveNeighbours(hexmap::Cell tilePosition) {
 }
 
 void RoadController::DrawRoad() {
-  const auto& path = _pathWithDirection;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    if (i > 0) {
-      AddNeighbours(path[i], path[i - 1]);
-    }
-    if (i + 1 < path.size()) {
-      AddNeighbours(path[i], path[i + 1]);
-    }
-  }
+  LinkPath(_roadNeighbours, _pathWithDirection);
   SetRoadTiles();
 }
 
@@ -180,21 +172,16 @@ void RoadController::SetRoadTies() {
 void RoadController::SetRoadTiles() {
   SetRoadTies();
   platform::TileMap& map = _platform.tileMap;
-  std::string name;
   for (const auto& [cell, road] : _roadNeighbours) {
-    name = NeighbourPattern(cell, road);
-    if (name == EMPTY_PATTERN) {
+    const std::string pattern = NeighbourPattern(cell, road);
+    if (pattern == EMPTY_PATTERN) {
       continue;
     }
-    if (road.Level >= 2 && IsStraightPattern(name)) {
-      if (WantsLamp(name, road) && !_roadLamps.contains(cell)) {
-        _roadLamps.emplace(cell, RoadLamp{cell, ToWorldPos(map.CellToWorld(ToMapCell(cell))), LampRotation(name)});
-      }
-      if (road.Tie) {
-        name.push_back(TIE_SUFFIX);
-      }
+    if (WantsLamp(pattern, road) && !_roadLamps.contains(cell)) {
+      _roadLamps.emplace(cell, RoadLamp{cell, ToWorldPos(map.CellToWorld(ToMapCell(cell))), LampRotation(pattern)});
     }
-    map.SetTile(platform::MapLayer::Road, ToMapCell(cell), {GetRoadLevel(road.Level).GetTileFile(name), {}});
+    map.SetTile(platform::MapLayer::Road, ToMapCell(cell),
+                {GetRoadLevel(road.Level).GetTileFile(RoadTileName(cell, road)), {}});
   }
   map.RefreshAllTiles(platform::MapLayer::Road);
 }
