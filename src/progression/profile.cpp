@@ -1,5 +1,7 @@
 #include "progression/profile.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -11,7 +13,8 @@ namespace quorvale::progression {
 
 void Profile::SetExperience(int32_t value) {
   _experience = value;
-  if (value >= NextLevelExp()) {
+  // A stored level may already be the largest int; it stays there instead of wrapping round.
+  if (value >= NextLevelExp() && _level < std::numeric_limits<int32_t>::max()) {
     ++_level;
     onLevelChanged.Emit(_level);
   }
@@ -24,7 +27,7 @@ int32_t Profile::NextLevelExp() const {
   }
   int64_t sum = 0;
   for (const auto& [level, entry] : _levels) {
-    if (level > _level + 1) {
+    if (int64_t{level} > int64_t{_level} + 1) {
       break;
     }
     sum += entry.Exp;
