@@ -2,7 +2,9 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -83,7 +85,14 @@ class TemplateReader {
   }
   void Int(std::string_view key, const std::function<void(int32_t)>& apply) { Read<int32_t>(key, json::GetInt, apply); }
   void Float(std::string_view key, const std::function<void(float)>& apply) {
-    Read<float>(key, json::GetNumber, apply);
+    Read<double>(key, json::GetNumber, [&](double value) {
+      // A double outside the float range has no float value; converting it would be undefined.
+      if (std::fabs(value) <= std::numeric_limits<float>::max()) {
+        apply(static_cast<float>(value));
+      } else {
+        Fail(key, "out of the range of a float");
+      }
+    });
   }
   void Bool(std::string_view key, const std::function<void(bool)>& apply) { Read<bool>(key, json::GetBool, apply); }
 

@@ -1,6 +1,8 @@
 #include "economy/saved_build.h"
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -137,7 +139,8 @@ std::optional<hexmap::WorldPos> ReadWorldPos(const json::Json& value) {
       continue;
     }
     auto coordinate = json::GetNumber(value, key);
-    if (!coordinate) {
+    // A double outside the float range has no float value; converting it would be undefined.
+    if (!coordinate || !(std::fabs(*coordinate) <= std::numeric_limits<float>::max())) {
       return std::nullopt;
     }
     *target = static_cast<float>(*coordinate);
