@@ -181,7 +181,8 @@ RoadEditing::Hit RoadEditing::PickMarker(WorldPos pointer) const {
   const bool onStart = _dragRoadStart.visible && distance2(_dragRoadStart) <= limit;
   const bool onTarget = _dragRoadTarget.visible && distance2(_dragRoadTarget) <= limit;
   if (onStart && onTarget) {
-    // Both markers on one cell: the target is the one the player means to move on.
+    // Both markers under the pointer: the nearer one is meant, and on a tie (one cell) the target, since the player
+    // moves the road on from its end.
     return distance2(_dragRoadStart) < distance2(_dragRoadTarget) ? Hit::Start : Hit::Target;
   }
   if (onTarget) {
