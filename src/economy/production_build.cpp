@@ -11,7 +11,7 @@ namespace quorvale::economy {
 
 namespace {
 
-// An empty ingredient input for `target`, copied from the recipe's catalogue record.
+// Recipes point at catalogue records, which hold no stock, so a copy of one is an empty input slot.
 std::unique_ptr<Resource> IngredientInput(const Resource& ingredient) {
   auto input = ingredient.Copy();
   input->SetInResource(true);
