@@ -84,6 +84,7 @@ AuthManager::~AuthManager() {
 void AuthManager::Start() {
   _facebookText = _platform.localization.Get(TERM_CONNECT);
   _googleText = _platform.localization.Get(IsGoogleLogined() ? TERM_CONNECTED : TERM_CONNECT);
+  _appleText = _platform.localization.Get(IsAppleLogined() ? TERM_CONNECTED : TERM_CONNECT);
   OnButtonsChanged.Emit();
 }
 

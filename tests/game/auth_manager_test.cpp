@@ -76,6 +76,12 @@ TEST_F(AuthManagerTest, ButtonsShowTheLinkedAccountsOfTheHeldGame) {
   EXPECT_TRUE(Auth().IsGoogleLogined());
   EXPECT_FALSE(Auth().IsAppleLogined());
   EXPECT_FALSE(Auth().IsFacebookLogined());
+
+  held.auth = game::Auth{std::nullopt, std::nullopt, "apple-account"};
+  network.SetSave(held);
+  Auth().Start();
+  EXPECT_EQ(Auth().GoogleButtonText(), "Connect");
+  EXPECT_EQ(Auth().AppleButtonText(), "Connected");
 }
 
 TEST_F(AuthManagerTest, AccountThatAlreadyHoldsThisGameMarksOnlyItsButton) {
