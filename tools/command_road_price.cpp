@@ -1,7 +1,5 @@
 // quorvale-tool road-price: what a path costs, computed by the game's own price rules over a stored "roads" record.
 #include <charconv>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -17,13 +15,12 @@
 #include "economy/resource_manager.h"
 #include "hexmap/road.h"
 #include "platform/fs/folder_data_files.h"
-#include "platform/preference_store.h"
 #include "platform/runtime/frame_scheduler.h"
 #include "platform/runtime/headless_tile_map.h"
-#include "platform/task_runner.h"
 #include "roads/recording_road_collaborators.h"
 #include "roads/road_controller.h"
 #include "roads/road_price.h"
+#include "tools/record_store.h"
 #include "tools/road_price_command.h"
 
 namespace quorvale::tool {
@@ -97,60 +94,6 @@ std::optional<std::map<std::string, int32_t, std::less<>>> ParseStock(std::strin
     text.remove_prefix(end + 1);
   }
   return stock;
-}
-
-// Holds the one record the controller loads; nothing is ever made durable.
-class RecordStore final : public platform::PreferenceStore {
- public:
-  std::optional<platform::PrefValue> Get(std::string_view key) const override {
-    const auto it = _values.find(key);
-    return it == _values.end() ? std::nullopt : std::optional(it->second);
-  }
-  void Set(std::string_view key, platform::PrefValue value) override { _values[std::string(key)] = std::move(value); }
-  void DeleteKey(std::string_view key) override {
-    if (const auto it = _values.find(key); it != _values.end()) {
-      _values.erase(it);
-    }
-  }
-  std::vector<std::string> Keys() const override {
-    std::vector<std::string> keys;
-    for (const auto& entry : _values) {
-      keys.push_back(entry.first);
-    }
-    return keys;
-  }
-  bool Flush() override { return true; }
-
- private:
-  std::map<std::string, platform::PrefValue, std::less<>> _values;
-};
-
-// Pricing never searches, so nothing is ever posted.
-class NoTasks final : public platform::TaskRunner {
- public:
-  void Post(std::function<void()> /*work*/, std::function<void()> /*then*/) override {}
-  void RunContinuations() override {}
-  std::size_t Pending() const override { return 0; }
-};
-
-// --data, then $QUORVALE_DATA, then a data folder beside the tool or one level up (the build tree), then ./data.
-std::filesystem::path FindData(const std::optional<std::string>& option) {
-  if (option) {
-    return *option;
-  }
-  if (const char* env = std::getenv("QUORVALE_DATA"); env != nullptr && env[0] != '\0') {
-    return env;
-  }
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    for (const auto& candidate : {exe.parent_path() / "data", exe.parent_path().parent_path() / "src" / "data"}) {
-      if (std::filesystem::is_directory(candidate / "content", ec)) {
-        return candidate;
-      }
-    }
-  }
-  return std::filesystem::current_path(ec) / "data";
 }
 
 }  // namespace

@@ -1,11 +1,8 @@
 // quorvale-tool road-tiles: what the road layer shows for a stored "roads" record, computed by the game's own road
 // controller on a map kept in memory.
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,12 +14,11 @@
 #include "economy/resource_manager.h"
 #include "hexmap/road.h"
 #include "platform/fs/folder_data_files.h"
-#include "platform/preference_store.h"
 #include "platform/runtime/frame_scheduler.h"
 #include "platform/runtime/headless_tile_map.h"
-#include "platform/task_runner.h"
 #include "roads/recording_road_collaborators.h"
 #include "roads/road_controller.h"
+#include "tools/record_store.h"
 #include "tools/roads_commands.h"
 
 namespace quorvale::tool {
@@ -34,56 +30,6 @@ constexpr std::string_view USAGE = "usage: road-tiles --roads FILE [--data DIR]"
 int Fail(std::string_view message, int code = 2) {
   std::cerr << "quorvale-tool road-tiles: " << message << "\n";
   return code;
-}
-
-// The record under its key and nothing else; nothing is ever made durable.
-class RecordStore final : public platform::PreferenceStore {
- public:
-  std::optional<platform::PrefValue> Get(std::string_view key) const override {
-    const auto it = _values.find(std::string(key));
-    return it == _values.end() ? std::nullopt : std::optional(it->second);
-  }
-  void Set(std::string_view key, platform::PrefValue value) override { _values[std::string(key)] = std::move(value); }
-  void DeleteKey(std::string_view key) override { _values.erase(std::string(key)); }
-  std::vector<std::string> Keys() const override {
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : _values) {
-      keys.push_back(key);
-    }
-    return keys;
-  }
-  bool Flush() override { return true; }
-
- private:
-  std::map<std::string, platform::PrefValue> _values;
-};
-
-// The controller reads only the record, so no search is ever posted.
-class NoTasks final : public platform::TaskRunner {
- public:
-  void Post(std::function<void()> /*work*/, std::function<void()> /*then*/) override {}
-  void RunContinuations() override {}
-  std::size_t Pending() const override { return 0; }
-};
-
-// --data, then $QUORVALE_DATA, then a data folder beside the tool or one level up (the build tree), then ./data.
-std::filesystem::path FindData(const std::optional<std::string>& option) {
-  if (option) {
-    return *option;
-  }
-  if (const char* env = std::getenv("QUORVALE_DATA"); env != nullptr && env[0] != '\0') {
-    return env;
-  }
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    for (const auto& candidate : {exe.parent_path() / "data", exe.parent_path().parent_path() / "src" / "data"}) {
-      if (std::filesystem::is_directory(candidate / "content", ec)) {
-        return candidate;
-      }
-    }
-  }
-  return std::filesystem::current_path(ec) / "data";
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ void PrintUsage() {
                "  stretch X,Y --roads FILE     both ends of the plain stretch of road through a cell\n"
                "  waypoints --roads FILE X,Y X,Y ...   the waypoints of a road path\n"
                "  road-tiles --roads FILE [--data DIR]   tile, tie and lamp of every road cell (JSON lines)\n"
-               "  road-price --roads FILE [--upgrade] [--stock \"Name=N;...\"] X,Y ...   the price of a path (JSON)\n"
+               "  road-price --roads FILE [--upgrade] [--stock \"Name=N;...\"] [--data DIR] X,Y ...   the price of a "
+               "path (JSON)\n"
                "options: --profile DIR (the profile folder; default: the player's data folder)\n";
 }
 
