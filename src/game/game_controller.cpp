@@ -187,7 +187,9 @@ void GameController::SetNetworkSave(const NetworkLoad& save) {
   if (save.specialOffers) {
     store.SetString(keys::SPECIAL_OFFERS, *save.specialOffers);
   }
-  store.Flush();
+  if (!store.Flush()) {
+    log::Warn("Set network save: the downloaded game could not be stored yet; the next flush retries");
+  }
 }
 
 void GameController::LoadDefaultData() {

@@ -321,6 +321,20 @@ TEST_F(GameControllerTest, UndecodableRoadsKeepTheLocalRoads) {
   EXPECT_TRUE(capture.Contains("roads"));
 }
 
+TEST_F(GameControllerTest, DownloadedGameThatCannotBeFlushedIsLoggedAndKeptForTheNextFlush) {
+  auto& game = Make();
+  NetworkLoad save = NetworkLoad::FromId("abc");
+  save.builds = "[downloaded]";
+  store.SetFlushFails(true);
+  log::Capture capture;
+  game.SetNetworkSave(save);
+  EXPECT_TRUE(capture.Contains("could not be stored"));
+  EXPECT_TRUE(store.HasPendingWrites());
+  store.SetFlushFails(false);
+  EXPECT_TRUE(store.Flush());
+  EXPECT_EQ(store.GetString("builds"), "[downloaded]");
+}
+
 TEST_F(GameControllerTest, WorldWithoutVehiclesStartsANewGameInOrder) {
   RecordingWorld world;
   world.hasVehicles = false;
