@@ -54,6 +54,14 @@ class NextFrameTaskRunner final : public platform::TaskRunner {
   Connection _updater;
 };
 
+std::unique_ptr<GameInstaller> CannotStart(const std::string& reason, std::string* error) {
+  log::Error("The game cannot start: {}", reason);
+  if (error != nullptr) {
+    *error = reason;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 GameInstaller::~GameInstaller() = default;
@@ -64,30 +72,18 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
   std::string reason;
   installer->_resourceManager = economy::ResourceManager::LoadCatalogue(platform.dataFiles, &reason);
   if (!installer->_resourceManager) {
-    log::Error("The game cannot start: {}", reason);
-    if (error != nullptr) {
-      *error = reason;
-    }
-    return nullptr;
+    return CannotStart(reason, error);
   }
   auto globalResources = economy::LoadAuthoredGlobalResources(platform.dataFiles, &reason);
   if (!globalResources) {
-    log::Error("The game cannot start: {}", reason);
-    if (error != nullptr) {
-      *error = reason;
-    }
-    return nullptr;
+    return CannotStart(reason, error);
   }
   installer->_buildCatalogue = economy::BuildCatalogue::Load(platform.dataFiles, *installer->_resourceManager, &reason);
   auto map = installer->_buildCatalogue ? economy::LoadMapContent(platform.dataFiles, &reason) : std::nullopt;
   auto roadContent =
       map ? roads::LoadRoadContent(platform.dataFiles, *installer->_resourceManager, &reason) : std::nullopt;
   if (!roadContent) {
-    log::Error("The game cannot start: {}", reason);
-    if (error != nullptr) {
-      *error = reason;
-    }
-    return nullptr;
+    return CannotStart(reason, error);
   }
   if (networkManager == nullptr) {
     installer->_offlineNetwork = std::make_unique<OfflineNetworkManager>();
