@@ -43,7 +43,12 @@ void LoadingScene::Load() {
     return;
   }
   _state = State::Downloading;
-  _services.network->GetSave(Utils::DeviceId(_services.gameServices, _services.store), [this] { AfterDownload(); });
+  _services.network->GetSave(Utils::DeviceId(_services.gameServices, _services.store),
+                             [this, alive = std::weak_ptr<bool>(_alive)] {
+                               if (!alive.expired()) {
+                                 AfterDownload();
+                               }
+                             });
 }
 
 void LoadingScene::AfterDownload() {
@@ -63,14 +68,21 @@ void LoadingScene::ShowChooseGameDialog(const NetworkLoad& save) {
   dialog.text = AuthManager::ChooseGameText(localization, save);
   dialog.dismissible = false;
   const std::string id = save._id;
-  dialog.buttons.push_back({localization.Get(TERM_NEW_GAME), [this, id] {
+  const std::weak_ptr<bool> alive = _alive;
+  dialog.buttons.push_back({localization.Get(TERM_NEW_GAME), [this, alive, id] {
+                              if (alive.expired()) {
+                                return;
+                              }
                               log::Info("Starting afresh instead of the server's game {}", id);
                               _services.network->NewGame(id);
                               // An empty record: the main scene neither applies it nor pays a bonus from it.
                               _services.network->SetSave(NetworkLoad::FromId(id));
                               LoadMain();
                             }});
-  dialog.buttons.push_back({localization.Get(TERM_CONTINUE), [this] {
+  dialog.buttons.push_back({localization.Get(TERM_CONTINUE), [this, alive] {
+                              if (alive.expired()) {
+                                return;
+                              }
                               _sceneName = MAIN_SCENE;
                               TryBonusDialog();
                             }});
@@ -89,7 +101,11 @@ void LoadingScene::TryBonusDialog() {
   dialog.title = localization.Get(TERM_NOTIFICATION);
   dialog.text = BonusText(*(*save)->bonus, localization.CurrentLanguage());
   dialog.dismissible = false;
-  dialog.buttons.push_back({localization.Get(TERM_OK), [this] { LoadMain(); }});
+  dialog.buttons.push_back({localization.Get(TERM_OK), [this, alive = std::weak_ptr<bool>(_alive)] {
+                              if (!alive.expired()) {
+                                LoadMain();
+                              }
+                            }});
   _services.alerts.Show(std::move(dialog));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,8 @@ class LoadingScene {
   };
 
   explicit LoadingScene(Services services) : _services(std::move(services)) {}
+  LoadingScene(const LoadingScene&) = delete;
+  LoadingScene& operator=(const LoadingScene&) = delete;
 
   // Reads and clears "FirstRun", then starts the download. The desktop's sign-in has nothing to wait for.
   void Start();
@@ -57,6 +60,9 @@ class LoadingScene {
   State _state = State::Created;
   bool _firstRun = false;
   std::string _sceneName{MAIN_SCENE};
+  // The download's answer and the dialogs' buttons may come after this scene is gone: the network manager and the
+  // alert presenter outlive scenes.
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace quorvale::game

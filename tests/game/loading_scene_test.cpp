@@ -58,6 +58,27 @@ TEST_F(LoadingSceneTest, FirstRunOffersANewerServerGame) {
   EXPECT_EQ(network.Save()->date, NOW - 60) << "the main scene applies the server's game";
 }
 
+TEST_F(LoadingSceneTest, AnswersAndButtonsAfterTheSceneIsGoneDoNothing) {
+  http.Answer(200, ServerCopy(NOW - 60));
+  Make(&network).Start();
+  scene.reset();
+  http.Poll();
+  EXPECT_TRUE(alerts.open.empty());
+  ASSERT_TRUE(network.Save().has_value()) << "the download itself still lands in the network manager";
+  EXPECT_EQ(network.Save()->_id, "acc7");
+
+  http.Answer(200, ServerCopy(NOW - 60));
+  store.SetInt("FirstRun", 1);
+  Make(&network).Start();
+  http.Poll();
+  ASSERT_EQ(alerts.open.size(), 1U);
+  scene.reset();
+  const std::size_t requests = http.Requests().size();
+  ASSERT_TRUE(alerts.Press(0));
+  EXPECT_TRUE(loaded.empty());
+  EXPECT_EQ(http.Requests().size(), requests) << "no reset of the server's game from a scene that is gone";
+}
+
 TEST_F(LoadingSceneTest, StartingAfreshResetsTheServerGameAndHoldsOnlyItsId) {
   http.Answer(200, ServerCopy(NOW - 60));
   Make(&network).Start();
