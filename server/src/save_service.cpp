@@ -1,5 +1,6 @@
 #include "save_service.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <limits>

@@ -1,4 +1,5 @@
 // The desktop face: builds the platform, runs the loading scene and the main scene, and saves on the way out.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>

@@ -1,5 +1,6 @@
 #include "game/http_network_manager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 #include <vector>
