@@ -22,7 +22,8 @@ namespace quorvale::game {
 
 class GameController;
 
-// The buildings' levels as the game controller's global resources.
+// Hands the buildings the game controller's own People, Electricity and Banks, so a level-up changes the quantities
+// the game saves and shows.
 class GameGlobalResources final : public economy::GlobalResourcesAccess {
  public:
   explicit GameGlobalResources(GameController& gameController) : _gameController(gameController) {}
