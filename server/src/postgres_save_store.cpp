@@ -234,9 +234,18 @@ PostgresSaveStore::~PostgresSaveStore() = default;
 
 std::unique_ptr<PostgresSaveStore::Connection> PostgresSaveStore::Connect() const {
   auto connection = std::make_unique<Connection>();
+  // A connection text that does not parse is refused before libpq sees it: libpq's own message would quote the
+  // offending piece, which may be a password.
+  char* parseError = nullptr;
+  PQconninfoOption* options = PQconninfoParse(_conninfo.c_str(), &parseError);
+  PQfreemem(parseError);
+  if (options == nullptr) {
+    throw StoreError("PostgreSQL connection text is malformed");
+  }
+  PQconninfoFree(options);
   connection->conn = PQconnectdb(_conninfo.c_str());
   if (PQstatus(connection->conn) != CONNECTION_OK) {
-    // libpq's message names host and port, never the password.
+    // For a connection text that parses, libpq's message names host, port and user, never the password.
     throw StoreError(fmt::format("PostgreSQL connection failed: {}", PQerrorMessage(connection->conn)));
   }
   return connection;

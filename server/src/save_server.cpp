@@ -14,6 +14,16 @@ namespace quorvale::server {
 
 namespace {
 
+// Download paths carry the identity ("/user/<id>"), which is the key to a saved game: only its start is logged.
+std::string LoggedPath(const httplib::Request& request) {
+  constexpr std::string_view PREFIX = "/user/";
+  const std::string_view path = request.path;
+  if (request.method == "GET" && path.size() > PREFIX.size() && path.substr(0, PREFIX.size()) == PREFIX) {
+    return std::string(PREFIX) + SaveService::Redacted(path.substr(PREFIX.size()));
+  }
+  return std::string(path);
+}
+
 void Send(httplib::Response& response, Reply reply) {
   response.status = reply.status;
   response.set_content(std::move(reply.body), reply.contentType.c_str());
@@ -79,13 +89,13 @@ SaveServer::SaveServer(SaveService& service, ServerOptions options)
     return httplib::Server::HandlerResponse::Handled;
   }));
   http.set_exception_handler([](const httplib::Request& request, httplib::Response& response, std::exception_ptr) {
-    log::Error("Save server: {} {} failed unexpectedly", request.method, request.path);
+    log::Error("Save server: {} {} failed unexpectedly", request.method, LoggedPath(request));
     response.status = 500;
     response.set_content(json::Dump(json::Json{{"error", "internal failure"}}), "application/json");
   });
   // Paths only: query values can carry access tokens.
   http.set_logger([](const httplib::Request& request, const httplib::Response& response) {
-    log::Debug("Save server: {} {} {}", request.method, request.path, response.status);
+    log::Debug("Save server: {} {} {}", request.method, LoggedPath(request), response.status);
   });
 }
 

@@ -257,7 +257,7 @@ Reply SaveService::GetSave(std::string_view deviceId) {
       if (!player) {
         throw StoreError("new identity vanished");
       }
-      log::Info("Save server: new identity {}", identity);
+      log::Info("Save server: new identity {}", Redacted(identity));
       return {200, kJson, Compose(*player, false)};
     }
     if (!IsValue(deviceId, kMaxIdentityBytes)) {
@@ -297,7 +297,7 @@ Reply SaveService::PutSave(std::string_view body) {
     std::string identity = device->get<std::string>();
     if (HasNoIdentity(identity)) {
       identity = MintIdentity();
-      log::Info("Save server: new identity {} for an upload without one", identity);
+      log::Info("Save server: new identity {} for an upload without one", Redacted(identity));
     } else if (!IsValue(identity, kMaxIdentityBytes)) {
       return JsonError(400, "invalid deviceId");
     }
@@ -348,7 +348,7 @@ Reply SaveService::Auth(std::string_view network, std::string_view deviceId, std
       return JsonError(400, "access_token or fbid is required");
     }
     StoredPlayer player = _store.LinkAccount(*parsed, account, identity, MintAccountId(), EmptySaveText());
-    log::Info("Save server: {} account linked to {}", network, player.deviceId);
+    log::Info("Save server: {} account linked to {}", network, Redacted(player.deviceId));
     // Without the pending bonus: the client pays a grant from its download, and a switch to this game downloads.
     return {200, kJson, Compose(player, false)};
   });
@@ -398,13 +398,21 @@ Reply SaveService::NewGame(std::string_view user) {
     if (!_store.ResetGame(user, EmptySaveText())) {
       return JsonError(404, "unknown user");
     }
-    log::Info("Save server: game of account {} reset", user);
+    log::Info("Save server: game of account {} reset", Redacted(user));
     return Ok();
   });
 }
 
 bool SaveService::AttachBonus(std::string_view deviceId, const BonusGrant& grant) {
   return _store.AttachBonus(deviceId, grant.ToJsonText());
+}
+
+std::string SaveService::Redacted(std::string_view identity) {
+  constexpr std::size_t SHOWN = 4;
+  if (identity.size() <= SHOWN) {
+    return std::string(identity.size(), '*');
+  }
+  return std::string(identity.substr(0, SHOWN)) + "...";
 }
 
 }  // namespace quorvale::server

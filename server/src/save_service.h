@@ -49,6 +49,9 @@ class SaveService {
   Reply PushToken(std::string_view deviceId, std::string_view token);
   Reply NewGame(std::string_view user);
 
+  // An identity as the log may show it: it is the only key to a player's saved game, so only its start is written.
+  static std::string Redacted(std::string_view identity);
+
   // False when the identity has no record.
   bool AttachBonus(std::string_view deviceId, const BonusGrant& grant);
 

@@ -61,7 +61,7 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
         url.pop_back();
       }
       if (!IsServerAddress(url)) {
-        error = "--server needs an http:// or https:// address";
+        error = "--server needs an http:// or https:// address without a user or password";
         return std::nullopt;
       }
       options.server = url;
@@ -87,7 +87,10 @@ bool IsServerAddress(std::string_view url) {
   for (std::string_view scheme : {"http://", "https://"}) {
     if (url.substr(0, scheme.size()) == scheme) {
       const std::string_view rest = url.substr(scheme.size());
-      return !rest.empty() && rest.front() != '/' && rest.find_first_of(" \t\r\n") == std::string_view::npos;
+      // No user or password in the address: the save server asks for none, and the address is written to the log.
+      const std::string_view authority = rest.substr(0, rest.find('/'));
+      return !rest.empty() && rest.front() != '/' && authority.find('@') == std::string_view::npos &&
+             rest.find_first_of(" \t\r\n") == std::string_view::npos;
     }
   }
   return false;

@@ -21,7 +21,7 @@ struct AppOptions {
   Choice choose = Choice::Ask;
 };
 
-// True for an http:// or https:// address with a host.
+// True for an http:// or https:// address with a host and no user or password in it.
 bool IsServerAddress(std::string_view url);
 
 // Reads the command line; nullopt with `error` set for an unknown flag or a bad value.
