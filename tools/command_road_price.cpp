@@ -125,36 +125,14 @@ int RunRoadPrice(int argc, char** argv) {
   if (!roadsFile || path.empty()) {
     return Fail(USAGE);
   }
-  // The readers' own warnings would make more lines on stderr; the tool reports a refused file itself.
-  log::SetLevel(log::Level::Error);
-  std::ifstream in(*roadsFile, std::ios::binary);
-  if (!in) {
-    return Fail("cannot read " + *roadsFile);
-  }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!hexmap::RoadTableFromJson(text)) {
-    return Fail(*roadsFile + " is not a stored roads record");
-  }
-
-  const platform::FolderDataFiles data(FindData(dataFolder));
-  std::string error;
-  const auto resources = economy::ResourceManager::LoadCatalogue(data, &error);
-  auto content = resources ? roads::LoadRoadContent(data, *resources, &error) : std::nullopt;
-  if (!content) {
-    return Fail("the road levels cannot be read: " + error, 1);
-  }
-
   // The game's controller reads the record, so a stored level 0 is priced as the level 1 it loads as.
-  RecordStore store;
-  store.SetString(roads::RoadController::SAVE_KEY, text);
-  platform::HeadlessTileMap map;
-  NoTasks tasks;
-  platform::FrameScheduler scheduler;
-  roads::RecordingRoadToasts toasts;
-  roads::RecordingRoadAnalytics analytics;
-  roads::RoadController controller({store, map, tasks, scheduler}, std::move(*content), {toasts, analytics},
-                                   [] { return true; });
-  controller.LoadRoads();
+  std::string failure;
+  int exitCode = 2;
+  auto loaded = LoadRoadsRecord(*roadsFile, dataFolder, failure, exitCode);
+  if (!loaded) {
+    return Fail(failure, exitCode);
+  }
+  roads::RoadController& controller = *loaded->controller;
 
   const auto lookup = [&stock](std::string_view name) -> std::optional<int32_t> {
     const auto it = stock.find(name);

@@ -48,41 +48,18 @@ int RunRoadTiles(int argc, char** argv) {
   if (!roadsFile) {
     return Fail(USAGE);
   }
-  // The readers' own warnings would make more lines on stderr; the tool reports a refused file itself.
-  log::SetLevel(log::Level::Error);
-  std::ifstream in(*roadsFile, std::ios::binary);
-  if (!in) {
-    return Fail("cannot read " + *roadsFile);
+  std::string failure;
+  int exitCode = 2;
+  auto loaded = LoadRoadsRecord(*roadsFile, dataFolder, failure, exitCode);
+  if (!loaded) {
+    return Fail(failure, exitCode);
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // The game reads a refused record as no roads; the tool says so instead of printing nothing.
-  if (!hexmap::RoadTableFromJson(text)) {
-    return Fail(*roadsFile + " is not a stored roads record");
-  }
-
-  const platform::FolderDataFiles data(FindData(dataFolder));
-  std::string error;
-  const auto resources = economy::ResourceManager::LoadCatalogue(data, &error);
-  auto content = resources ? roads::LoadRoadContent(data, *resources, &error) : std::nullopt;
-  if (!content) {
-    return Fail("the road levels cannot be read: " + error, 1);
-  }
-
-  RecordStore store;
-  store.SetString(roads::RoadController::SAVE_KEY, text);
-  platform::HeadlessTileMap map;
-  NoTasks tasks;
-  platform::FrameScheduler scheduler;
-  roads::RecordingRoadToasts toasts;
-  roads::RecordingRoadAnalytics analytics;
-  roads::RoadController controller({store, map, tasks, scheduler}, std::move(*content), {toasts, analytics},
-                                   [] { return true; });
-  controller.LoadRoads();
+  roads::RoadController& controller = *loaded->controller;
 
   std::string out;
   for (const auto& [cell, road] : controller.RoadNeighbours()) {
     const std::string name = roads::RoadTileName(cell, road);
-    const auto* tile = map.GetTile(platform::MapLayer::Road, roads::ToMapCell(cell));
+    const auto* tile = loaded->map.GetTile(platform::MapLayer::Road, roads::ToMapCell(cell));
     const auto lamp = controller.Lamps().find(cell);
     nlohmann::ordered_json line = {
         {"cell", {cell.x, cell.y}},

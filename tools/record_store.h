@@ -3,13 +3,19 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "economy/resource_manager.h"
 #include "platform/preference_store.h"
+#include "platform/runtime/frame_scheduler.h"
+#include "platform/runtime/headless_tile_map.h"
 #include "platform/task_runner.h"
+#include "roads/recording_road_collaborators.h"
+#include "roads/road_controller.h"
 
 namespace quorvale::tool {
 
@@ -36,5 +42,23 @@ class NoTasks final : public platform::TaskRunner {
 
 // --data, then $QUORVALE_DATA, then a data folder beside the tool or one level up (the build tree), then ./data.
 std::filesystem::path FindData(const std::optional<std::string>& option);
+
+// A stored "roads" record loaded by the game's own road controller, on a map kept in memory.
+struct LoadedRoads {
+  // The road levels point into the catalogue, so it lives as long as the controller.
+  std::unique_ptr<economy::ResourceManager> resources;
+  RecordStore store;
+  platform::HeadlessTileMap map;
+  NoTasks tasks;
+  platform::FrameScheduler scheduler;
+  roads::RecordingRoadToasts toasts;
+  roads::RecordingRoadAnalytics analytics;
+  std::unique_ptr<roads::RoadController> controller;
+};
+
+// Reads the record file and the road levels from the data folder. On failure, `failure` says why and `exitCode`
+// is 2 for a file the user named wrongly and 1 for shipped data that does not read.
+std::unique_ptr<LoadedRoads> LoadRoadsRecord(const std::string& roadsFile, const std::optional<std::string>& dataFolder,
+                                             std::string& failure, int& exitCode);
 
 }  // namespace quorvale::tool

@@ -1,11 +1,11 @@
 #include "base/log.h"
 
+#include <algorithm>
+#include <mutex>
+
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
-
-#include <algorithm>
-#include <mutex>
 
 namespace quorvale::log {
 
@@ -69,7 +69,9 @@ void Write(Level level, std::string_view line) {
   registry.logger->log(ToSpd(level), "{}", line);
 }
 
-void SetLevel(Level level) { GetRegistry().logger->set_level(ToSpd(level)); }
+void SetLevel(Level level) {
+  GetRegistry().logger->set_level(ToSpd(level));
+}
 
 void SetFile(const std::string& path) {
   auto& registry = GetRegistry();
