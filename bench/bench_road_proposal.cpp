@@ -19,6 +19,7 @@
 #include "hexmap/hex_helper.h"
 #include "hexmap/road.h"
 #include "platform/testing/manual_task_runner.h"
+#include "reference_path_finding.h"
 
 namespace {
 
@@ -28,70 +29,11 @@ using quorvale::hexmap::CellSet;
 using quorvale::hexmap::HexHelper;
 using quorvale::hexmap::RoadTable;
 using Path = std::vector<Cell>;
+using quorvale::bench::ReferencePathFinding;
 
 constexpr int MAP_SIZE = 120;
 
-// ---- Reference: the obstacle search exactly as described, nothing tuned. ----
-
-class ReferencePriorityQueue {
- public:
-  void Enqueue(Cell item, double priority) { _elements.emplace_back(item, priority); }
-  Cell Dequeue() {
-    std::size_t best = 0;
-    for (std::size_t i = 0; i < _elements.size(); ++i) {
-      if (_elements[i].second < _elements[best].second) {
-        best = i;
-      }
-    }
-    const Cell item = _elements[best].first;
-    _elements.erase(_elements.begin() + static_cast<std::ptrdiff_t>(best));
-    return item;
-  }
-  std::size_t Count() const { return _elements.size(); }
-
- private:
-  std::vector<std::pair<Cell, double>> _elements;
-};
-
-Path ReferencePathFinding(Cell start, Cell target, const std::unordered_set<Cell>& obstacles) {
-  ReferencePriorityQueue frontier;
-  std::unordered_map<Cell, Cell> cameFrom;
-  std::unordered_map<Cell, double> cost;
-  frontier.Enqueue(start, 0);
-  cameFrom[start] = start;
-  cost[start] = 0;
-  const double d = HexHelper::OffsetDistance(start, target);
-  bool found = false;
-  while (frontier.Count() > 0) {
-    // The obstacle search gives up silently once its open list passes 1000 entries.
-    if (frontier.Count() > 1000) {
-      break;
-    }
-    const Cell current = frontier.Dequeue();
-    if (current == target) {
-      found = true;
-      break;
-    }
-    for (Cell next : HexHelper::NeighborsOffset(current)) {
-      const double newCost = cost[current] + d;
-      const auto known = cost.find(next);
-      if ((known == cost.end() || newCost < known->second) && obstacles.count(next) == 0) {
-        cost[next] = newCost;
-        frontier.Enqueue(next, newCost + HexHelper::OffsetDistance(next, target));
-        cameFrom[next] = current;
-      }
-    }
-  }
-  Path path;
-  if (!found) {
-    return path;
-  }
-  for (Cell cell = target; cell != start; cell = cameFrom.at(cell)) {
-    path.push_back(cell);
-  }
-  path.push_back(start);
-  return path;
-}
+// ---- Reference: the shared literal obstacle search, and pricing by plain set lookups. ----
 
 int ReferenceCountNew(const Path& path, const std::unordered_map<Cell, int>& roads) {
   int count = 0;
