@@ -118,29 +118,30 @@ void RoadController::UpgradeRoad() {
   ClearState();
 }
 
-void RoadController::CreateRoad(hexmap::Cell startPoint, hexmap::Cell targetPoint) {
+void RoadController::SearchWorkingPath(hexmap::Cell startPoint, hexmap::Cell targetPoint,
+                                       void (RoadController::*apply)()) {
   std::weak_ptr<bool> alive = _alive;
   hexmap::HexHelper::PathFindingAsync(_platform.taskRunner, startPoint, targetPoint, _obstacles,
-                                      [this, alive](hexmap::HexHelper::Path path) {
+                                      [this, alive, apply](hexmap::HexHelper::Path path) {
                                         if (alive.expired()) {
                                           return;
                                         }
                                         _pathWithDirection = std::move(path);
-                                        ConfirmRoad();
+                                        (this->*apply)();
                                       });
 }
 
+void RoadController::CreateRoad(hexmap::Cell startPoint, hexmap::Cell targetPoint) {
+  SearchWorkingPath(startPoint, targetPoint, &RoadController::ConfirmRoad);
+}
+
 void RoadController::DeleteRoad(hexmap::Cell startPoint, hexmap::Cell targetPoint) {
-  std::weak_ptr<bool> alive = _alive;
-  hexmap::HexHelper::PathFindingAsync(_platform.taskRunner, startPoint, targetPoint, _obstacles,
-                                      [this, alive](hexmap::HexHelper::Path path) {
-                                        if (alive.expired()) {
-                                          return;
-                                        }
-                                        _pathWithDirection = std::move(path);
-                                        DeleteRoad();
-                                        SaveRoads();
-                                      });
+  SearchWorkingPath(startPoint, targetPoint, &RoadController::DeleteAndSaveRoad);
+}
+
+void RoadController::DeleteAndSaveRoad() {
+  DeleteRoad();
+  SaveRoads();
 }
 
 void RoadController::SetObstacles() {

@@ -149,6 +149,11 @@ class RoadController final : public economy::RoadController {
   Signal<> StateCleared;
 
  private:
+  // Searches open ground from `startPoint` to `targetPoint` in the background; on the main thread the path becomes
+  // the working path and `apply` runs, unless the controller is gone by then.
+  void SearchWorkingPath(hexmap::Cell startPoint, hexmap::Cell targetPoint, void (RoadController::*apply)());
+  void DeleteAndSaveRoad();
+
   bool IsBuildRoadPosition(hexmap::Cell cell) const;
 
   Platform _platform;
