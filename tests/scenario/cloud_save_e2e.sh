@@ -26,6 +26,9 @@ fail() {
   exit 1
 }
 
+# The background job opens its output file only once it has forked, so create it first: the port poll below must
+# not race the server for the file's existence.
+: >"$work/server.out"
 "$server" --port 0 --store "sqlite:$work/server.db" >"$work/server.out" 2>"$work/server.err" &
 server_pid=$!
 port=
