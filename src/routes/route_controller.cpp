@@ -1,0 +1,716 @@
+#include "routes/route_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "base/log.h"
+#include "base/random.h"
+#include "economy/build.h"
+#include "economy/build_controller.h"
+#include "economy/garage_build.h"
+#include "economy/global_resource.h"
+#include "economy/resource.h"
+#include "economy/resource_manager.h"
+#include "economy/storage_build.h"
+#include "economy/universal_storage_build.h"
+#include "hexmap/hex_helper.h"
+#include "platform/frame_loop.h"
+#include "platform/preference_store.h"
+#include "roads/input_controller.h"
+#include "roads/road_controller.h"
+#include "routes/harvest_record.h"
+
+namespace quorvale::routes {
+
+namespace {
+
+std::string NameOf(const economy::Build* build) {
+  return build ? build->Name() : std::string();
+}
+
+std::string NameOf(const economy::Resource* resource) {
+  return resource ? resource->Name() : std::string();
+}
+
+}  // namespace
+
+RouteController::RouteController(Platform platform, World world, Collaborators collaborators, HarvestList allHarvests,
+                                 HarvestLevelTable harvestLevels)
+    : _platform(platform),
+      _world(world),
+      _collaborators(collaborators),
+      _allHarvests(std::move(allHarvests)),
+      _harvestLevels(std::move(harvestLevels)) {
+  _frameUpdater = _platform.frameLoop.AddUpdater([this](float deltaTime) {
+    HandleTap();
+    UpdateVehicles(deltaTime);
+  });
+  _roadUpdated = _world.roadController.RoadUpdated.Connect([this] { OnRoadUpdated(); });
+  _buildsLoaded = _world.buildController.BuildLoaded.Connect([this] { ConnectGarage(); });
+}
+
+RouteController::~RouteController() = default;
+
+// ---- Vehicles
+
+const Harvest* RouteController::FindCatalogueRecord(std::string_view name) const {
+  for (const auto& record : _allHarvests) {
+    if (record->Name() == name) {
+      return record.get();
+    }
+  }
+  return nullptr;
+}
+
+const Harvest* RouteController::FindCatalogueRecord(economy::ResourceType type) const {
+  for (const auto& record : _allHarvests) {
+    if (record->Type() == type && record->Colonists() == 1) {
+      return record.get();
+    }
+  }
+  return nullptr;
+}
+
+void RouteController::AddHarvest(std::string_view name, int32_t harvestTier) {
+  const Harvest* record = FindCatalogueRecord(name);
+  if (record == nullptr) {
+    return;
+  }
+  auto harvest = record->Clone(&_harvestLevels);
+  harvest->SetTier(harvestTier);
+  Harvest& added = *harvest;
+  _harvests.push_back(std::move(harvest));
+  OnHarvestAdded.Emit(added);
+  SaveHarvests();
+  _collaborators.analytics.Report("HarvestAdded", {{"name", record->Name()}, {"tier", std::to_string(harvestTier)}});
+}
+
+void RouteController::AddHarvest(economy::ResourceType harvestType, int32_t harvestTier) {
+  if (const Harvest* record = FindCatalogueRecord(harvestType)) {
+    AddHarvest(record->Name(), harvestTier);
+  }
+}
+
+std::unique_ptr<Harvest> RouteController::GetHarvestByTierType(economy::ResourceType harvestType,
+                                                               int32_t harvestTier) const {
+  const Harvest* record = FindCatalogueRecord(harvestType);
+  if (record == nullptr) {
+    return nullptr;
+  }
+  auto harvest = record->Clone(&_harvestLevels);
+  harvest->SetTier(harvestTier);
+  return harvest;
+}
+
+std::vector<Harvest*> RouteController::GetHarvestsByType(economy::ResourceType resourceType) const {
+  std::vector<Harvest*> found;
+  for (const auto& harvest : _harvests) {
+    if (harvest->Type() == resourceType) {
+      found.push_back(harvest.get());
+    }
+  }
+  return found;
+}
+
+void RouteController::Delete(Harvest& harvest) {
+  auto found = std::find_if(_harvests.begin(), _harvests.end(),
+                            [&harvest](const auto& owned) { return owned.get() == &harvest; });
+  if (found == _harvests.end()) {
+    return;
+  }
+  // The movement goes first: it holds the vehicle.
+  DeleteRoute(harvest);
+  std::unique_ptr<Harvest> owned = std::move(*found);
+  _harvests.erase(found);
+  OnHarvestDeleted.Emit(*owned);
+  SaveHarvests();
+}
+
+bool RouteController::UpgradeHarvest(Harvest& harvest) {
+  const HarvestLevel* next = harvest.GetHarvestLevel(harvest.Tier(), harvest.Level() + 1);
+  if (next == nullptr) {
+    return false;
+  }
+  economy::StorageBuild* storage = _world.buildController.GetStorage();
+  bool affordable = storage != nullptr;
+  for (const auto& entry : next->Price) {
+    if (!affordable) {
+      break;
+    }
+    const economy::Resource* stock = entry.resource ? storage->GetResource(entry.resource->Name()) : nullptr;
+    affordable = stock != nullptr && stock->Count() >= entry.count;
+  }
+  if (!affordable) {
+    _collaborators.analytics.Report("GarageHarvestUpgradeError", {{"name", harvest.Name()}});
+    _collaborators.alerts.ShowAlert(TERM_CONFIRMATION, TERM_NOT_ENOUGH_IN_STORAGE, TERM_OK_SHOP,
+                                    [this] { _collaborators.screens.OpenGarageShop(); });
+    return false;
+  }
+  for (const auto& entry : next->Price) {
+    economy::Resource* stock = storage->GetResource(entry.resource->Name());
+    stock->SetCount(stock->Count() - entry.count);
+  }
+  harvest.SetLevel(harvest.Level() + 1);
+  _collaborators.analytics.Report("GarageHarvestUpgrade",
+                                  {{"name", harvest.Name()}, {"level", std::to_string(harvest.FullLevel())}});
+  return true;
+}
+
+void RouteController::EnableHarvestTiers(int32_t profileLevel) {
+  for (const auto& record : _allHarvests) {
+    if (auto tiers = record->TiersShared()) {
+      for (HarvestTier& tier : *tiers) {
+        tier.Enabled = profileLevel >= tier.ProfileLevel;
+      }
+    }
+  }
+}
+
+// ---- Routes
+
+void RouteController::StartRoute(Harvest& harvest, economy::Build& fromBuild, economy::Build& toBuild,
+                                 const economy::Resource& resource, bool fromStart,
+                                 std::function<void(bool)> callback) {
+  auto reply = [&callback](bool started) {
+    if (callback) {
+      callback(started);
+    }
+  };
+  economy::GlobalResource& people = _world.people;
+  if (people.Capacity() < people.Count() + harvest.Colonists()) {
+    _collaborators.toasts.ShowMessage(TERM_NOT_ENOUGH_PEOPLE, roads::ToastPosition::Bottom, NOT_ENOUGH_PEOPLE_SECONDS);
+    _collaborators.screens.HighlightPeople();
+    reply(false);
+    _collaborators.analytics.Report("RouteNotEnoughtPeople", {{"capacity", std::to_string(people.Capacity())}});
+    harvest.DeleteRoute();
+    if (!_collaborators.tutorial.ColonistsFullShown()) {
+      _collaborators.screens.CloseVehicleChoice();
+      _collaborators.tutorial.ShowColonistsFull();
+    }
+    return;
+  }
+  // The vehicle keeps the catalogue's record: a building's own copy goes when its lists are replaced.
+  const economy::Resource* carried = _world.resources.Get(resource.Name());
+  if (carried == nullptr) {
+    log::Error("StartRoute: {} is not in the resource catalogue", resource.Name());
+    reply(false);
+    return;
+  }
+  people.SetCount(people.Count() + harvest.Colonists());
+  harvest.SetFromBuild(&fromBuild);
+  harvest.SetToBuild(&toBuild);
+  harvest.SetResource(carried);
+
+  auto controller = std::make_unique<MoveController>(*this, harvest);
+  MoveController* moving = controller.get();
+  moving->OnFinishColonyDelivery = [this, moving] { FinishColonyDelivery(moving->GetHarvest(), *moving); };
+  if (moving->StartMove(fromStart, _platform.random)) {
+    _moveControllers.push_back(std::move(controller));
+    if (auto* universal = dynamic_cast<economy::UniversalStorageBuild*>(
+            _world.buildController.GetBuild(economy::BuildController::NAME_UNI_STORAGE))) {
+      universal->OnStartRoute(*carried, fromBuild, toBuild);
+    }
+    _collaborators.analytics.Report("RouteStart", {{"resource", carried->Name()},
+                                                   {"from", fromBuild.Name()},
+                                                   {"to", toBuild.Name()},
+                                                   {"level", std::to_string(harvest.FullLevel())}});
+    reply(true);
+  } else {
+    controller.reset();
+    CreateRoadDialog(fromBuild, toBuild);
+    harvest.SetFromBuild(nullptr);
+    harvest.SetToBuild(nullptr);
+    harvest.SetResource(nullptr);
+    people.Remove(harvest.Colonists());
+    _collaborators.analytics.Report(
+        "RouteNotFound", {{"resource", carried->Name()}, {"from", fromBuild.Name()}, {"to", toBuild.Name()}});
+    reply(false);
+  }
+  if (fromStart) {
+    _collaborators.screens.ShowRoutes();
+  }
+}
+
+void RouteController::CreateRoadDialog(economy::Build& from, economy::Build& to) {
+  _collaborators.alerts.ShowAlert(TERM_CONFIRMATION, TERM_ROUTE_NOT_FOUND, TERM_ROUTE_NOT_FOUND_OK, [this, &from, &to] {
+    _collaborators.screens.CloseVehicleChoice();
+    _collaborators.screens.ShowRoadCreation(from, to);
+  });
+}
+
+void RouteController::RemoveMoveController(MoveController* controller) {
+  auto found = std::find_if(_moveControllers.begin(), _moveControllers.end(),
+                            [controller](const auto& owned) { return owned.get() == controller; });
+  if (found == _moveControllers.end()) {
+    return;
+  }
+  controller->MarkRemoved();
+  // While the vehicles are being driven the object may be the one driving: it is freed after the drive.
+  _finished.push_back(std::move(*found));
+  _moveControllers.erase(found);
+  if (!_driving) {
+    _finished.clear();
+  }
+}
+
+void RouteController::DeleteRoute(MoveController* harvestObject) {
+  if (harvestObject == nullptr || harvestObject->Removed()) {
+    return;
+  }
+  if (_selectedHarvest == harvestObject) {
+    DeselectHarvest(harvestObject);
+  }
+  Harvest& harvest = harvestObject->GetHarvest();
+  _world.people.Remove(harvest.Colonists());
+  // Kept alive until the notification below has been raised with it.
+  const bool driving = _driving;
+  _driving = true;
+  RemoveMoveController(harvestObject);
+  harvest.DeleteRoute();
+  OnDeleteHarvest.Emit(*harvestObject);
+  _driving = driving;
+  if (!_driving) {
+    _finished.clear();
+  }
+  _collaborators.screens.ShowRoutes();
+}
+
+bool RouteController::DeleteRoute(Harvest& harvest) {
+  MoveController* controller = FindMoveController(harvest);
+  if (controller == nullptr) {
+    return false;
+  }
+  DeleteRoute(controller);
+  return true;
+}
+
+MoveController* RouteController::FindMoveController(const Harvest& harvest) const {
+  for (const auto& controller : _moveControllers) {
+    if (&controller->GetHarvest() == &harvest) {
+      return controller.get();
+    }
+  }
+  return nullptr;
+}
+
+void RouteController::FinishColonyDelivery(Harvest& baseHarvest, MoveController& /*moveController*/) {
+  const Route route{baseHarvest.Resource(), baseHarvest.FromBuild(), baseHarvest.ToBuild(), std::nullopt};
+  const std::string resource = NameOf(route.Resource);
+  const std::string from = NameOf(route.FromBuild);
+  const std::string to = NameOf(route.ToBuild);
+  DeleteRouteSpeed(resource, from, to);
+  for (std::size_t i = _moveControllers.size(); i-- > 0;) {
+    if (i >= _moveControllers.size()) {
+      continue;
+    }
+    MoveController* controller = _moveControllers[i].get();
+    const Harvest& harvest = controller->GetHarvest();
+    if (harvest.IsOnRoute() && NameOf(harvest.FromBuild()) == from && NameOf(harvest.ToBuild()) == to &&
+        NameOf(harvest.Resource()) == resource) {
+      DeleteRoute(controller);
+    }
+  }
+  SaveHarvests();
+  RouteComplete.Emit(route);
+}
+
+std::vector<std::pair<economy::Build*, const economy::Resource*>> RouteController::GetCurrentResources() const {
+  std::vector<std::pair<economy::Build*, const economy::Resource*>> pairs;
+  for (const auto& controller : _moveControllers) {
+    const Harvest& harvest = controller->GetHarvest();
+    const economy::Resource* resource = harvest.Resource();
+    if (resource == nullptr || !resource->HasRecipe()) {
+      continue;
+    }
+    const bool listed = std::any_of(pairs.begin(), pairs.end(), [&](const auto& pair) {
+      return pair.first == harvest.FromBuild() && pair.second->Name() == resource->Name();
+    });
+    if (!listed) {
+      pairs.emplace_back(harvest.FromBuild(), resource);
+    }
+  }
+  return pairs;
+}
+
+const std::vector<hexmap::Cell>& RouteController::FindRoadPath(hexmap::Cell from, hexmap::Cell to) {
+  const auto key = std::make_pair(hexmap::PackCell(from), hexmap::PackCell(to));
+  auto found = _pathCache.find(key);
+  if (found == _pathCache.end()) {
+    found =
+        _pathCache.emplace(key, hexmap::HexHelper::RoadPathFinding(from, to, _world.roadController.RoadNeighbours()))
+            .first;
+  }
+  return found->second;
+}
+
+void RouteController::OnRoadUpdated() {
+  _pathCache.clear();
+  for (const auto& controller : _moveControllers) {
+    controller->UpdatePathHandler();
+  }
+}
+
+// ---- Route speed-ups
+
+RouteSpeed* RouteController::FindRouteSpeed(std::string_view resource, std::string_view from,
+                                            std::string_view to) const {
+  for (RouteSpeed& speed : _routeSpeeds) {
+    if (speed.ResourceName == resource && speed.FromBuildName == from && speed.ToBuildName == to) {
+      return &speed;
+    }
+  }
+  return nullptr;
+}
+
+float RouteController::LookUpRouteSpeed(std::string_view resource, std::string_view from, std::string_view to) const {
+  const RouteSpeed* match = nullptr;
+  for (const RouteSpeed& speed : _routeSpeeds) {
+    if (speed.ResourceName == resource && speed.FromBuildName == from && speed.ToBuildName == to) {
+      if (match != nullptr) {
+        log::Error("GetRouteSpeed: more than one speed-up for {} from {} to {}", resource, from, to);
+        return 1.0F;
+      }
+      match = &speed;
+    }
+  }
+  return match ? match->Speed : 1.0F;
+}
+
+float RouteController::GetRouteSpeed(const Route& route) const {
+  return LookUpRouteSpeed(NameOf(route.Resource), NameOf(route.FromBuild), NameOf(route.ToBuild));
+}
+
+float RouteController::GetRouteSpeed(const economy::Resource& resource, const economy::Build& fromBuild,
+                                     const economy::Build& toBuild) const {
+  return LookUpRouteSpeed(resource.Name(), fromBuild.Name(), toBuild.Name());
+}
+
+float RouteController::GetRouteSpeed(const Harvest& harvest) const {
+  return LookUpRouteSpeed(NameOf(harvest.Resource()), NameOf(harvest.FromBuild()), NameOf(harvest.ToBuild()));
+}
+
+float RouteController::IncRouteSpeed(const Route& route, int32_t price) {
+  const std::string resource = NameOf(route.Resource);
+  const std::string from = NameOf(route.FromBuild);
+  const std::string to = NameOf(route.ToBuild);
+  RouteSpeed* speed = FindRouteSpeed(resource, from, to);
+  if (!_collaborators.hardCurrency.RemoveBanks(price)) {
+    return speed ? speed->Speed : 1.0F;
+  }
+  if (speed == nullptr) {
+    _routeSpeeds.push_back({resource, from, to, 1.0F});
+    speed = &_routeSpeeds.back();
+  }
+  if (speed->Speed <= 1.0F) {
+    ++_routeSpeedsCount;
+  }
+  speed->Speed += ROUTE_SPEED_STEP;
+  const float newSpeed = speed->Speed;
+  _collaborators.analytics.Report("SpendHard", {{"placement", "speedup"},
+                                                {"item_build", from},
+                                                {"item_resource", resource},
+                                                {"item_build_to", to},
+                                                {"item_speed", fmt::format("{}", newSpeed)},
+                                                {"price", std::to_string(price)},
+                                                {"hard", std::to_string(_world.banks.Count())}});
+  RouteSpeedsChanged();
+  return newSpeed;
+}
+
+int32_t RouteController::GetRouteSpeedPrice(const Route& route, float curSpeed) const {
+  if (curSpeed <= 1.5F && _routeSpeedsCount < ROUTE_SPEEDS_COUNT_DEFAULT) {
+    return 0;
+  }
+  const auto k = static_cast<int32_t>(2.0F * (curSpeed - 1.0F));
+  const int32_t length = GetRouteLength(route) / 10;
+  return static_cast<int32_t>(std::pow(2.0, k) * length);
+}
+
+int32_t RouteController::GetRouteLength(const Route& route) const {
+  const Harvest* first = nullptr;
+  if (route.Harvests && !route.Harvests->empty()) {
+    first = route.Harvests->front();
+  } else {
+    // A route record without its vehicle list: its first driving vehicle stands for it.
+    for (const auto& controller : _moveControllers) {
+      const Harvest& harvest = controller->GetHarvest();
+      const Route driven{harvest.Resource(), harvest.FromBuild(), harvest.ToBuild(), std::nullopt};
+      if (route.Compare(&driven)) {
+        first = &harvest;
+        break;
+      }
+    }
+  }
+  const MoveController* controller = first ? FindMoveController(*first) : nullptr;
+  return controller ? controller->PathLength() : 0;
+}
+
+void RouteController::DeleteRouteSpeed(std::string_view resource, std::string_view from, std::string_view to) {
+  auto found = std::find_if(_routeSpeeds.begin(), _routeSpeeds.end(), [&](const RouteSpeed& speed) {
+    return speed.ResourceName == resource && speed.FromBuildName == from && speed.ToBuildName == to;
+  });
+  if (found != _routeSpeeds.end()) {
+    _routeSpeeds.erase(found);
+  }
+  RouteSpeedsChanged();
+}
+
+void RouteController::DeleteRouteSpeed(const Harvest& harvest) {
+  DeleteRouteSpeed(NameOf(harvest.Resource()), NameOf(harvest.FromBuild()), NameOf(harvest.ToBuild()));
+}
+
+void RouteController::DeleteRouteSpeed(const Route& route) {
+  DeleteRouteSpeed(NameOf(route.Resource), NameOf(route.FromBuild), NameOf(route.ToBuild));
+}
+
+void RouteController::DeleteAllRouteSpeed() {
+  _routeSpeeds.clear();
+  RouteSpeedsChanged();
+}
+
+void RouteController::RouteSpeedsChanged() {
+  for (const auto& controller : _moveControllers) {
+    controller->SetRouteSpeed();
+  }
+  OnRouteSpeedsChanged.Emit();
+}
+
+// ---- Map interaction
+
+void RouteController::SelectHarvest(MoveController* harvest) {
+  if (harvest == nullptr) {
+    return;
+  }
+  if (_selectedHarvest != nullptr) {
+    DeselectHarvest(_selectedHarvest);
+  }
+  _selectedHarvest = harvest;
+  Harvest& vehicle = harvest->GetHarvest();
+  _collaborators.screens.OpenRoutes(vehicle);
+  harvest->ShowResourceIcon();
+  _collaborators.analytics.Report("HarvestClick", {{"resource", NameOf(vehicle.Resource())},
+                                                   {"from", NameOf(vehicle.FromBuild())},
+                                                   {"to", NameOf(vehicle.ToBuild())},
+                                                   {"level", std::to_string(vehicle.FullLevel())}});
+  _collaborators.screens.PlayClick();
+}
+
+void RouteController::DeselectHarvest(MoveController* harvest) {
+  if (harvest == nullptr) {
+    return;
+  }
+  _world.roadController.HideRoute(harvest->Path());
+  harvest->HideResourceIcon();
+  _selectedHarvest = nullptr;
+}
+
+void RouteController::HideAllResourceIcons() {
+  for (const auto& controller : _moveControllers) {
+    controller->HideResourceIcon();
+  }
+}
+
+void RouteController::ShowRoutes() {
+  if (!_world.inputController.Enabled()) {
+    return;
+  }
+  _collaborators.screens.OpenVehicleList([this] {
+    SaveHarvests();
+    _world.buildController.SaveBuilds();
+  });
+}
+
+void RouteController::HandleTap() {
+  try {
+    const platform::Input& input = _world.inputController.input();
+    if (input.InterfaceHasFocus() || _world.roadController.RoadMode() || !_world.inputController.Enabled() ||
+        !input.PointerPressed()) {
+      return;
+    }
+    if (MoveController* hit = _collaborators.hitTest.HitVehicle(input.PointerPosition())) {
+      SelectHarvest(hit);
+    }
+  } catch (const std::exception& error) {
+    log::Error("Vehicle tap failed: {}", error.what());
+  }
+}
+
+void RouteController::UpdateVehicles(float deltaTime) {
+  const double gameTime = _platform.frameLoop.Time();
+  _driveOrder.clear();
+  for (const auto& controller : _moveControllers) {
+    _driveOrder.push_back(controller.get());
+  }
+  _driving = true;
+  for (MoveController* controller : _driveOrder) {
+    if (!controller->Removed()) {
+      controller->Update(deltaTime, gameTime);
+    }
+  }
+  _driving = false;
+  _finished.clear();
+}
+
+// ---- Game lifecycle
+
+void RouteController::NewGame() {
+  _selectedHarvest = nullptr;
+  _moveControllers.clear();
+  _harvests.clear();
+  for (std::string_view name : {Harvest::NAME_LOOSE, Harvest::NAME_SOLID, Harvest::NAME_LIQUID}) {
+    const Harvest* record = FindCatalogueRecord(name);
+    if (record == nullptr) {
+      log::Error("New game: the vehicle catalogue has no {}", name);
+      continue;
+    }
+    for (int copy = 0; copy < 2; ++copy) {
+      _harvests.push_back(record->Clone(&_harvestLevels));
+    }
+  }
+  _routeSpeedsCount = 0;
+  SaveHarvests();
+}
+
+void RouteController::ReadHarvests(std::string_view text) {
+  auto stored = ReadStoredHarvests(text);
+  if (!stored) {
+    // The player keeps the buildings and the level; without vehicles there would be no way on, so the starting
+    // vehicles take the place of the unreadable list.
+    log::Error("Stored harvests are unreadable; the starting vehicles replace them");
+    _harvests.clear();
+    for (std::string_view name : {Harvest::NAME_LOOSE, Harvest::NAME_SOLID, Harvest::NAME_LIQUID}) {
+      if (const Harvest* record = FindCatalogueRecord(name)) {
+        _harvests.push_back(record->Clone(&_harvestLevels));
+        _harvests.push_back(record->Clone(&_harvestLevels));
+      }
+    }
+    return;
+  }
+  auto findBuild = [this](const std::optional<hexmap::Cell>& position) -> economy::Build* {
+    if (!position) {
+      return nullptr;
+    }
+    for (const auto& build : _world.buildController.Builds()) {
+      if (build->Position() == *position) {
+        return build.get();
+      }
+    }
+    return nullptr;
+  };
+  HarvestList harvests;
+  for (const StoredHarvest& entry : *stored) {
+    const Harvest* record = FindCatalogueRecord(entry.name);
+    if (record == nullptr) {
+      log::Warn("Stored harvest {} is not in the vehicle catalogue; skipped", entry.name);
+      continue;
+    }
+    auto harvest = std::make_unique<Harvest>();
+    harvest->SetName(entry.name);
+    harvest->SetTitle(entry.title);
+    harvest->SetDescription(entry.description);
+    harvest->SetType(entry.type);
+    harvest->SetTier(entry.tier);
+    harvest->SetLevel(entry.level);
+    harvest->SetColonists(entry.colonists);
+    harvest->SetRoadTime(entry.roadTime);
+    harvest->SetTiers(record->TiersShared());
+    harvest->SetHarvestLevels(&_harvestLevels);
+    economy::Build* from = findBuild(entry.fromBuildPosition);
+    economy::Build* to = findBuild(entry.toBuildPosition);
+    const economy::Resource* resource = entry.resourceName ? _world.resources.Get(*entry.resourceName) : nullptr;
+    const bool anyRoute = entry.fromBuildPosition || entry.toBuildPosition || entry.resourceName;
+    if (anyRoute && (from == nullptr || to == nullptr || resource == nullptr)) {
+      // Half a route would show a vehicle that is neither free nor driving.
+      log::Warn("Stored harvest {} has a route that no longer resolves; it becomes free", entry.name);
+      from = to = nullptr;
+      resource = nullptr;
+    }
+    harvest->SetFromBuild(from);
+    harvest->SetToBuild(to);
+    harvest->SetResource(resource);
+    harvests.push_back(std::move(harvest));
+  }
+  _harvests = std::move(harvests);
+}
+
+void RouteController::LoadHarvests() {
+  _selectedHarvest = nullptr;
+  _moveControllers.clear();
+  ReadHarvests(_platform.store.GetString(SAVE_KEY, "[]"));
+  LoadRouteSpeeds();
+  CalcPauseRoutes();
+  ResumeRoutes();
+  _collaborators.screens.LoadScreens();
+  OnHarvestLoaded.Emit();
+}
+
+std::string RouteController::HarvestsText() const {
+  return HarvestsToText(_harvests, _platform.localization);
+}
+
+std::string RouteController::RouteSpeedsText() const {
+  return routes::RouteSpeedsToText(_routeSpeeds);
+}
+
+void RouteController::SaveHarvests() {
+  if (_world.game.DisableSave()) {
+    return;
+  }
+  std::string text = HarvestsText();
+  if (text != _lastSave) {
+    _platform.store.SetString(SAVE_KEY, text);
+    _platform.store.Flush();
+    _lastSave = std::move(text);
+  }
+  _collaborators.screens.SaveScreens();
+  SaveRouteSpeeds();
+}
+
+void RouteController::SaveRouteSpeeds() {
+  if (_world.game.DisableSave()) {
+    return;
+  }
+  std::string text = RouteSpeedsText();
+  if (text == _lastSaveRouteSpeeds) {
+    return;
+  }
+  _platform.store.SetString(SAVE_ROUTE_SPEEDS_KEY, text);
+  _platform.store.SetInt(SAVE_ROUTE_SPEEDS_COUNT_KEY, _routeSpeedsCount);
+  _platform.store.Flush();
+  _lastSaveRouteSpeeds = std::move(text);
+}
+
+void RouteController::LoadRouteSpeeds() {
+  auto speeds = ReadRouteSpeeds(_platform.store.GetString(SAVE_ROUTE_SPEEDS_KEY, "[]"));
+  _routeSpeeds = speeds ? std::move(*speeds) : std::vector<RouteSpeed>{};
+  _routeSpeedsCount = _platform.store.GetInt(SAVE_ROUTE_SPEEDS_COUNT_KEY, ROUTE_SPEEDS_COUNT_DEFAULT);
+}
+
+void RouteController::SetNetworkHarvests(std::string_view harvestsText) {
+  if (!ReadStoredHarvests(harvestsText)) {
+    log::Warn("Downloaded harvests are unreadable; keeping the local vehicles");
+    return;
+  }
+  if (_world.game.DisableSave()) {
+    return;
+  }
+  // The buildings of the downloaded game are not loaded yet: the text goes to the store as it came and the load
+  // resolves it. The speed-ups held go with it, as a save of this list would write them.
+  _platform.store.SetString(SAVE_KEY, std::string(harvestsText));
+  _platform.store.SetString(SAVE_ROUTE_SPEEDS_KEY, RouteSpeedsText());
+  _platform.store.SetInt(SAVE_ROUTE_SPEEDS_COUNT_KEY, _routeSpeedsCount);
+  _lastSave.clear();
+  _lastSaveRouteSpeeds.clear();
+}
+
+void RouteController::ConnectGarage() {
+  _garageHarvestAdded = {};
+  if (economy::GarageBuild* garage = _world.buildController.GetGarage()) {
+    _garageHarvestAdded = garage->HarvestAdded.Connect(
+        [this](economy::ResourceType type, int tier) { AddHarvest(type, static_cast<int32_t>(tier)); });
+  }
+}
+
+}  // namespace quorvale::routes

@@ -1,0 +1,241 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/signal.h"
+#include "economy/resource_type.h"
+#include "hexmap/cell.h"
+#include "roads/road_editing_collaborators.h"
+#include "routes/harvest.h"
+#include "routes/move_controller.h"
+#include "routes/route.h"
+#include "routes/route_controller_collaborators.h"
+
+namespace quorvale {
+class Random;
+}
+namespace quorvale::platform {
+class FrameLoop;
+class Localization;
+class PreferenceStore;
+}  // namespace quorvale::platform
+namespace quorvale::economy {
+class Build;
+class BuildController;
+class GlobalResource;
+class Resource;
+class ResourceManager;
+}  // namespace quorvale::economy
+namespace quorvale::roads {
+class InputController;
+class RoadController;
+class RoadToasts;
+}  // namespace quorvale::roads
+
+namespace quorvale::routes {
+
+// The game controller's switches that vehicles obey.
+class RouteGameState {
+ public:
+  virtual ~RouteGameState() = default;
+  // Multiplies all vehicle motion and waiting.
+  virtual float GameSpeed() const = 0;
+  // Vehicles stand still while set.
+  virtual bool IsPause() const = 0;
+  // The development switch that suppresses the stored-state writers.
+  virtual bool DisableSave() const = 0;
+};
+
+// Owns the player's vehicles and the routes they drive: grants vehicles, starts routes (people and road checks),
+// creates one movement controller per driving vehicle, takes vehicles off routes, completes delivery routes, sells
+// route speed-ups, credits the progress made while the game was closed, and keeps the stored records "harvests",
+// "routeSpeeds" and "routeSpeedsCount".
+class RouteController final : public roads::VehicleSelection {
+ public:
+  static constexpr std::string_view SAVE_KEY = "harvests";
+  static constexpr std::string_view SAVE_ROUTE_SPEEDS_KEY = "routeSpeeds";
+  static constexpr std::string_view SAVE_ROUTE_SPEEDS_COUNT_KEY = "routeSpeedsCount";
+  static constexpr std::string_view SAVE_LAST_DATE = "last_date";
+  static constexpr int32_t ROUTE_SPEEDS_COUNT_DEFAULT = 10;
+  static constexpr float ROUTE_SPEED_STEP = 0.5F;
+  static constexpr float TAP_RAY_LENGTH = 200.0F;
+  static constexpr float NOT_ENOUGH_PEOPLE_SECONDS = 3.0F;
+  static constexpr std::string_view TERM_NOT_ENOUGH_PEOPLE = "NotEnoughPeople";
+  static constexpr std::string_view TERM_CONFIRMATION = "Confirmation";
+  static constexpr std::string_view TERM_ROUTE_NOT_FOUND = "RouteNotFound";
+  static constexpr std::string_view TERM_ROUTE_NOT_FOUND_OK = "RouteNotFoundOk";
+  static constexpr std::string_view TERM_NOT_ENOUGH_IN_STORAGE = "NotEnoughResourcesInStorage";
+  static constexpr std::string_view TERM_OK_SHOP = "AlertDialogOkShop";
+
+  struct Platform {
+    platform::PreferenceStore& store;
+    platform::FrameLoop& frameLoop;
+    const platform::Localization& localization;
+    Random& random;
+  };
+
+  struct World {
+    const economy::ResourceManager& resources;
+    economy::BuildController& buildController;
+    roads::RoadController& roadController;
+    roads::InputController& inputController;
+    economy::GlobalResource& people;
+    economy::GlobalResource& banks;
+    const RouteGameState& game;
+  };
+
+  struct Collaborators {
+    roads::RoadToasts& toasts;
+    RouteAnalytics& analytics;
+    RouteAlerts& alerts;
+    RouteScreens& screens;
+    RouteTutorial& tutorial;
+    HardCurrency& hardCurrency;
+    VehicleHitTest& hitTest;
+  };
+
+  // `allHarvests` is the authored catalogue, `harvestLevels` the level table every vehicle reads.
+  RouteController(Platform platform, World world, Collaborators collaborators, HarvestList allHarvests,
+                  HarvestLevelTable harvestLevels);
+  ~RouteController() override;
+  RouteController(const RouteController&) = delete;
+  RouteController& operator=(const RouteController&) = delete;
+
+  // Vehicles.
+  void AddHarvest(std::string_view name, int32_t harvestTier);
+  void AddHarvest(economy::ResourceType harvestType, int32_t harvestTier);
+  std::unique_ptr<Harvest> GetHarvestByTierType(economy::ResourceType harvestType, int32_t harvestTier) const;
+  const HarvestList& GetHarvests() const { return _harvests; }
+  std::vector<Harvest*> GetHarvestsByType(economy::ResourceType resourceType) const;
+  void Delete(Harvest& harvest);
+  // Upgrades to the next level when the central storage holds its price; false (with the alert) otherwise.
+  bool UpgradeHarvest(Harvest& harvest);
+  // Tiers the player's level unlocks, on every catalogue record.
+  void EnableHarvestTiers(int32_t profileLevel);
+
+  // Routes.
+  void StartRoute(Harvest& harvest, economy::Build& fromBuild, economy::Build& toBuild,
+                  const economy::Resource& resource, bool fromStart, std::function<void(bool)> callback);
+  void CreateRoadDialog(economy::Build& from, economy::Build& to);
+  void DeleteRoute(MoveController* harvestObject);
+  bool DeleteRoute(Harvest& harvest);
+  MoveController* FindMoveController(const Harvest& harvest) const;
+  void FinishColonyDelivery(Harvest& baseHarvest, MoveController& moveController);
+  std::vector<std::pair<economy::Build*, const economy::Resource*>> GetCurrentResources() const;
+
+  // Route speed-ups.
+  float GetRouteSpeed(const Route& route) const;
+  float GetRouteSpeed(const economy::Resource& resource, const economy::Build& fromBuild,
+                      const economy::Build& toBuild) const;
+  float GetRouteSpeed(const Harvest& harvest) const;
+  float IncRouteSpeed(const Route& route, int32_t price);
+  int32_t GetRouteSpeedPrice(const Route& route, float curSpeed) const;
+  int32_t GetRouteLength(const Route& route) const;
+  void DeleteRouteSpeed(const Harvest& harvest);
+  void DeleteRouteSpeed(const Route& route);
+  void DeleteAllRouteSpeed();
+  const std::vector<RouteSpeed>& RouteSpeeds() const { return _routeSpeeds; }
+  int32_t RouteSpeedsCount() const { return _routeSpeedsCount; }
+
+  // Map interaction.
+  void SelectHarvest(MoveController* harvest);
+  void DeselectHarvest(MoveController* harvest);
+  bool IsHarvestSelected() const { return _selectedHarvest != nullptr; }
+  bool HasSelectedVehicle() const override { return IsHarvestSelected(); }
+  MoveController* SelectedHarvest() const { return _selectedHarvest; }
+  void HideAllResourceIcons();
+  void ShowRoutes();
+  // The vehicle choice panel closed.
+  void OnVehicleChoiceClosed() { _selectedHarvest = nullptr; }
+  // The frame's tap on a vehicle; the frame updater calls it.
+  void HandleTap();
+  // Advances every driving vehicle by one frame; the frame updater calls it.
+  void UpdateVehicles(float deltaTime);
+
+  // Game lifecycle.
+  void NewGame();
+  void LoadHarvests();
+  void SaveHarvests();
+  void SaveRouteSpeeds();
+  void LoadRouteSpeeds();
+  // Takes over a downloaded game's vehicle list and stores it.
+  void SetNetworkHarvests(std::string_view harvestsText);
+  // The texts SaveHarvests and SaveRouteSpeeds write; the upload carries the same.
+  std::string HarvestsText() const;
+  std::string RouteSpeedsText() const;
+
+  // Offline progress.
+  void CalcPauseRoutes();
+  void CalcCountUsesResources();
+  void ReturnExtraResources(const Harvest& harvest, economy::Resource& res, int32_t extra);
+  void ResumeRoutes();
+
+  // The road path between two entrance cells over the current road table, target first; shared by every vehicle of
+  // a route until the roads change.
+  const std::vector<hexmap::Cell>& FindRoadPath(hexmap::Cell from, hexmap::Cell to);
+
+  const HarvestList& AllHarvests() const { return _allHarvests; }
+  const HarvestLevelTable& HarvestLevelsIOS() const { return _harvestLevels; }
+  // Replaced in place: every vehicle keeps pointing at the one table.
+  void SetHarvestLevelsIOS(HarvestLevelTable table) { _harvestLevels = std::move(table); }
+  const std::vector<std::unique_ptr<MoveController>>& MoveControllers() const { return _moveControllers; }
+
+  economy::BuildController& GetBuildController() const { return _world.buildController; }
+  roads::RoadController& GetRoadController() const { return _world.roadController; }
+  const RouteGameState& Game() const { return _world.game; }
+  platform::FrameLoop& GetFrameLoop() const { return _platform.frameLoop; }
+
+  Signal<Harvest&> OnHarvestAdded;
+  Signal<Harvest&> OnHarvestDeleted;
+  Signal<> OnHarvestLoaded;
+  Signal<MoveController&> OnDeleteHarvest;
+  Signal<const Route&> RouteComplete;
+  Signal<> OnRouteSpeedsChanged;
+
+ private:
+  const Harvest* FindCatalogueRecord(std::string_view name) const;
+  const Harvest* FindCatalogueRecord(economy::ResourceType type) const;
+  RouteSpeed* FindRouteSpeed(std::string_view resource, std::string_view from, std::string_view to) const;
+  // Matching records; more than one is a lookup failure.
+  float LookUpRouteSpeed(std::string_view resource, std::string_view from, std::string_view to) const;
+  void DeleteRouteSpeed(std::string_view resource, std::string_view from, std::string_view to);
+  void RemoveMoveController(MoveController* controller);
+  void ConnectGarage();
+  void ReadHarvests(std::string_view text);
+  void OnRoadUpdated();
+  void RouteSpeedsChanged();
+
+  Platform _platform;
+  World _world;
+  Collaborators _collaborators;
+  HarvestList _allHarvests;
+  HarvestLevelTable _harvestLevels;
+  HarvestList _harvests;
+  std::vector<std::unique_ptr<MoveController>> _moveControllers;
+  // Controllers taken off the road while the vehicles were being driven; freed after the frame's drive.
+  std::vector<std::unique_ptr<MoveController>> _finished;
+  std::vector<MoveController*> _driveOrder;
+  bool _driving = false;
+  mutable std::vector<RouteSpeed> _routeSpeeds;
+  int32_t _routeSpeedsCount = 0;
+  MoveController* _selectedHarvest = nullptr;
+  std::string _lastSave;
+  std::string _lastSaveRouteSpeeds;
+
+  // Keyed by the packed entrance cells; a node map, so a path handed out stays put while others are added.
+  std::map<std::pair<uint64_t, uint64_t>, std::vector<hexmap::Cell>> _pathCache;
+
+  Connection _frameUpdater;
+  Connection _roadUpdated;
+  Connection _buildsLoaded;
+  Connection _garageHarvestAdded;
+};
+
+}  // namespace quorvale::routes

@@ -1,0 +1,285 @@
+// The catch-up of what the routes carried while the game was closed: one estimate per vehicle from whole trips,
+// no simulation of single trips.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "base/log.h"
+#include "economy/build.h"
+#include "economy/build_controller.h"
+#include "economy/level_build.h"
+#include "economy/poi_build.h"
+#include "economy/production_build.h"
+#include "economy/resource.h"
+#include "economy/resource_manager.h"
+#include "economy/storage_build.h"
+#include "economy/universal_storage_build.h"
+#include "game/util/epoch.h"
+#include "platform/preference_store.h"
+#include "routes/route_controller.h"
+
+namespace quorvale::routes {
+
+namespace {
+
+constexpr int32_t UNLIMITED = std::numeric_limits<int32_t>::max();
+
+int32_t ClampToInt(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), UNLIMITED));
+}
+
+// Adds without the capacity limit the slot's own Add keeps.
+void AddUncapped(economy::Resource& resource, int64_t count) {
+  resource.SetCount(ClampToInt(resource.Count() + count));
+}
+
+bool IsWorkingUniversalStorage(const economy::Build* build) {
+  const auto* universal = dynamic_cast<const economy::UniversalStorageBuild*>(build);
+  return universal != nullptr && universal->Level() > universal->BaseBuildLevel();
+}
+
+bool IsCentralStorage(const economy::Build* build) {
+  return dynamic_cast<const economy::StorageBuild*>(build) != nullptr;
+}
+
+void RecomputeProducts(economy::Build* build) {
+  if (auto* production = dynamic_cast<economy::ProductionBuild*>(build)) {
+    production->CalcCountOutResources();
+  }
+}
+
+// Whole trips there and back in `elapsed` seconds, in single precision as the estimate has always been made. A leg
+// time of 0 has no trip count and makes none.
+int64_t Trips(float routeSpeed, int64_t elapsed, float roadTime, float gameSpeed) {
+  if (!(roadTime > 0.0F)) {
+    return 0;
+  }
+  const float trips = routeSpeed * (static_cast<float>(elapsed) / (2.0F * roadTime) * gameSpeed);
+  if (!(trips > 0.0F)) {
+    return 0;
+  }
+  return trips >= static_cast<float>(UNLIMITED) ? UNLIMITED : static_cast<int64_t>(trips);
+}
+
+}  // namespace
+
+void RouteController::CalcPauseRoutes() {
+  try {
+    const int32_t t1 = _platform.store.GetInt(SAVE_LAST_DATE, 0);
+    if (t1 != 0) {
+      const int64_t elapsed = std::llabs(static_cast<int64_t>(game::Epoch::Current()) - t1);
+      log::Info("Last pause {}", elapsed);
+
+      // Resource by resource in catalogue order; for one resource ordinary targets first, then a working universal
+      // storage, then the central storage.
+      std::unordered_map<std::string_view, int64_t> catalogueIndex;
+      const auto& all = _world.resources.AllResources();
+      for (std::size_t i = 0; i < all.size(); ++i) {
+        catalogueIndex.emplace(all[i]->Name(), static_cast<int64_t>(i));
+      }
+      auto key = [&catalogueIndex](const Harvest& harvest) -> int64_t {
+        if (harvest.Resource() == nullptr) {
+          return 0;
+        }
+        auto found = catalogueIndex.find(harvest.Resource()->Name());
+        int64_t value = 10 * (found == catalogueIndex.end() ? -1 : found->second);
+        if (IsWorkingUniversalStorage(harvest.ToBuild())) {
+          value += 1;
+        }
+        if (IsCentralStorage(harvest.ToBuild())) {
+          value += 2;
+        }
+        return value;
+      };
+      std::vector<std::pair<int64_t, std::unique_ptr<Harvest>>> keyed;
+      keyed.reserve(_harvests.size());
+      for (auto& harvest : _harvests) {
+        const int64_t k = key(*harvest);
+        keyed.emplace_back(k, std::move(harvest));
+      }
+      std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      for (std::size_t i = 0; i < keyed.size(); ++i) {
+        _harvests[i] = std::move(keyed[i].second);
+      }
+
+      CalcCountUsesResources();
+
+      const float gameSpeed = _world.game.GameSpeed();
+      std::vector<Harvest*> completed;
+      for (const auto& owned : _harvests) {
+        Harvest& harvest = *owned;
+        if (!harvest.IsOnRoute()) {
+          continue;
+        }
+        economy::Build& source = *harvest.FromBuild();
+        economy::Build& target = *harvest.ToBuild();
+        const economy::Resource& resource = *harvest.Resource();
+        const int64_t trips = Trips(GetRouteSpeed(harvest), elapsed, harvest.RoadTime(), gameSpeed);
+        economy::Resource* out = source.FindOutResource(resource);
+        if (out == nullptr) {
+          continue;
+        }
+        int32_t shares = 1;
+        for (const economy::Resource* ingredient : out->IngredientResources()) {
+          if (economy::Resource* in = economy::Build::FindResource(source.InResources(), ingredient->Name())) {
+            shares = std::max(shares, in->CountUses());
+            in->SetCountUses(in->CountUses() - 1);
+          }
+        }
+        const int32_t available = source.GetCountOutResource(resource);
+        const int32_t limit = out->InfinityDate() > t1 ? UNLIMITED : available / shares;
+        const auto amount = static_cast<int32_t>(std::min<int64_t>(int64_t{harvest.Capacity()} * trips, limit));
+        const int32_t taken = source.RemoveResource(resource, amount);
+
+        economy::Resource* in = target.FindInResource(resource);
+        if (in == nullptr) {
+          continue;
+        }
+        if (IsCentralStorage(&target)) {
+          if (in->Count() < in->Capacity()) {
+            const int32_t added = target.AddResource(resource, taken);
+            ReturnExtraResources(harvest, *in, taken - added);
+          } else {
+            ReturnExtraResources(harvest, *in, taken);
+          }
+          continue;
+        }
+        if (IsWorkingUniversalStorage(&target)) {
+          AddUncapped(*in, taken);
+          if (economy::Resource* stock = target.FindOutResource(resource)) {
+            AddUncapped(*stock, taken);
+          }
+          continue;
+        }
+        AddUncapped(*in, taken);
+        RecomputeProducts(&target);
+        if (target.CanLevelUp() && in->Count() >= in->Capacity()) {
+          if (auto* levelled = dynamic_cast<economy::LevelBuild*>(&target)) {
+            levelled->CheckLevelUp();
+          }
+          completed.push_back(&harvest);
+        }
+        const auto* poi = dynamic_cast<const economy::PoiBuild*>(&source);
+        if (poi != nullptr && !poi->IsMaxLevel() && out->Count() <= 0) {
+          completed.push_back(&harvest);
+        }
+      }
+
+      // Every route into an ordinary building refunds the overflow of every input of its target; the clamp below
+      // then brings the counts back to the capacities.
+      std::reverse(_harvests.begin(), _harvests.end());
+      for (const auto& owned : _harvests) {
+        Harvest& harvest = *owned;
+        if (!harvest.IsOnRoute() || IsCentralStorage(harvest.ToBuild())) {
+          continue;
+        }
+        for (const auto& res : harvest.ToBuild()->InResources()) {
+          if (res) {
+            ReturnExtraResources(harvest, *res, std::max(res->Count() - res->Capacity(), 0));
+          }
+        }
+      }
+
+      for (Harvest* harvest : completed) {
+        DeleteRouteSpeed(*harvest);
+        if (FindMoveController(*harvest) != nullptr) {
+          DeleteRoute(*harvest);
+        } else {
+          harvest->DeleteRoute();
+        }
+      }
+    }
+    _platform.store.SetInt(SAVE_LAST_DATE, game::Epoch::Current());
+    _platform.store.Flush();
+  } catch (const std::exception& error) {
+    log::Error("CalcPauseRoutes: {}", error.what());
+  }
+
+  for (const auto& build : _world.buildController.Builds()) {
+    if (IsCentralStorage(build.get())) {
+      continue;
+    }
+    const bool universal = dynamic_cast<economy::UniversalStorageBuild*>(build.get()) != nullptr;
+    for (const auto& in : build->InResources()) {
+      if (!in) {
+        continue;
+      }
+      if (in->Count() > in->Capacity()) {
+        in->SetCount(in->Capacity());
+      }
+      if (universal) {
+        economy::Resource* stock = build->FindOutResource(*in);
+        if (stock != nullptr && stock->Count() != in->Count()) {
+          stock->SetCount(in->Count());
+        }
+      }
+    }
+    RecomputeProducts(build.get());
+  }
+}
+
+void RouteController::CalcCountUsesResources() {
+  auto forEachIngredientInput = [](const Harvest& harvest, auto&& apply) {
+    if (!harvest.IsOnRoute()) {
+      return;
+    }
+    const economy::Build& source = *harvest.FromBuild();
+    const economy::Resource* out = source.FindOutResource(*harvest.Resource());
+    if (out == nullptr) {
+      return;
+    }
+    for (const economy::Resource* ingredient : out->IngredientResources()) {
+      if (economy::Resource* in = economy::Build::FindResource(source.InResources(), ingredient->Name())) {
+        apply(*in);
+      }
+    }
+  };
+  for (const auto& harvest : _harvests) {
+    forEachIngredientInput(*harvest, [](economy::Resource& in) { in.SetCountUses(0); });
+  }
+  for (const auto& harvest : _harvests) {
+    forEachIngredientInput(*harvest, [](economy::Resource& in) { in.SetCountUses(in.CountUses() + 1); });
+  }
+}
+
+void RouteController::ReturnExtraResources(const Harvest& harvest, economy::Resource& res, int32_t extra) {
+  economy::Build* source = harvest.FromBuild();
+  if (source == nullptr) {
+    return;
+  }
+  if (dynamic_cast<economy::UniversalStorageBuild*>(source) != nullptr) {
+    source->AddResource(res, extra);
+    return;
+  }
+  if (extra <= 0 || !res.HasRecipe()) {
+    return;
+  }
+  if (auto recipe = res.Recipe()) {
+    for (const economy::ResourceCount& line : *recipe) {
+      if (line.resource == nullptr) {
+        continue;
+      }
+      if (economy::Resource* in = economy::Build::FindResource(source->InResources(), line.resource->Name())) {
+        AddUncapped(*in, int64_t{extra} * line.count);
+      }
+    }
+  }
+  RecomputeProducts(source);
+}
+
+void RouteController::ResumeRoutes() {
+  for (const auto& owned : _harvests) {
+    Harvest& harvest = *owned;
+    if (harvest.IsOnRoute()) {
+      StartRoute(harvest, *harvest.FromBuild(), *harvest.ToBuild(), *harvest.Resource(), false, nullptr);
+    }
+  }
+  _collaborators.screens.ShowRoutes();
+  _collaborators.screens.SelectDefaultResources();
+}
+
+}  // namespace quorvale::routes
