@@ -9,6 +9,7 @@
 #include "economy/resource_content.h"
 #include "economy/resource_manager.h"
 #include "game/road_mode_parts.h"
+#include "game/route_parts.h"
 #include "platform/runtime/headless_tile_map.h"
 #include "platform/runtime/map_camera.h"
 #include "platform/runtime/pointer_state.h"
@@ -18,6 +19,8 @@
 #include "roads/recording_road_collaborators.h"
 #include "roads/road_controller.h"
 #include "roads/road_editing.h"
+#include "routes/harvest_content.h"
+#include "routes/route_controller.h"
 
 namespace quorvale::game {
 
@@ -82,7 +85,10 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
   auto map = installer->_buildCatalogue ? economy::LoadMapContent(platform.dataFiles, &reason) : std::nullopt;
   auto roadContent =
       map ? roads::LoadRoadContent(platform.dataFiles, *installer->_resourceManager, &reason) : std::nullopt;
-  if (!roadContent) {
+  auto harvestCatalogue = roadContent
+                              ? routes::LoadHarvestCatalogue(platform.dataFiles, *installer->_resourceManager, &reason)
+                              : std::nullopt;
+  if (!harvestCatalogue) {
     return CannotStart(reason, error);
   }
   if (networkManager == nullptr) {
@@ -156,9 +162,31 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
       game.OnLoaded.Connect([&roadController, &profile] { roadController.EnableRoadLevels(profile.Level()); });
   installer->_roadLevelsOnLevelUp =
       profile.onLevelChanged.Connect([&roadController](int32_t level) { roadController.EnableRoadLevels(level); });
-  installer->_world =
-      std::make_unique<MapWorld>(platform.store, platform.dataFiles, platform.compression, *installer->_buildCatalogue,
-                                 *installer->_buildController, roadController);
+
+  economy::GlobalResource& banks = *game.FindGlobalResource(economy::GlobalResource::NAME_BANKS);
+  installer->_routeParts =
+      std::make_unique<RouteParts>(game, banks, camera, platform.randomSeed.value_or(Random::EntropySeed()));
+  RouteParts& routeParts = *installer->_routeParts;
+  installer->_routeController = std::make_unique<routes::RouteController>(
+      routes::RouteController::Platform{platform.store, platform.frameLoop, platform.localization, routeParts.random},
+      routes::RouteController::World{
+          *installer->_resourceManager, *installer->_buildController, roadController, *installer->_inputController,
+          *game.FindGlobalResource(economy::GlobalResource::NAME_PEOPLE), banks, routeParts.state},
+      routes::RouteController::Collaborators{*installer->_roadToasts, routeParts.analytics, routeParts.alerts,
+                                             routeParts.screens, routeParts.tutorial, routeParts.hardCurrency,
+                                             routeParts.hitTest},
+      std::move(*harvestCatalogue), routes::HarvestLevelTable{});
+  routes::RouteController& routeController = *installer->_routeController;
+  routeParts.hitTest.SetRouteController(&routeController);
+  // The vehicle tiers the profile level unlocks, as for the road levels.
+  installer->_tiersOnLoad =
+      game.OnLoaded.Connect([&routeController, &profile] { routeController.EnableHarvestTiers(profile.Level()); });
+  installer->_tiersOnLevelUp =
+      profile.onLevelChanged.Connect([&routeController](int32_t level) { routeController.EnableHarvestTiers(level); });
+
+  installer->_world = std::make_unique<MapWorld>(platform.store, platform.dataFiles, platform.compression,
+                                                 *installer->_resourceManager, *installer->_buildCatalogue,
+                                                 *installer->_buildController, roadController, routeController);
   game.SetWorld(installer->_world.get());
 
   installer->_roadMode = std::make_unique<RoadModeParts>();
@@ -170,7 +198,8 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
       roadController, *installer->_buildController, *mode.price, *installer->_inputController,
       roads::RoadEditing::Platform{platform.frameLoop, taskRunner, platform.localization},
       roads::RoadEditing::Collaborators{*installer->_roadAnalytics, mode.sounds, mode.dialogs, mode.hud, mode.tutorial,
-                                        mode.territories, mode.vehicles, stand.placementTool, stand.resourceSelection});
+                                        mode.territories, routeController, stand.placementTool,
+                                        stand.resourceSelection});
   return installer;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/game_controller.h"
@@ -27,9 +29,14 @@ class InputController;
 class RoadController;
 }  // namespace quorvale::roads
 
+namespace quorvale::routes {
+class RouteController;
+}
+
 namespace quorvale::game {
 
 struct RoadModeParts;
+struct RouteParts;
 
 // What the face hands to the game: one implementation of each platform interface.
 struct PlatformServices {
@@ -50,6 +57,8 @@ struct PlatformServices {
   platform::Input* input = nullptr;
   platform::Camera* camera = nullptr;
   platform::Tweens* tweens = nullptr;
+  // Where resumed vehicles start on their roads; none draws the seed from the system.
+  std::optional<uint64_t> randomSeed;
 };
 
 // The composition root of the main scene: creates one instance of each controller and manager, in a fixed order,
@@ -72,6 +81,9 @@ class GameInstaller {
   economy::BuildController& buildController() { return *_buildController; }
   roads::RoadController& roadController() { return *_roadController; }
   roads::InputController& inputController() { return *_inputController; }
+  routes::RouteController& routeController() { return *_routeController; }
+  // The vehicles' stand-ins for the screens, alerts, tutorial and analytics they report to.
+  RouteParts& routeParts() { return *_routeParts; }
   // Road mode: the price panel, the editing and the stand-ins for the screens it reports to.
   RoadModeParts& roadMode() { return *_roadMode; }
   platform::TileMap& tileMap() { return *_tileMap; }
@@ -107,8 +119,12 @@ class GameInstaller {
   // Made before the building controller, which places buildings on it, and destroyed after it.
   std::unique_ptr<roads::RoadController> _roadController;
   std::unique_ptr<economy::BuildController> _buildController;
+  std::unique_ptr<RouteParts> _routeParts;
+  std::unique_ptr<routes::RouteController> _routeController;
   Connection _roadLevelsOnLoad;
   Connection _roadLevelsOnLevelUp;
+  Connection _tiersOnLoad;
+  Connection _tiersOnLevelUp;
   std::unique_ptr<MapWorld> _world;
   std::unique_ptr<RoadModeParts> _roadMode;
 };

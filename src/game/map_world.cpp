@@ -12,6 +12,8 @@
 #include "game/util/string_compressor.h"
 #include "platform/preference_store.h"
 #include "roads/road_controller.h"
+#include "routes/harvest_content.h"
+#include "routes/route_controller.h"
 
 namespace quorvale::game {
 
@@ -28,57 +30,63 @@ economy::GlobalResource* GameGlobalResources::Banks() {
 }
 
 MapWorld::MapWorld(platform::PreferenceStore& store, const platform::DataFiles& dataFiles,
-                   const platform::Compression& compression, economy::BuildCatalogue& catalogue,
-                   economy::BuildController& buildController, roads::RoadController& roadController)
+                   const platform::Compression& compression, const economy::ResourceManager& resources,
+                   economy::BuildCatalogue& catalogue, economy::BuildController& buildController,
+                   roads::RoadController& roadController, routes::RouteController& routeController)
     : _store(store),
       _dataFiles(dataFiles),
       _compression(compression),
+      _resources(resources),
       _catalogue(catalogue),
       _buildController(buildController),
-      _roadController(roadController) {}
+      _roadController(roadController),
+      _routeController(routeController) {}
 
 void MapWorld::LoadLevels() {
+  _routeController.SetHarvestLevelsIOS(routes::LoadHarvestLevels(_dataFiles, _resources));
   _catalogue.LoadLevelTables(_dataFiles);
 }
 
 void MapWorld::Load() {
   _buildController.LoadBuilds();
   _roadController.LoadRoads();
+  _routeController.LoadHarvests();
 }
 
 bool MapWorld::HasVehicles() const {
-  // Stands in for "the player has vehicles" until the vehicles exist (their issue replaces it): a game is under way
-  // when a stored buildings record exists and is not an empty list. A record that does not parse still counts: the
-  // buildings loader falls back on its own, and a new game would also wipe the player's level and currency.
-  const std::string text = _store.GetString(keys::BUILDS, "");
-  if (text.empty()) {
-    return false;
-  }
-  auto parsed = json::Parse(text, keys::BUILDS);
-  return !parsed || !parsed->is_array() || !parsed->empty();
+  return !_routeController.GetHarvests().empty();
 }
 
 void MapWorld::SavePeriodic() {
   _buildController.SaveBuilds();
+  _routeController.SaveHarvests();
 }
 
 void MapWorld::SaveFull() {
   _buildController.SaveBuilds();
+  _routeController.SaveHarvests();
 }
 
 void MapWorld::NewGame() {
   _buildController.NewGame();
   _roadController.NewGame();
+  _routeController.NewGame();
 }
 
 void MapWorld::FillUpload(NetworkSave& record) const {
   record.builds = _buildController.BuildsText();
+  record.harvests = _routeController.HarvestsText();
   record.roads = StringCompressor::CompressString(_compression, _roadController.RoadsText());
+  record.routeSpeeds = _routeController.RouteSpeedsText();
+  record.routeSpeedsCount = _routeController.RouteSpeedsCount();
 }
 
 void MapWorld::ApplyNetworkHarvests(const NetworkLoad& save) {
-  // Kept in the store for the vehicles' controller to read when it exists.
-  _store.SetString(keys::HARVESTS, save.harvests);
+  _routeController.SetNetworkHarvests(save.harvests);
+}
+
+void MapWorld::OnFocusGained() {
+  _routeController.CalcPauseRoutes();
 }
 
 void MapWorld::ApplyBonus(const NetworkBonus& bonus) {
@@ -87,8 +95,10 @@ void MapWorld::ApplyBonus(const NetworkBonus& bonus) {
       _buildController.AddBonus(resource.Name, resource.Count);
     }
   }
-  if (bonus.harvests && !bonus.harvests->empty()) {
-    log::Warn("A bonus of {} vehicles waits for the vehicles to exist", bonus.harvests->size());
+  if (bonus.harvests) {
+    for (const auto& harvest : *bonus.harvests) {
+      _routeController.AddHarvest(harvest.Name, harvest.Tier);
+    }
   }
 }
 

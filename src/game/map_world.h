@@ -14,8 +14,14 @@ class BuildCatalogue;
 class BuildController;
 }  // namespace quorvale::economy
 
+namespace quorvale::economy {
+class ResourceManager;
+}
 namespace quorvale::roads {
 class RoadController;
+}
+namespace quorvale::routes {
+class RouteController;
 }
 
 namespace quorvale::game {
@@ -35,13 +41,14 @@ class GameGlobalResources final : public economy::GlobalResourcesAccess {
   GameController& _gameController;
 };
 
-// The map's controllers as the game controller drives them. The buildings and roads exist so far; the colonists,
-// vehicles and offers join here as they are built.
+// The map's controllers as the game controller drives them: buildings, roads and vehicles so far; the colonists and
+// offers join here as they are built.
 class MapWorld final : public SavedWorld {
  public:
   MapWorld(platform::PreferenceStore& store, const platform::DataFiles& dataFiles,
-           const platform::Compression& compression, economy::BuildCatalogue& catalogue,
-           economy::BuildController& buildController, roads::RoadController& roadController);
+           const platform::Compression& compression, const economy::ResourceManager& resources,
+           economy::BuildCatalogue& catalogue, economy::BuildController& buildController,
+           roads::RoadController& roadController, routes::RouteController& routeController);
 
   void LoadLevels() override;
   void Load() override;
@@ -52,16 +59,18 @@ class MapWorld final : public SavedWorld {
   void NewGame() override;
   void FillUpload(NetworkSave& record) const override;
   void ApplyNetworkHarvests(const NetworkLoad& save) override;
-  void OnFocusGained() override {}
+  void OnFocusGained() override;
   void ApplyBonus(const NetworkBonus& bonus) override;
 
  private:
   platform::PreferenceStore& _store;
   const platform::DataFiles& _dataFiles;
   const platform::Compression& _compression;
+  const economy::ResourceManager& _resources;
   economy::BuildCatalogue& _catalogue;
   economy::BuildController& _buildController;
   roads::RoadController& _roadController;
+  routes::RouteController& _routeController;
 };
 
 }  // namespace quorvale::game

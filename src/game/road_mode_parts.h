@@ -9,7 +9,7 @@
 namespace quorvale::game {
 
 // Road mode as the main scene holds it: the price panel, the editing, and the stand-ins for the screens they report
-// to until those screens exist (toasts, sounds, dialogs, the heads-up display, tutorials, territories, vehicles).
+// to until those screens exist (toasts, sounds, dialogs, the heads-up display, tutorials, territories).
 struct RoadModeParts {
   roads::RecordingToasts toasts;
   roads::RecordingRoadSounds sounds;
@@ -17,7 +17,6 @@ struct RoadModeParts {
   roads::RecordingRoadHud hud;
   roads::RecordingRoadTutorial tutorial;
   roads::RecordingTerritoryGate territories;
-  roads::RecordingVehicleSelection vehicles;
   std::unique_ptr<roads::RoadPrice> price;
   std::unique_ptr<roads::RoadEditing> editing;
 };

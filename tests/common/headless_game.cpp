@@ -16,7 +16,7 @@ HeadlessGame::HeadlessGame(Options options)
   installer = game::GameInstaller::Create(
       {*_store, dataFiles, options.localization != nullptr ? *options.localization : localization, frames,
        frames.scheduler(), compression, gameServices, device, options.manualSearches ? &taskRunner : nullptr, nullptr,
-       &input, &camera, &frames.tweens()},
+       &input, &camera, &frames.tweens(), options.randomSeed},
       options.networkManager, &error);
   if (!installer) {
     ADD_FAILURE() << "the shipped content does not load: " << error;

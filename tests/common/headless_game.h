@@ -35,6 +35,8 @@ class HeadlessGame {
     const platform::Localization* localization = nullptr;
     // Road searches wait in `taskRunner` until a test runs them; otherwise they land in the next frame.
     bool manualSearches = false;
+    // Where resumed vehicles start on their roads, fixed so that runs repeat.
+    uint64_t randomSeed = 20261223;
   };
 
   HeadlessGame();

@@ -248,7 +248,7 @@ TEST_F(RoadEditingTest, NewestProposalWinsAndOneFinishingAfterRoadModeWasLeftIsD
 TEST_F(RoadEditingTest, SearchFinishingAfterRoadEditingIsGoneChangesNothing) {
   auto other = std::make_unique<RoadEditing>(
       roads(), builds(), price, inputController, RoadEditing::Platform{game.frames, game.taskRunner, terms},
-      RoadEditing::Collaborators{analytics, sounds, dialogs, hud, tutorial, territories, vehicles,
+      RoadEditing::Collaborators{analytics, sounds, dialogs, hud, tutorial, territories, routeController,
                                  game.installer->mapCollaborators().placementTool,
                                  game.installer->mapCollaborators().resourceSelection});
   other->ClickRoadMode();
@@ -268,10 +268,11 @@ TEST_F(RoadEditingTest, TapOnRoadSelectsItsStretchOnceTheSmelteryIsBuilt) {
   EXPECT_FALSE(roads().RoadMode()) << "no upgrades before the Smeltery";
 
   BuildSmeltery();
-  vehicles.selected = true;
+  routes::MoveController selected(routeController, *routeController.GetHarvests().front());
+  routeController.SelectHarvest(&selected);
   Tap({2, 0});
   EXPECT_FALSE(roads().RoadMode()) << "a selected vehicle takes the tap";
-  vehicles.selected = false;
+  routeController.DeselectHarvest(&selected);
 
   Tap({2, 0});
   ASSERT_TRUE(roads().RoadMode());

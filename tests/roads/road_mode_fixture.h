@@ -28,6 +28,8 @@
 #include "roads/road_editing_collaborators.h"
 #include "roads/road_price.h"
 #include "roads/road_tiles.h"
+#include "routes/move_controller.h"
+#include "routes/route_controller.h"
 
 namespace quorvale::roads::testing {
 
@@ -184,7 +186,7 @@ class RoadModeFixture {
   RecordingRoadHud& hud = mode.hud;
   RecordingRoadTutorial& tutorial = mode.tutorial;
   RecordingTerritoryGate& territories = mode.territories;
-  RecordingVehicleSelection& vehicles = mode.vehicles;
+  routes::RouteController& routeController = game.installer->routeController();
   InputController& inputController = game.installer->inputController();
   RoadPrice& price = *mode.price;
   RoadEditing& editing = *mode.editing;
