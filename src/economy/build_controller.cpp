@@ -235,6 +235,7 @@ void BuildController::DeleteBuild(Build& build, bool deleteRoad) {
   if (deleteRoad) {
     _collaborators.roadController.DeleteRoad(build.EntrancePosition(), build.RoadPosition());
   }
+  BuildDeleted.Emit(build);
   owned.reset();
   SaveBuilds();
 }

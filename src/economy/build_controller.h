@@ -125,6 +125,8 @@ class BuildController {
 
   Signal<> BuildLoaded;
   Signal<Build&> BuildLevelUp;
+  // A building is about to leave the map; whatever points at it lets go now.
+  Signal<Build&> BuildDeleted;
 
  private:
   // One building's view and resource panel.

@@ -68,6 +68,7 @@ void MapWorld::SaveFull() {
 }
 
 void MapWorld::NewGame() {
+  _routeController.StopAllRoutes();
   _buildController.NewGame();
   _roadController.NewGame();
   _routeController.NewGame();

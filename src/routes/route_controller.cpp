@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <fmt/format.h>
 
@@ -49,6 +50,7 @@ RouteController::RouteController(Platform platform, World world, Collaborators c
   });
   _roadUpdated = _world.roadController.RoadUpdated.Connect([this] { OnRoadUpdated(); });
   _buildsLoaded = _world.buildController.BuildLoaded.Connect([this] { ConnectGarage(); });
+  _buildDeleted = _world.buildController.BuildDeleted.Connect([this](economy::Build& build) { OnBuildDeleted(build); });
 }
 
 RouteController::~RouteController() = default;
@@ -555,9 +557,35 @@ void RouteController::UpdateVehicles(float deltaTime) {
 
 // ---- Game lifecycle
 
-void RouteController::NewGame() {
+void RouteController::OnBuildDeleted(const economy::Build& build) {
+  for (const auto& harvest : _harvests) {
+    if (harvest->FromBuild() != &build && harvest->ToBuild() != &build) {
+      continue;
+    }
+    log::Info("{} leaves the map; the {} on its route stops", build.Name(), harvest->Name());
+    if (!DeleteRoute(*harvest)) {
+      harvest->DeleteRoute();
+    }
+  }
+}
+
+void RouteController::StopAllRoutes() {
   _selectedHarvest = nullptr;
+  for (const auto& controller : _moveControllers) {
+    controller->MarkRemoved();
+  }
+  if (_driving) {
+    std::move(_moveControllers.begin(), _moveControllers.end(), std::back_inserter(_finished));
+  }
   _moveControllers.clear();
+  for (const auto& harvest : _harvests) {
+    harvest->SetFromBuild(nullptr);
+    harvest->SetToBuild(nullptr);
+  }
+}
+
+void RouteController::NewGame() {
+  StopAllRoutes();
   _harvests.clear();
   for (std::string_view name : {Harvest::NAME_LOOSE, Harvest::NAME_SOLID, Harvest::NAME_LIQUID}) {
     const Harvest* record = FindCatalogueRecord(name);
@@ -636,8 +664,7 @@ void RouteController::ReadHarvests(std::string_view text) {
 }
 
 void RouteController::LoadHarvests() {
-  _selectedHarvest = nullptr;
-  _moveControllers.clear();
+  StopAllRoutes();
   ReadHarvests(_platform.store.GetString(SAVE_KEY, "[]"));
   LoadRouteSpeeds();
   CalcPauseRoutes();

@@ -160,6 +160,8 @@ class RouteController final : public roads::VehicleSelection {
   void UpdateVehicles(float deltaTime);
 
   // Game lifecycle.
+  // Takes every vehicle off the map before the buildings it drives between go (a new game clears them).
+  void StopAllRoutes();
   void NewGame();
   void LoadHarvests();
   void SaveHarvests();
@@ -210,6 +212,7 @@ class RouteController final : public roads::VehicleSelection {
   void ConnectGarage();
   void ReadHarvests(std::string_view text);
   void OnRoadUpdated();
+  void OnBuildDeleted(const economy::Build& build);
   void RouteSpeedsChanged();
 
   Platform _platform;
@@ -235,6 +238,7 @@ class RouteController final : public roads::VehicleSelection {
   Connection _frameUpdater;
   Connection _roadUpdated;
   Connection _buildsLoaded;
+  Connection _buildDeleted;
   Connection _garageHarvestAdded;
 };
 
