@@ -165,14 +165,16 @@ void MoveController::Update(float deltaTime, double gameTime) {
 }
 
 void MoveController::TryMove() {
+  // The index tells which end the vehicle waits at; on a path of three waypoints both ends share index 1, so the
+  // status decides there (a vehicle short of a load must not unload, nor one with a load it could not drop reload).
   const int32_t count = static_cast<int32_t>(_path.size());
-  if (_pathIndex == 1) {
+  if (_pathIndex == 1 && !(count == 3 && _harvest.Status() == HarvestStatus::OVERLOAD)) {
     OnStartPoint();
   }
   if (_removed) {
     return;
   }
-  if (_pathIndex == count - 2) {
+  if (_pathIndex == count - 2 && !(count == 3 && _harvest.Status() != HarvestStatus::OVERLOAD)) {
     OnFinishPoint();
   }
 }
