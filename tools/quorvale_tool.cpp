@@ -8,6 +8,7 @@
 #include "tools/prefs_command.h"
 #include "tools/road_price_command.h"
 #include "tools/roads_commands.h"
+#include "tools/simulate_command.h"
 
 namespace {
 
@@ -27,6 +28,9 @@ void PrintUsage() {
                "  road-tiles --roads FILE [--data DIR]   tile, tie and lamp of every road cell (JSON lines)\n"
                "  road-price --roads FILE [--upgrade] [--stock \"Name=N;...\"] [--data DIR] X,Y ...   the price of a "
                "path (JSON)\n"
+               "  simulate --profile DIR [--seconds S] [--fixed-dt D] [--data DIR]   play the stored game, save\n"
+               "  offline --profile DIR --elapsed S [--data DIR]   catch up S seconds away, save\n"
+               "                               (both print a JSON summary of buildings, vehicles, people)\n"
                "options: --profile DIR (the profile folder; default: the player's data folder)\n";
 }
 
@@ -67,6 +71,12 @@ int main(int argc, char** argv) {
   }
   if (command == "road-tiles") {
     return quorvale::tool::RunRoadTiles(argc - 2, argv + 2);
+  }
+  if (command == "simulate") {
+    return quorvale::tool::RunSimulate(argc - 2, argv + 2);
+  }
+  if (command == "offline") {
+    return quorvale::tool::RunOffline(argc - 2, argv + 2);
   }
   if (command == "--help" || command == "help" || command == "-h") {
     PrintUsage();
