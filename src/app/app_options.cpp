@@ -75,10 +75,18 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
         error = "--choose needs continue or new";
         return std::nullopt;
       }
+    } else if (flag == "--screenshot" && hasValue) {
+      options.screenshot = std::filesystem::path(argv[++i]);
+    } else if (flag == "--script" && hasValue) {
+      options.script = std::filesystem::path(argv[++i]);
     } else {
       error = "unknown or incomplete flag " + std::string(flag);
       return std::nullopt;
     }
+  }
+  if (options.headless && (options.screenshot || options.script)) {
+    error = "--screenshot and --script need the window; leave out --headless";
+    return std::nullopt;
   }
   return options;
 }

@@ -19,6 +19,10 @@ struct AppOptions {
   // Answers the first-run choice between the server's game and a fresh one without asking.
   enum class Choice { Ask, Continue, New };
   Choice choose = Choice::Ask;
+  // The window's last frame is written here as a PNG when the game ends.
+  std::optional<std::filesystem::path> screenshot;
+  // A file of timed input events played into the window (see input_script.h).
+  std::optional<std::filesystem::path> script;
 };
 
 // True for an http:// or https:// address with a host and no user or password in it.

@@ -3,13 +3,15 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <thread>
-
-#include <SDL.h>
 
 #include "app/app_options.h"
 #include "app/desktop_alert_presenter.h"
+#include "app/desktop_window.h"
+#include "app/input_script.h"
 #include "base/log.h"
 #include "game/game_installer.h"
 #include "game/http_network_manager.h"
@@ -50,38 +52,74 @@ void OnStopSignal(int /*signal*/) {
 class Face {
  public:
   Face(const app::AppOptions& options, platform::FrameRunner& frames) : _options(options), _frames(frames) {}
-  ~Face() { Close(); }
-  Face(const Face&) = delete;
-  Face& operator=(const Face&) = delete;
 
-  bool Open() {
+  bool Open(const std::filesystem::path& dataFolder, const platform::Localization& localization) {
     if (_options.headless) {
       return true;
     }
-    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      log::Error("Cannot start the window ({}); try --headless", SDL_GetError());
+    std::string error;
+    _window = app::DesktopWindow::Open(dataFolder, localization, error);
+    if (!_window) {
+      log::Error("Cannot open the window: {}", error);
+      std::cerr << "quorvale: " << error << "\n";
       return false;
     }
-    _window = SDL_CreateWindow("Quorvale", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (_window != nullptr) {
-      _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-      if (_renderer == nullptr) {
-        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
-      }
-    }
-    if (_window == nullptr || _renderer == nullptr) {
-      log::Error("Cannot open the game window: {}", SDL_GetError());
-      return false;
+    if (_options.screenshot) {
+      _window->KeepFrames();
     }
     return true;
   }
 
+  // Reads and checks the input script; false (every refused line reported) when it cannot be played.
+  bool LoadScript() {
+    if (!_options.script) {
+      return true;
+    }
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(*_options.script, ec);
+    if (ec || size > MAX_SCRIPT_BYTES) {
+      std::cerr << "quorvale: cannot read the input script " << _options.script->string() << (ec ? "" : " (over 1 MiB)")
+                << "\n";
+      return false;
+    }
+    std::ifstream in(*_options.script, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    app::InputScript script = app::ParseInputScript(text);
+    for (const std::string& error : script.errors) {
+      std::cerr << "quorvale: " << _options.script->string() << ": " << error << "\n";
+      log::Error("Input script {}: {}", _options.script->string(), error);
+    }
+    if (!script.errors.empty()) {
+      return false;
+    }
+    log::Info("Input script {}: {} events", _options.script->string(), script.events.size());
+    _window->SetScript(std::move(script));
+    return true;
+  }
+
+  // What the game reads of the pointer and the camera; none when headless, so the game keeps its own.
+  platform::Input* input() { return _window ? &_window->pointer() : nullptr; }
+  platform::Camera* camera() { return _window ? &_window->camera() : nullptr; }
+
   // --frames counts the main scene's frames only: the loading scene waits on the network, not on frames.
-  void StartCountingFrames() {
+  void ShowGame(game::GameInstaller& game) {
     _counting = true;
     _firstCounted = _frames.FrameCount();
+    if (_window) {
+      _window->ShowGame(&game);
+    }
+  }
+
+  void EndGame() {
+    if (!_window) {
+      return;
+    }
+    if (_options.screenshot) {
+      _window->SaveLastFrame(*_options.screenshot);
+    }
+    log::Info("Map draw list: {} items, {:.1f} us to build on average", _window->LastDrawListSize(),
+              _window->MeanDrawListMicros());
+    _window->ShowGame(nullptr);
   }
 
   // One frame; false once the player, a signal or --frames asks the game to end.
@@ -90,51 +128,20 @@ class Face {
         (_counting && _options.frames && _frames.FrameCount() - _firstCounted >= *_options.frames)) {
       return false;
     }
-    if (!_options.headless) {
-      PollEvents();
+    const float deltaTime = NextDeltaTime();
+    if (_window) {
+      _window->BeginFrame(_frames, deltaTime);
     }
-    _frames.Step(NextDeltaTime());
-    if (!_options.headless) {
-      SDL_SetRenderDrawColor(_renderer, 38, 70, 83, 255);
-      SDL_RenderClear(_renderer);
-      SDL_RenderPresent(_renderer);
+    _frames.Step(deltaTime);
+    if (_window) {
+      _window->EndFrame(deltaTime);
     }
     Pace();
     return true;
   }
 
  private:
-  void PollEvents() {
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-      switch (event.type) {
-        case SDL_QUIT:
-          _frames.RequestQuit();
-          break;
-        case SDL_KEYDOWN:
-          // The back key of a phone; on the desktop, Escape.
-          if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
-            _frames.RequestQuit();
-          }
-          break;
-        case SDL_WINDOWEVENT:
-          if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            _frames.RaiseAppEvent(platform::AppEvent::FocusLost);
-          } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-            _frames.RaiseAppEvent(platform::AppEvent::FocusGained);
-          }
-          break;
-        case SDL_APP_WILLENTERBACKGROUND:
-          _frames.RaiseAppEvent(platform::AppEvent::Paused);
-          break;
-        case SDL_APP_DIDENTERFOREGROUND:
-          _frames.RaiseAppEvent(platform::AppEvent::Resumed);
-          break;
-        default:
-          break;
-      }
-    }
-  }
+  static constexpr std::uintmax_t MAX_SCRIPT_BYTES = 1U << 20U;
 
   float NextDeltaTime() {
     const auto now = std::chrono::steady_clock::now();
@@ -160,24 +167,9 @@ class Face {
     }
   }
 
-  void Close() {
-    if (_renderer != nullptr) {
-      SDL_DestroyRenderer(_renderer);
-      _renderer = nullptr;
-    }
-    if (_window != nullptr) {
-      SDL_DestroyWindow(_window);
-      _window = nullptr;
-    }
-    if (!_options.headless) {
-      SDL_Quit();
-    }
-  }
-
   const app::AppOptions& _options;
   platform::FrameRunner& _frames;
-  SDL_Window* _window = nullptr;
-  SDL_Renderer* _renderer = nullptr;
+  std::unique_ptr<app::DesktopWindow> _window;
   bool _counting = false;
   uint64_t _firstCounted = 0;
   std::chrono::steady_clock::time_point _last = std::chrono::steady_clock::now();
@@ -204,9 +196,10 @@ int RunScenes(Face& face, platform::FrameRunner& frames, game::HttpNetworkManage
     return 1;
   }
   installer->gameController().Start();
-  face.StartCountingFrames();
+  face.ShowGame(*installer);
   while (face.RunFrame()) {
   }
+  face.EndGame();
   // Every way out (window closed, back key, --frames reached, a stop signal) saves through the same event.
   frames.RaiseAppEvent(platform::AppEvent::Quitting);
   return 0;
@@ -220,7 +213,7 @@ int main(int argc, char** argv) {
   if (!options) {
     std::cerr << "quorvale: " << error << "\n"
               << "usage: quorvale [--profile DIR] [--data DIR] [--headless] [--frames N] [--fixed-dt SECONDS]\n"
-              << "                [--server URL] [--choose continue|new]\n";
+              << "                [--server URL] [--choose continue|new] [--screenshot FILE] [--script FILE]\n";
     return 2;
   }
   std::error_code ec;
@@ -264,15 +257,31 @@ int main(int argc, char** argv) {
   }
 
   Face face(*options, frames);
-  if (!face.Open()) {
+  if (!face.Open(dataFolder, localization)) {
     return 1;
+  }
+  if (!face.LoadScript()) {
+    return 2;
   }
   log::Info("Quorvale {} starting (profile {}, data {}, save server {})", APP_VERSION, options->profile.string(),
             dataFolder.string(), serverUrl.empty() ? "none" : serverUrl);
 
-  int result = RunScenes(
-      face, frames, network.get(), alerts,
-      {*store, dataFiles, localization, frames, frames.scheduler(), compression, gameServices, device, &taskRunner});
+  // The platform record grows as subsystems arrive; members left out here keep their defaults on purpose.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+  int result = RunScenes(face, frames, network.get(), alerts,
+                         {.store = *store,
+                          .dataFiles = dataFiles,
+                          .localization = localization,
+                          .frameLoop = frames,
+                          .scheduler = frames.scheduler(),
+                          .compression = compression,
+                          .gameServices = gameServices,
+                          .device = device,
+                          .taskRunner = &taskRunner,
+                          .input = face.input(),
+                          .camera = face.camera()});
+#pragma GCC diagnostic pop
   if (network && network->UploadsInFlight()) {
     log::Info("Waiting up to {} s for the last upload", QUIT_UPLOAD_WAIT.count());
     network->PollUntilIdle(QUIT_UPLOAD_WAIT);

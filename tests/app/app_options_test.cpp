@@ -32,12 +32,32 @@ TEST(AppOptionsTest, ReadsEveryFlag) {
   EXPECT_EQ(options->choose, AppOptions::Choice::New);
 }
 
+TEST(AppOptionsTest, ReadsTheWindowsScreenshotAndScript) {
+  std::string error;
+  auto options = Parse({"--screenshot", "/tmp/shot.png", "--script", "/tmp/input.txt", "--frames", "30"}, error);
+  ASSERT_TRUE(options.has_value()) << error;
+  EXPECT_EQ(options->screenshot, std::filesystem::path("/tmp/shot.png"));
+  EXPECT_EQ(options->script, std::filesystem::path("/tmp/input.txt"));
+  EXPECT_FALSE(options->headless);
+}
+
 TEST(AppOptionsTest, RefusesBadValuesWithAReason) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--frames", "0"},          {"--frames", "ten"},     {"--frames"},
-      {"--fixed-dt", "-1"},       {"--fixed-dt", "nan"},   {"--fixed-dt", "11"},
-      {"--server", "ftp://host"}, {"--server", "http://"}, {"--server", "https://user:secret@host"},
-      {"--choose", "maybe"},      {"--fullscreen"},
+      {"--frames", "0"},
+      {"--frames", "ten"},
+      {"--frames"},
+      {"--fixed-dt", "-1"},
+      {"--fixed-dt", "nan"},
+      {"--fixed-dt", "11"},
+      {"--server", "ftp://host"},
+      {"--server", "http://"},
+      {"--server", "https://user:secret@host"},
+      {"--choose", "maybe"},
+      {"--fullscreen"},
+      {"--screenshot"},
+      {"--script"},
+      {"--headless", "--screenshot", "shot.png"},
+      {"--script", "s.txt", "--headless"},
   };
   for (const auto& args : cases) {
     std::string error;

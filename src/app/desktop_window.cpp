@@ -1,0 +1,463 @@
+#include "app/desktop_window.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "app/art_library.h"
+#include "app/build_hit_test.h"
+#include "app/hud.h"
+#include "app/map_renderer.h"
+#include "base/log.h"
+#include "economy/build.h"
+#include "economy/build_controller.h"
+#include "economy/global_resource.h"
+#include "game/game_installer.h"
+#include "platform/localization.h"
+#include "platform/runtime/frame_runner.h"
+#include "roads/input_controller.h"
+#include "roads/road_controller.h"
+#include "routes/move_controller.h"
+#include "routes/route_controller.h"
+
+namespace quorvale::app {
+
+namespace {
+
+constexpr int DEFAULT_WIDTH = 1280;
+constexpr int DEFAULT_HEIGHT = 720;
+// One wheel step zooms by this factor.
+constexpr float WHEEL_ZOOM = 1.12F;
+
+// The vehicles driving on the map, in the route controller's order.
+std::vector<const routes::VehicleView*> VehicleViews(game::GameInstaller& game) {
+  std::vector<const routes::VehicleView*> views;
+  for (const auto& controller : game.routeController().MoveControllers()) {
+    views.push_back(&controller->View());
+  }
+  return views;
+}
+
+std::string CountText(const economy::GlobalResource* resource, bool withCapacity) {
+  if (resource == nullptr) {
+    return "-";
+  }
+  return withCapacity ? std::to_string(resource->Count()) + "/" + std::to_string(resource->Capacity())
+                      : std::to_string(resource->Count());
+}
+
+}  // namespace
+
+std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::filesystem::path& dataFolder,
+                                                   const platform::Localization& localization, std::string& error) {
+  SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+  // One finger drives the pointer through the mouse events SDL makes of it; a second one pinches.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("cannot start the window (") + SDL_GetError() + "); try --headless";
+    return nullptr;
+  }
+  IMG_Init(IMG_INIT_PNG);
+  SDL_Window* window = SDL_CreateWindow("Quorvale", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, DEFAULT_WIDTH,
+                                        DEFAULT_HEIGHT, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Renderer* renderer = nullptr;
+  if (window != nullptr) {
+    renderer = SDL_CreateRenderer(window, -1,
+                                  SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (renderer == nullptr) {
+      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+  }
+  if (window == nullptr || renderer == nullptr) {
+    error = std::string("cannot open the game window: ") + SDL_GetError();
+    if (window != nullptr) {
+      SDL_DestroyWindow(window);
+    }
+    IMG_Quit();
+    SDL_Quit();
+    return nullptr;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  log::Info("Window open with the {} renderer", info.name != nullptr ? info.name : "unknown");
+  return std::unique_ptr<DesktopWindow>(new DesktopWindow(window, renderer, dataFolder, localization));
+}
+
+DesktopWindow::DesktopWindow(SDL_Window* window, SDL_Renderer* renderer, const std::filesystem::path& dataFolder,
+                             const platform::Localization& localization)
+    : _window(window),
+      _renderer(renderer),
+      _localization(localization),
+      _art(std::make_unique<ArtLibrary>(renderer, dataFolder)),
+      _mapRenderer(std::make_unique<MapRenderer>(renderer, *_art)),
+      _hud(std::make_unique<Hud>(window, renderer, *_art, localization.CurrentLanguage())),
+      _view(_camera) {
+  UpdateViewport();
+}
+
+DesktopWindow::~DesktopWindow() {
+  _hud.reset();
+  _mapRenderer.reset();
+  _art.reset();
+  SDL_DestroyRenderer(_renderer);
+  SDL_DestroyWindow(_window);
+  IMG_Quit();
+  SDL_Quit();
+}
+
+void DesktopWindow::ShowGame(game::GameInstaller* game) {
+  _game = game;
+  _sceneTime = 0.0;
+  _scriptNext = 0;
+  if (game == nullptr) {
+    return;
+  }
+  // The camera opens on the colony's heart; the game pans from there.
+  const economy::Build* centre = game->buildController().GetBuild(economy::BuildController::NAME_CENTRAL_CONTROL);
+  if (centre == nullptr && !game->buildController().Builds().empty()) {
+    centre = game->buildController().Builds().front().get();
+  }
+  if (centre != nullptr) {
+    _view.JumpTo(centre->PositionWorld().x, centre->PositionWorld().y + 1.0F);
+  }
+}
+
+PixelPoint DesktopWindow::FromWindow(float x, float y) const {
+  return {x * _pixelScale, y * _pixelScale};
+}
+
+void DesktopWindow::UpdateViewport() {
+  int outputWidth = 0;
+  int outputHeight = 0;
+  SDL_GetRendererOutputSize(_renderer, &outputWidth, &outputHeight);
+  int windowWidth = 0;
+  int windowHeight = 0;
+  SDL_GetWindowSize(_window, &windowWidth, &windowHeight);
+  _pixelScale = windowWidth > 0 ? static_cast<float>(outputWidth) / static_cast<float>(windowWidth) : 1.0F;
+  _view.SetViewport(static_cast<float>(outputWidth), static_cast<float>(outputHeight));
+}
+
+void DesktopWindow::BeginFrame(platform::FrameRunner& frames, float deltaTime) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    HandleEvent(event, frames);
+  }
+  if (_game != nullptr) {
+    _sceneTime += deltaTime;
+    PlayScript(frames);
+  }
+  UpdateViewport();
+  const float windowHeight = _view.ViewportHeight() / _pixelScale;
+  const float windowWidth = _view.ViewportWidth() / _pixelScale;
+  // The interface grows with the window, as a phone's does with its screen; 1280 by 720 is the reference.
+  const float uiScale = std::clamp(std::min(windowWidth / 1280.0F, windowHeight / 720.0F), 0.7F, 2.5F) * 1.25F;
+  _hud->BeginFrame(_pointerPixel.x / _pixelScale, _pointerPixel.y / _pixelScale, _pointerDown, uiScale, _pixelScale);
+  _pointer.interfaceFocus = _hud->WantsPointer();
+  _pointer.MoveTo(_view.PixelToScreen(_pointerPixel));
+}
+
+void DesktopWindow::HandleEvent(const SDL_Event& event, platform::FrameRunner& frames) {
+  _hud->ProcessEvent(event);
+  switch (event.type) {
+    case SDL_QUIT:
+      frames.RequestQuit();
+      break;
+    case SDL_KEYDOWN:
+      // The back key of a phone; on the desktop, Escape.
+      if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
+        frames.RequestQuit();
+      }
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        frames.RaiseAppEvent(platform::AppEvent::FocusLost);
+      } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        frames.RaiseAppEvent(platform::AppEvent::FocusGained);
+      }
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      frames.RaiseAppEvent(platform::AppEvent::Paused);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      frames.RaiseAppEvent(platform::AppEvent::Resumed);
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      // Drawn pictures live in textures the renderer has just lost; they are drawn again on demand.
+      _art->Clear();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT && !ScriptOwnsPointer()) {
+        PointerDown(FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT && !ScriptOwnsPointer()) {
+        PointerMove(FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+        PointerUp();
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (ScriptOwnsPointer()) {
+        break;
+      }
+      PointerMove(FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+      break;
+    case SDL_MOUSEWHEEL: {
+      if (ScriptOwnsPointer()) {
+        break;
+      }
+      int x = 0;
+      int y = 0;
+      SDL_GetMouseState(&x, &y);
+      Wheel(event.wheel.preciseY, FromWindow(static_cast<float>(x), static_cast<float>(y)));
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      if (ScriptOwnsPointer()) {
+        break;
+      }
+      const PixelPoint at{event.tfinger.x * _view.ViewportWidth(), event.tfinger.y * _view.ViewportHeight()};
+      if (event.type == SDL_FINGERUP) {
+        _fingers.erase(event.tfinger.fingerId);
+      } else {
+        _fingers[event.tfinger.fingerId] = at;
+      }
+      if (_fingers.size() == 2) {
+        const PixelPoint a = _fingers.begin()->second;
+        const PixelPoint b = std::next(_fingers.begin())->second;
+        const float distance = std::hypot(a.x - b.x, a.y - b.y);
+        // Two fingers zoom around their middle; the map does not also drag under them.
+        if (_pinchDistance > 0.0F && distance > 0.0F && _game != nullptr) {
+          _view.Zoom(distance / _pinchDistance, {(a.x + b.x) * 0.5F, (a.y + b.y) * 0.5F});
+        }
+        _pinchDistance = distance;
+        _dragMap = false;
+      } else {
+        _pinchDistance = 0.0F;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void DesktopWindow::PointerDown(PixelPoint at) {
+  _pointerPixel = at;
+  _pointerDown = true;
+  // The interface's wish is the last frame's, for the pointer where it is now: good enough for a press.
+  _dragMap = !_hud->WantsPointer() && _fingers.size() < 2;
+  _pointer.Press(_view.PixelToScreen(at));
+}
+
+void DesktopWindow::PointerMove(PixelPoint at) {
+  if (_pointerDown && _dragMap) {
+    _pendingDragX += at.x - _pointerPixel.x;
+    _pendingDragY += at.y - _pointerPixel.y;
+  }
+  _pointerPixel = at;
+  _pointer.MoveTo(_view.PixelToScreen(at));
+}
+
+void DesktopWindow::PointerUp() {
+  _pointerDown = false;
+  _dragMap = false;
+  _pointer.Release();
+}
+
+void DesktopWindow::Wheel(float steps, PixelPoint at) {
+  if (_game == nullptr || _hud->WantsPointer() || steps == 0.0F) {
+    return;
+  }
+  _view.Zoom(std::pow(WHEEL_ZOOM, steps), at);
+}
+
+PixelPoint DesktopWindow::ScriptPixel(const ScriptPosition& position) const {
+  if (position.space == ScriptPosition::Space::Map) {
+    return _view.WorldToPixel(position.x, position.y);
+  }
+  return FromWindow(position.x, position.y);
+}
+
+void DesktopWindow::PlayScript(platform::FrameRunner& frames) {
+  using Kind = ScriptEvent::Kind;
+  // A tap's release comes one frame after its press, so the game sees a press, then a short release.
+  if (_releaseNextFrame) {
+    _releaseNextFrame = false;
+    PointerUp();
+  }
+  while (_scriptNext < _script.size() && _script[_scriptNext].time <= _sceneTime) {
+    const ScriptEvent& event = _script[_scriptNext++];
+    switch (event.kind) {
+      case Kind::Tap:
+        PointerMove(ScriptPixel(*event.position));
+        PointerDown(ScriptPixel(*event.position));
+        _releaseNextFrame = true;
+        // The rest of the script waits for the release.
+        return;
+      case Kind::Press:
+        PointerMove(ScriptPixel(*event.position));
+        PointerDown(ScriptPixel(*event.position));
+        break;
+      case Kind::Drag:
+        PointerMove(ScriptPixel(*event.position));
+        break;
+      case Kind::Release:
+        if (event.position) {
+          PointerMove(ScriptPixel(*event.position));
+        }
+        PointerUp();
+        break;
+      case Kind::Wheel:
+        if (event.position) {
+          PointerMove(ScriptPixel(*event.position));
+        }
+        Wheel(event.wheel, _pointerPixel);
+        break;
+      case Kind::Key: {
+        const SDL_Keycode key = SDL_GetKeyFromName(event.key.c_str());
+        if (key == SDLK_UNKNOWN) {
+          log::Warn("Input script line {}: no key is named \"{}\"", event.line, event.key);
+          break;
+        }
+        SDL_Event press{};
+        press.type = SDL_KEYDOWN;
+        press.key.keysym.sym = key;
+        press.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        HandleEvent(press, frames);
+        press.type = SDL_KEYUP;
+        press.key.state = SDL_RELEASED;
+        HandleEvent(press, frames);
+        break;
+      }
+      case Kind::FocusLost:
+        frames.RaiseAppEvent(platform::AppEvent::FocusLost);
+        break;
+      case Kind::FocusGained:
+        frames.RaiseAppEvent(platform::AppEvent::FocusGained);
+        break;
+      case Kind::Quit:
+        frames.RequestQuit();
+        break;
+    }
+  }
+}
+
+void DesktopWindow::UpdateLabel() {
+  // A tap on a building opens its name label; any other tap on the map closes it.
+  if (_game == nullptr || !_game->inputController().Click() || _pointer.InterfaceHasFocus()) {
+    return;
+  }
+  float x = 0.0F;
+  float y = 0.0F;
+  _view.PixelToWorld(_pointerPixel, x, y);
+  const economy::Build* build = BuildAt(_game->buildController().Builds(), _game->tileMap(), x, y);
+  _labelledBuild = build != nullptr && build->Name() != _labelledBuild ? build->Name() : std::string();
+}
+
+std::vector<HudCounter> DesktopWindow::Counters() const {
+  const game::GameController& controller = _game->gameController();
+  const economy::GlobalResource* people = controller.FindGlobalResource("People");
+  const economy::GlobalResource* electricity = controller.FindGlobalResource("Electricity");
+  const economy::GlobalResource* banks = controller.FindGlobalResource("Banks");
+  auto icon = [](const economy::GlobalResource* resource) {
+    return resource != nullptr ? resource->Sprite() : std::string();
+  };
+  return {{icon(people), CountText(people, true)},
+          {icon(electricity), CountText(electricity, true)},
+          {icon(banks), CountText(banks, false)}};
+}
+
+void DesktopWindow::EndFrame(float deltaTime) {
+  if (_game != nullptr) {
+    UpdateLabel();
+    if (_pendingDragX != 0.0F || _pendingDragY != 0.0F) {
+      // Applied after the game's frame, which may have taken the drag for itself (a road marker) and locked panning.
+      _view.Drag(_pendingDragX, _pendingDragY);
+    }
+    _view.Update(deltaTime);
+  }
+  _pendingDragX = 0.0F;
+  _pendingDragY = 0.0F;
+
+  if (_game != nullptr) {
+    const auto start = std::chrono::steady_clock::now();
+    MapScene scene{_game->tileMap(),
+                   &_game->buildController(),
+                   &_game->roadController(),
+                   {},
+                   nullptr,
+                   [this](std::string_view term) { return _localization.Get(term); },
+                   _sceneTime};
+    scene.vehicles = VehicleViews(*_game);
+    if (!_labelledBuild.empty()) {
+      scene.labelled = _game->buildController().GetBuild(_labelledBuild);
+    }
+    BuildMapDrawList(scene, _view, _items);
+    _drawListMicros += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    ++_drawListFrames;
+    _mapRenderer->Draw(_items);
+    _hud->Labels(_items, _pixelScale);
+    _hud->TopBar(Counters());
+  } else {
+    _items.clear();
+    _mapRenderer->Draw(_items);
+    _hud->Banner("Quorvale");
+  }
+  _hud->Render();
+  if (_keepFrames) {
+    CaptureFrame();
+  }
+  SDL_RenderPresent(_renderer);
+  _pointer.EndFrame();
+}
+
+void DesktopWindow::CaptureFrame() {
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(_renderer, &width, &height);
+  if (width <= 0 || height <= 0) {
+    return;
+  }
+  _frame.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, _frame.data(), width * 4) != 0) {
+    _frame.clear();
+    return;
+  }
+  _frameWidth = width;
+  _frameHeight = height;
+}
+
+bool DesktopWindow::SaveLastFrame(const std::filesystem::path& file) const {
+  if (_frame.empty()) {
+    log::Error("No frame was drawn; no screenshot written to {}", file.string());
+    return false;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint8_t*>(_frame.data()), _frameWidth, _frameHeight, 32, _frameWidth * 4, SDL_PIXELFORMAT_ABGR8888);
+  if (surface == nullptr) {
+    log::Error("Screenshot {} not written: {}", file.string(), SDL_GetError());
+    return false;
+  }
+  // Every pixel of the map is opaque; the read-back alpha of some renderers is not, so the picture is made opaque.
+  SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+  SDL_Surface* opaque = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0);
+  SDL_FreeSurface(surface);
+  const bool ok = opaque != nullptr && IMG_SavePNG(opaque, file.string().c_str()) == 0;
+  if (!ok) {
+    log::Error("Screenshot {} not written: {}", file.string(), IMG_GetError());
+  } else {
+    log::Info("Screenshot written to {} ({}x{})", file.string(), _frameWidth, _frameHeight);
+  }
+  SDL_FreeSurface(opaque);
+  return ok;
+}
+
+}  // namespace quorvale::app

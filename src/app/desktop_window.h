@@ -1,0 +1,126 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/hud.h"
+#include "app/input_script.h"
+#include "app/map_draw_list.h"
+#include "app/map_view.h"
+#include "platform/runtime/map_camera.h"
+#include "platform/runtime/pointer_state.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+union SDL_Event;
+
+namespace quorvale::platform {
+class FrameRunner;
+class Localization;
+}  // namespace quorvale::platform
+namespace quorvale::game {
+class GameInstaller;
+}
+
+namespace quorvale::app {
+
+class ArtLibrary;
+class MapRenderer;
+
+// The desktop window: SDL window and renderer, the map drawing, the interface layer, and the pointer and camera the
+// game reads, fed by the mouse, touches and an input script alike.
+class DesktopWindow {
+ public:
+  // Nullptr (with the reason in `error`) when no window can be opened.
+  static std::unique_ptr<DesktopWindow> Open(const std::filesystem::path& dataFolder,
+                                             const platform::Localization& localization, std::string& error);
+  ~DesktopWindow();
+  DesktopWindow(const DesktopWindow&) = delete;
+  DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+  platform::PointerState& pointer() { return _pointer; }
+  platform::MapCamera& camera() { return _camera; }
+
+  // Played from the start of the main scene, in its game time.
+  void SetScript(InputScript script) { _script = std::move(script.events); }
+  // Keeps a copy of every frame so that the last one can be written as a picture.
+  void KeepFrames() { _keepFrames = true; }
+  // The main scene's game, drawn and driven from now on; null for the loading scene.
+  void ShowGame(game::GameInstaller* game);
+
+  // Before the game's frame: window events and the script's due events, then the interface frame's start.
+  void BeginFrame(platform::FrameRunner& frames, float deltaTime);
+  // After it: the camera, the map, the interface, and the picture on the screen.
+  void EndFrame(float deltaTime);
+
+  // The last frame as a PNG; false (logged) when there is none or it cannot be written.
+  bool SaveLastFrame(const std::filesystem::path& file) const;
+
+  // Mean time of building the map's draw list over the frames drawn so far, in microseconds, and its last size.
+  double MeanDrawListMicros() const { return _drawListFrames ? _drawListMicros / _drawListFrames : 0.0; }
+  std::size_t LastDrawListSize() const { return _items.size(); }
+
+ private:
+  DesktopWindow(SDL_Window* window, SDL_Renderer* renderer, const std::filesystem::path& dataFolder,
+                const platform::Localization& localization);
+
+  void HandleEvent(const SDL_Event& event, platform::FrameRunner& frames);
+  // A script drives the pointer alone: the real one would move it behind the script's back (grabbing the mouse
+  // while a button is down makes the system report where the real pointer is).
+  bool ScriptOwnsPointer() const { return !_script.empty(); }
+  void PlayScript(platform::FrameRunner& frames);
+  void PointerDown(PixelPoint at);
+  void PointerMove(PixelPoint at);
+  void PointerUp();
+  void Wheel(float steps, PixelPoint at);
+  void UpdateViewport();
+  void UpdateLabel();
+  std::vector<HudCounter> Counters() const;
+  PixelPoint FromWindow(float x, float y) const;
+  PixelPoint ScriptPixel(const ScriptPosition& position) const;
+  void CaptureFrame();
+
+  SDL_Window* _window;
+  SDL_Renderer* _renderer;
+  const platform::Localization& _localization;
+  std::unique_ptr<ArtLibrary> _art;
+  std::unique_ptr<MapRenderer> _mapRenderer;
+  std::unique_ptr<Hud> _hud;
+  platform::PointerState _pointer;
+  platform::MapCamera _camera;
+  MapView _view;
+  game::GameInstaller* _game = nullptr;
+  std::vector<DrawItem> _items;
+
+  // Drawing pixels per window point (2 on a high-density display).
+  float _pixelScale = 1.0F;
+  PixelPoint _pointerPixel;
+  bool _pointerDown = false;
+  // A press that began on the interface never drags the map.
+  bool _dragMap = false;
+  float _pendingDragX = 0.0F;
+  float _pendingDragY = 0.0F;
+  std::map<int64_t, PixelPoint> _fingers;
+  float _pinchDistance = 0.0F;
+  std::string _labelledBuild;
+
+  std::vector<ScriptEvent> _script;
+  std::size_t _scriptNext = 0;
+  double _sceneTime = 0.0;
+  bool _releaseNextFrame = false;
+
+  bool _keepFrames = false;
+  int _frameWidth = 0;
+  int _frameHeight = 0;
+  std::vector<uint8_t> _frame;
+
+  double _drawListMicros = 0.0;
+  uint64_t _drawListFrames = 0;
+};
+
+}  // namespace quorvale::app

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvale::app {
+
+// Where a scripted pointer event happens: window pixels (origin top left, as the window reports the mouse) or a
+// world position on the map, turned into pixels through the camera when the event is played.
+struct ScriptPosition {
+  enum class Space { Screen, Map };
+  Space space = Space::Screen;
+  float x = 0.0F;
+  float y = 0.0F;
+
+  friend bool operator==(const ScriptPosition&, const ScriptPosition&) = default;
+};
+
+// One timed input of a script. `time` counts game seconds from the start of the main scene.
+struct ScriptEvent {
+  enum class Kind { Tap, Press, Drag, Release, Wheel, Key, FocusLost, FocusGained, Quit };
+  double time = 0.0;
+  Kind kind = Kind::Tap;
+  std::optional<ScriptPosition> position;
+  // Wheel steps, positive away from the player (zoom in).
+  float wheel = 0.0F;
+  // A key by its SDL name ("Escape", "Space", "A").
+  std::string key;
+  int line = 0;
+};
+
+struct InputScript {
+  std::vector<ScriptEvent> events;
+  // "line N: why", one per refused line.
+  std::vector<std::string> errors;
+};
+
+// The script text, one event a line:
+//   TIME tap|press|drag POSITION      POSITION is "X Y" in window pixels or "map X Y" on the map
+//   TIME release [POSITION]
+//   TIME wheel STEPS [POSITION]
+//   TIME key NAME
+//   TIME focus lost|gained
+//   TIME quit
+// TIME is seconds (never less than the line before). '#' starts a comment; blank lines are skipped. A refused line
+// is reported and left out; the others are kept.
+InputScript ParseInputScript(std::string_view text);
+
+}  // namespace quorvale::app

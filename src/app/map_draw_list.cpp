@@ -1,0 +1,281 @@
+#include "app/map_draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "app/build_picture.h"
+#include "economy/build.h"
+#include "economy/build_controller.h"
+#include "platform/tile_map.h"
+#include "roads/road_controller.h"
+#include "routes/move_controller.h"
+
+namespace quorvale::app {
+
+namespace {
+
+constexpr float ROW_HEIGHT = 0.75F;
+constexpr DrawColor ROUTE_LINE_COLOR{255, 244, 160, 230};
+constexpr DrawColor TRAIL_COLOR{255, 255, 255, 255};
+constexpr DrawColor OUTLINE_COLOR{255, 214, 64, 255};
+constexpr DrawColor LABEL_COLOR{255, 255, 255, 255};
+
+uint8_t ToByte(float value) {
+  return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0F, 1.0F) * 255.0F));
+}
+
+DrawColor ToColor(const platform::TileColor& tint) {
+  return {ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
+}
+
+// Pixel box of a world square `size` wide and tall around a centre.
+void PlaceSquare(DrawItem& item, const MapView& view, float x, float y, float size) {
+  const PixelPoint centre = view.WorldToPixel(x, y);
+  const float pixels = size * view.PixelsPerUnit();
+  item.at = {centre.x - pixels * 0.5F, centre.y - pixels * 0.5F};
+  item.size = {pixels, pixels};
+}
+
+bool Overlaps(const DrawItem& item, const MapView& view) {
+  return item.at.x < view.ViewportWidth() && item.at.y < view.ViewportHeight() && item.at.x + item.size.x > 0.0F &&
+         item.at.y + item.size.y > 0.0F;
+}
+
+struct CellRange {
+  int xMin, xMax, yMin, yMax;
+};
+
+CellRange VisibleCells(const MapView& view) {
+  const MapView::Box box = view.VisibleWorld();
+  return {static_cast<int>(std::floor(box.left)) - 1, static_cast<int>(std::ceil(box.right)) + 1,
+          static_cast<int>(std::floor(box.bottom / ROW_HEIGHT)) - 1,
+          static_cast<int>(std::ceil(box.top / ROW_HEIGHT)) + 1};
+}
+
+void AddTiles(const MapScene& scene, const MapView& view, const CellRange& range, platform::MapLayer layer,
+              std::vector<DrawItem>& items) {
+  const platform::TileMap& map = scene.tileMap;
+  if (!map.LayerVisible(layer)) {
+    return;
+  }
+  for (int y = range.yMax; y >= range.yMin; --y) {
+    for (int x = range.xMin; x <= range.xMax; ++x) {
+      const platform::MapTile* tile = map.GetTile(layer, {x, y, 0});
+      if (tile == nullptr || tile->image.empty()) {
+        continue;
+      }
+      const platform::MapPoint centre = map.CellToWorld({x, y, 0});
+      DrawItem item;
+      item.kind = DrawItem::Kind::Image;
+      item.image = tile->image;
+      item.color = ToColor(tile->tint);
+      // A hex is one unit wide and one tall; its picture fills that square.
+      PlaceSquare(item, view, centre.x, centre.y, 1.0F);
+      items.push_back(item);
+    }
+  }
+}
+
+void AddGround(const MapScene& scene, const MapView& view, const CellRange& range, std::vector<DrawItem>& items) {
+  const float pixels = view.PixelsPerUnit();
+  for (int y = range.yMax; y >= range.yMin; --y) {
+    for (int x = range.xMin; x <= range.xMax; ++x) {
+      const platform::MapPoint centre = scene.tileMap.CellToWorld({x, y, 0});
+      DrawItem item;
+      item.kind = DrawItem::Kind::Ground;
+      item.at = view.WorldToPixel(centre.x, centre.y);
+      item.size = {pixels, pixels};
+      item.color = GroundColor(x, y);
+      items.push_back(item);
+    }
+  }
+}
+
+void AddRoutePreview(const roads::RoadController& roads, const MapView& view, std::vector<DrawItem>& items) {
+  const roads::RoutePreview& preview = roads.Preview();
+  if (!preview.visible) {
+    return;
+  }
+  const float width = ROUTE_LINE_WIDTH * view.PixelsPerUnit();
+  for (std::size_t i = 1; i < preview.points.size(); ++i) {
+    DrawItem line;
+    line.kind = DrawItem::Kind::Line;
+    line.at = view.WorldToPixel(preview.points[i - 1].x, preview.points[i - 1].y);
+    line.to = view.WorldToPixel(preview.points[i].x, preview.points[i].y);
+    line.size = {width, width};
+    line.color = ROUTE_LINE_COLOR;
+    items.push_back(line);
+  }
+  for (const roads::RouteTrail& trail : preview.trails) {
+    DrawItem dot;
+    dot.kind = DrawItem::Kind::Disc;
+    dot.at = view.WorldToPixel(trail.position.x, trail.position.y);
+    dot.size = {width * 1.1F, width * 1.1F};
+    dot.color = TRAIL_COLOR;
+    items.push_back(dot);
+  }
+}
+
+void AddLabel(const MapScene& scene, const MapView& view, const economy::Build& build, std::vector<DrawItem>& items) {
+  const auto term = BuildLabelTerm(build);
+  if (!term) {
+    return;
+  }
+  DrawItem label;
+  label.kind = DrawItem::Kind::Label;
+  const hexmap::WorldPos position = build.PositionWorld();
+  label.at = view.WorldToPixel(position.x, position.y - 0.6F);
+  label.size = {0.0F, 0.36F * view.PixelsPerUnit()};
+  label.color = LABEL_COLOR;
+  label.text = scene.translate ? scene.translate(*term) : *term;
+  items.push_back(std::move(label));
+}
+
+void AddBuildings(const MapScene& scene, const MapView& view, std::vector<DrawItem>& items) {
+  std::vector<const economy::Build*> order;
+  order.reserve(scene.builds->Builds().size());
+  for (const auto& build : scene.builds->Builds()) {
+    order.push_back(build.get());
+  }
+  // The authored drawing order first; within it, what stands further up the map is behind.
+  std::stable_sort(order.begin(), order.end(), [](const economy::Build* a, const economy::Build* b) {
+    if (a->SortingIndex() != b->SortingIndex()) {
+      return a->SortingIndex() < b->SortingIndex();
+    }
+    return a->PositionWorld().y > b->PositionWorld().y;
+  });
+  for (const economy::Build* build : order) {
+    const std::string& picture = BuildPicture(*build);
+    const hexmap::WorldPos position = build->PositionWorld();
+    DrawItem item;
+    item.kind = DrawItem::Kind::Image;
+    item.image = picture;
+    // The picture stands on the building's row: its lower edge just below the row's cells.
+    PlaceSquare(item, view, position.x, position.y - 0.5F + BUILD_PICTURE_SIZE * 0.5F, BUILD_PICTURE_SIZE);
+    if (!picture.empty() && Overlaps(item, view)) {
+      items.push_back(item);
+    }
+  }
+  if (scene.labelled != nullptr) {
+    AddLabel(scene, view, *scene.labelled, items);
+  }
+}
+
+void AddLamps(const roads::RoadController& roads, const MapView& view, std::vector<DrawItem>& items) {
+  const float height = LAMP_HEIGHT * view.PixelsPerUnit();
+  std::vector<const roads::RoadLamp*> lamps;
+  lamps.reserve(roads.Lamps().size());
+  for (const auto& [cell, lamp] : roads.Lamps()) {
+    lamps.push_back(&lamp);
+  }
+  // The lamp table is unordered; a fixed order keeps frames identical and puts nearer lamps in front.
+  std::sort(lamps.begin(), lamps.end(), [](const roads::RoadLamp* a, const roads::RoadLamp* b) {
+    return a->position.y != b->position.y ? a->position.y > b->position.y : a->position.x < b->position.x;
+  });
+  for (const roads::RoadLamp* lamp : lamps) {
+    DrawItem item;
+    item.kind = DrawItem::Kind::Lamp;
+    // Beside the road rather than on its middle, so the lamp does not hide a vehicle.
+    item.at = view.WorldToPixel(lamp->position.x + 0.28F, lamp->position.y + 0.05F);
+    item.size = {height * 0.5F, height};
+    item.flipX = std::abs(lamp->rotationY - 180.0F) < 1.0F;
+    if (item.at.x > -height && item.at.x < view.ViewportWidth() + height && item.at.y > -height &&
+        item.at.y < view.ViewportHeight() + height) {
+      items.push_back(item);
+    }
+  }
+}
+
+void AddVehicles(const MapScene& scene, const MapView& view, std::vector<DrawItem>& items) {
+  for (const routes::VehicleView* vehicle : scene.vehicles) {
+    const float x = vehicle->position.x;
+    const float y = vehicle->position.y;
+    DrawItem picture;
+    picture.kind = DrawItem::Kind::Image;
+    picture.image = vehicle->sprite;
+    PlaceSquare(picture, view, x, y, VEHICLE_PICTURE_SIZE);
+    if (!Overlaps(picture, view)) {
+      continue;
+    }
+    if (vehicle->outline) {
+      DrawItem ring;
+      ring.kind = DrawItem::Kind::Disc;
+      ring.at = view.WorldToPixel(x, y);
+      ring.size = {picture.size.x * 0.56F, picture.size.x * 0.56F};
+      ring.color = OUTLINE_COLOR;
+      items.push_back(ring);
+    }
+    if (!picture.image.empty()) {
+      items.push_back(picture);
+    }
+    if (vehicle->loadingAnimation && !vehicle->loadingSprite.empty()) {
+      // The icon hops between the vehicle and the building's panel, three hops a second.
+      const float phase = static_cast<float>(std::fmod(scene.time * 3.0, 1.0));
+      const float t = vehicle->loadingToVehicle ? phase : 1.0F - phase;
+      const float fromX = vehicle->loadingBuildPosition.x;
+      const float fromY = vehicle->loadingBuildPosition.y + 1.2F;
+      DrawItem hop;
+      hop.kind = DrawItem::Kind::Image;
+      hop.image = vehicle->loadingSprite;
+      PlaceSquare(hop, view, fromX + (x - fromX) * t,
+                  fromY + (y - fromY) * t + 0.4F * std::sin(t * std::numbers::pi_v<float>), VEHICLE_ICON_SIZE * 0.8F);
+      items.push_back(hop);
+    }
+    if (!vehicle->icon.empty()) {
+      float scale = 1.0F;
+      if (vehicle->iconPulse) {
+        const float phase = static_cast<float>(std::fmod(scene.time, 2.0) / 2.0);
+        scale = 1.0F + 0.2F * std::sin(phase * std::numbers::pi_v<float>);
+      }
+      DrawItem icon;
+      icon.kind = DrawItem::Kind::Image;
+      icon.image = vehicle->icon;
+      PlaceSquare(icon, view, x, y + VEHICLE_PICTURE_SIZE * 0.75F, VEHICLE_ICON_SIZE * scale);
+      items.push_back(icon);
+    }
+    if (!vehicle->textTerm.empty()) {
+      DrawItem label;
+      label.kind = DrawItem::Kind::Label;
+      label.at = view.WorldToPixel(x, y - VEHICLE_PICTURE_SIZE * 0.5F);
+      label.size = {0.0F, 0.3F * view.PixelsPerUnit()};
+      label.color = LABEL_COLOR;
+      label.text = scene.translate ? scene.translate(vehicle->textTerm) : vehicle->textTerm;
+      items.push_back(std::move(label));
+    }
+  }
+}
+
+}  // namespace
+
+DrawColor GroundColor(int x, int y) {
+  // A small integer hash; the standard one differs between libraries and would change the look.
+  uint32_t h = static_cast<uint32_t>(x) * 0x9E3779B1U ^ static_cast<uint32_t>(y) * 0x85EBCA77U;
+  h ^= h >> 15;
+  h *= 0x2C1B3C6DU;
+  h ^= h >> 12;
+  static constexpr DrawColor GREENS[] = {
+      {122, 178, 92, 255}, {116, 172, 88, 255}, {128, 184, 96, 255}, {119, 176, 86, 255}};
+  return GREENS[h % 4];
+}
+
+void BuildMapDrawList(const MapScene& scene, const MapView& view, std::vector<DrawItem>& items) {
+  items.clear();
+  const CellRange range = VisibleCells(view);
+  AddGround(scene, view, range, items);
+  AddTiles(scene, view, range, platform::MapLayer::Obstacle, items);
+  AddTiles(scene, view, range, platform::MapLayer::Road, items);
+  AddTiles(scene, view, range, platform::MapLayer::Highlight, items);
+  if (scene.roads != nullptr) {
+    AddRoutePreview(*scene.roads, view, items);
+  }
+  if (scene.builds != nullptr) {
+    AddBuildings(scene, view, items);
+  }
+  if (scene.roads != nullptr) {
+    AddLamps(*scene.roads, view, items);
+  }
+  AddVehicles(scene, view, items);
+}
+
+}  // namespace quorvale::app

@@ -1,0 +1,82 @@
+#include "app/map_draw_list.h"
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "platform/runtime/headless_tile_map.h"
+
+namespace quorvale::app {
+namespace {
+
+class MapDrawListTest : public ::testing::Test {
+ protected:
+  MapDrawListTest() : view(camera) {
+    view.SetViewport(1280, 720);
+    view.JumpTo(0, 0);
+  }
+
+  std::vector<const DrawItem*> Images() const {
+    std::vector<const DrawItem*> images;
+    for (const DrawItem& item : items) {
+      if (item.kind == DrawItem::Kind::Image) {
+        images.push_back(&item);
+      }
+    }
+    return images;
+  }
+
+  platform::HeadlessTileMap map;
+  platform::MapCamera camera;
+  MapView view;
+  std::vector<DrawItem> items;
+};
+
+TEST_F(MapDrawListTest, LayersAreDrawnInOrderOverTheGroundAndCulledToTheView) {
+  map.SetTile(platform::MapLayer::Highlight, {1, 0, 0}, {"art/roads/level1/010010.png", {0.5F, 1.0F, 1.0F, 0.5F}});
+  map.SetTile(platform::MapLayer::Road, {1, 0, 0}, {"art/roads/level2/010010_.png", {}});
+  map.SetTile(platform::MapLayer::Obstacle, {-2, 1, 0}, {"art/roads/obstacle.png", {}});
+  map.SetTile(platform::MapLayer::Road, {200, 0, 0}, {"art/roads/level1/far.png", {}});
+  BuildMapDrawList(MapScene{map}, view, items);
+
+  const auto images = Images();
+  ASSERT_EQ(images.size(), 3U) << "the road far outside the view is left out";
+  EXPECT_EQ(images[0]->image, "art/roads/obstacle.png");
+  EXPECT_EQ(images[1]->image, "art/roads/level2/010010_.png");
+  EXPECT_EQ(images[2]->image, "art/roads/level1/010010.png");
+  EXPECT_EQ(images[2]->color, (DrawColor{128, 255, 255, 128})) << "the highlight keeps its tint";
+  EXPECT_EQ(images[1]->color, (DrawColor{255, 255, 255, 255}));
+  // A tile's picture is the hex's one-unit square around its cell's centre.
+  const float unit = view.PixelsPerUnit();
+  const PixelPoint centre = view.WorldToPixel(1.0F, 0.0F);
+  EXPECT_NEAR(images[1]->at.x, centre.x - unit * 0.5F, 1e-3);
+  EXPECT_NEAR(images[1]->at.y, centre.y - unit * 0.5F, 1e-3);
+  EXPECT_NEAR(images[1]->size.x, unit, 1e-3);
+
+  // The ground comes first and fills the view: every cell whose centre is on screen has its hex.
+  const auto firstImage = std::find_if(items.begin(), items.end(),
+                                       [](const DrawItem& item) { return item.kind != DrawItem::Kind::Ground; });
+  EXPECT_TRUE(
+      std::all_of(firstImage, items.end(), [](const DrawItem& item) { return item.kind != DrawItem::Kind::Ground; }));
+  const MapView::Box box = view.VisibleWorld();
+  for (const platform::MapPoint point : {platform::MapPoint{box.left + 0.1F, box.top - 0.1F, 0},
+                                         platform::MapPoint{box.right - 0.1F, box.bottom + 0.1F, 0}}) {
+    const platform::MapPoint cellCentre = map.CellToWorld(map.WorldToCell(point));
+    const PixelPoint pixel = view.WorldToPixel(cellCentre.x, cellCentre.y);
+    const bool drawn = std::any_of(items.begin(), firstImage, [&](const DrawItem& item) {
+      return std::abs(item.at.x - pixel.x) < 0.01F && std::abs(item.at.y - pixel.y) < 0.01F;
+    });
+    EXPECT_TRUE(drawn) << "corner cell at " << point.x << "," << point.y;
+  }
+}
+
+TEST_F(MapDrawListTest, HiddenLayersAreNotDrawn) {
+  map.SetTile(platform::MapLayer::Road, {0, 0, 0}, {"art/roads/level1/010000.png", {}});
+  map.SetTile(platform::MapLayer::Highlight, {0, 0, 0}, {"art/roads/level1/010000.png", {}});
+  map.SetLayerVisible(platform::MapLayer::Highlight, false);
+  BuildMapDrawList(MapScene{map}, view, items);
+  EXPECT_EQ(Images().size(), 1U);
+}
+
+}  // namespace
+}  // namespace quorvale::app
