@@ -106,6 +106,11 @@ class HideMenuUi final : public roads::RoadHud {
 
   // The authored place of an element, set by the face before Start; while sliding, the place it has reached.
   void SetAnchor(MenuElement element, float x) { _state[Index(element)].anchor = x; }
+  // For a face that lays the menu out after Start: the element's resting place, where it also stands now.
+  void SetRestingAnchor(MenuElement element, float x) {
+    _buttonsPosition[Index(element)] = x;
+    SetAnchor(element, x);
+  }
   float Anchor(MenuElement element) const { return _state[Index(element)].anchor; }
   float RestingAnchor(MenuElement element) const { return _buttonsPosition[Index(element)]; }
   bool Visible(MenuElement element) const { return _state[Index(element)].visible; }

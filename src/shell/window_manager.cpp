@@ -2,11 +2,17 @@
 
 #include <algorithm>
 
+#include "roads/road_editing.h"
+
 namespace quorvale::shell {
 
 namespace {
 WindowManager* instance = nullptr;
 }  // namespace
+
+void RoadEditingModeExit::LeaveRoadMode() {
+  _editing.ClearRoadMode();
+}
 
 WindowManager::WindowManager() : WindowManager(OtherViews{}) {}
 

@@ -5,6 +5,10 @@
 #include "base/signal.h"
 #include "shell/window.h"
 
+namespace quorvale::roads {
+class RoadEditing;
+}
+
 namespace quorvale::shell {
 
 // The views that step aside whenever a window opens. Each is a narrow face of its owner: the electricity help of
@@ -20,6 +24,16 @@ class RoadModeExit {
   virtual ~RoadModeExit() = default;
   // Leaves road mode when it is on; nothing otherwise.
   virtual void LeaveRoadMode() = 0;
+};
+
+// RoadModeExit over road editing.
+class RoadEditingModeExit final : public RoadModeExit {
+ public:
+  explicit RoadEditingModeExit(roads::RoadEditing& editing) : _editing(editing) {}
+  void LeaveRoadMode() override;
+
+ private:
+  roads::RoadEditing& _editing;
 };
 
 class VehicleChoicePanel {

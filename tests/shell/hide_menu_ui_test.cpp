@@ -267,6 +267,15 @@ TEST_F(HideMenuUiTest, TheVehicleChoiceKeepsTheButtonsAwayButNotThePanels) {
   menu.HideQuests();
   Settle();
   EXPECT_EQ(menu.Anchor(E::QuestsPanel), HideMenuUi::OFF_QUESTS);
+
+  // A layout given after the start becomes the place the elements come back to.
+  choice.active = false;
+  menu.SetRestingAnchor(E::QuestsPanel, 140);
+  menu.Activate(false);
+  Settle();
+  menu.Disactivate();
+  Settle();
+  EXPECT_EQ(menu.Anchor(E::QuestsPanel), 140.0F);
 }
 
 }  // namespace
