@@ -1,6 +1,7 @@
 #include "game/route_parts.h"
 
 #include "game/game_controller.h"
+#include "progression/profile.h"
 
 namespace quorvale::game {
 
@@ -14,6 +15,10 @@ bool GameRouteState::IsPause() const {
 
 bool GameRouteState::DisableSave() const {
   return _game.DisableSave();
+}
+
+int32_t GameRouteState::ProfileLevel() const {
+  return _game.GetProfile().Level();
 }
 
 }  // namespace quorvale::game

@@ -18,6 +18,7 @@ class GameRouteState final : public routes::RouteGameState {
   float GameSpeed() const override;
   bool IsPause() const override;
   bool DisableSave() const override;
+  int32_t ProfileLevel() const override;
 
  private:
   const GameController& _game;

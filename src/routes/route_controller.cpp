@@ -86,7 +86,7 @@ void RouteController::AddHarvest(std::string_view name, int32_t harvestTier) {
   _harvests.push_back(std::move(harvest));
   OnHarvestAdded.Emit(added);
   SaveHarvests();
-  _collaborators.analytics.Report("HarvestAdded", {{"name", record->Name()}, {"tier", std::to_string(harvestTier)}});
+  _collaborators.analytics.Report("HarvestAdded", {{"Harvest", record->Name()}, {"Tier", std::to_string(harvestTier)}});
 }
 
 void RouteController::AddHarvest(economy::ResourceType harvestType, int32_t harvestTier) {
@@ -145,7 +145,7 @@ bool RouteController::UpgradeHarvest(Harvest& harvest) {
     affordable = stock != nullptr && stock->Count() >= entry.count;
   }
   if (!affordable) {
-    _collaborators.analytics.Report("GarageHarvestUpgradeError", {{"name", harvest.Name()}});
+    _collaborators.analytics.Report("GarageHarvestUpgradeError", {});
     _collaborators.alerts.ShowAlert(TERM_CONFIRMATION, TERM_NOT_ENOUGH_IN_STORAGE, TERM_OK_SHOP,
                                     [this] { _collaborators.screens.OpenGarageShop(); });
     return false;
@@ -156,7 +156,7 @@ bool RouteController::UpgradeHarvest(Harvest& harvest) {
   }
   harvest.SetLevel(harvest.Level() + 1);
   _collaborators.analytics.Report("GarageHarvestUpgrade",
-                                  {{"name", harvest.Name()}, {"level", std::to_string(harvest.FullLevel())}});
+                                  {{"Name", harvest.Name()}, {"Level", std::to_string(harvest.FullLevel())}});
   return true;
 }
 
@@ -185,7 +185,7 @@ void RouteController::StartRoute(Harvest& harvest, economy::Build& fromBuild, ec
     _collaborators.toasts.ShowMessage(TERM_NOT_ENOUGH_PEOPLE, roads::ToastPosition::Bottom, NOT_ENOUGH_PEOPLE_SECONDS);
     _collaborators.screens.HighlightPeople();
     reply(false);
-    _collaborators.analytics.Report("RouteNotEnoughtPeople", {{"capacity", std::to_string(people.Capacity())}});
+    _collaborators.analytics.Report("RouteNotEnoughtPeople", {{"People", std::to_string(people.Capacity())}});
     harvest.DeleteRoute();
     if (!_collaborators.tutorial.ColonistsFullShown()) {
       _collaborators.screens.CloseVehicleChoice();
@@ -214,10 +214,10 @@ void RouteController::StartRoute(Harvest& harvest, economy::Build& fromBuild, ec
             _world.buildController.GetBuild(economy::BuildController::NAME_UNI_STORAGE))) {
       universal->OnStartRoute(*carried, fromBuild, toBuild);
     }
-    _collaborators.analytics.Report("RouteStart", {{"resource", carried->Name()},
-                                                   {"from", fromBuild.Name()},
-                                                   {"to", toBuild.Name()},
-                                                   {"level", std::to_string(harvest.FullLevel())}});
+    _collaborators.analytics.Report("RouteStart", {{"Resource", carried->Name()},
+                                                   {"BuildFrom", fromBuild.Name()},
+                                                   {"BuildTo", toBuild.Name()},
+                                                   {"HarvestLevel", std::to_string(harvest.FullLevel())}});
     reply(true);
   } else {
     controller.reset();
@@ -227,7 +227,7 @@ void RouteController::StartRoute(Harvest& harvest, economy::Build& fromBuild, ec
     harvest.SetResource(nullptr);
     people.Remove(harvest.Colonists());
     _collaborators.analytics.Report(
-        "RouteNotFound", {{"resource", carried->Name()}, {"from", fromBuild.Name()}, {"to", toBuild.Name()}});
+        "RouteNotFound", {{"Resource", carried->Name()}, {"BuildFrom", fromBuild.Name()}, {"BuildTo", toBuild.Name()}});
     reply(false);
   }
   if (fromStart) {
@@ -410,13 +410,14 @@ float RouteController::IncRouteSpeed(const Route& route, int32_t price) {
   }
   speed->Speed += ROUTE_SPEED_STEP;
   const float newSpeed = speed->Speed;
-  _collaborators.analytics.Report("SpendHard", {{"placement", "speedup"},
-                                                {"item_build", from},
-                                                {"item_resource", resource},
-                                                {"item_build_to", to},
-                                                {"item_speed", fmt::format("{}", newSpeed)},
-                                                {"price", std::to_string(price)},
-                                                {"hard", std::to_string(_world.banks.Count())}});
+  _collaborators.analytics.Report("SpendHard", {{"Placement", "speedup"},
+                                                {"Item_build", from},
+                                                {"Item_resource", resource},
+                                                {"Item_build_to", to},
+                                                {"Item_speed", fmt::format("{}", newSpeed)},
+                                                {"Level", std::to_string(_world.game.ProfileLevel())},
+                                                {"Value", std::to_string(price)},
+                                                {"Amount", std::to_string(_world.banks.Count())}});
   RouteSpeedsChanged();
   return newSpeed;
 }
@@ -492,10 +493,10 @@ void RouteController::SelectHarvest(MoveController* harvest) {
   Harvest& vehicle = harvest->GetHarvest();
   _collaborators.screens.OpenRoutes(vehicle);
   harvest->ShowResourceIcon();
-  _collaborators.analytics.Report("HarvestClick", {{"resource", NameOf(vehicle.Resource())},
-                                                   {"from", NameOf(vehicle.FromBuild())},
-                                                   {"to", NameOf(vehicle.ToBuild())},
-                                                   {"level", std::to_string(vehicle.FullLevel())}});
+  _collaborators.analytics.Report("HarvestClick", {{"Resource", NameOf(vehicle.Resource())},
+                                                   {"BuildFrom", NameOf(vehicle.FromBuild())},
+                                                   {"BuildTo", NameOf(vehicle.ToBuild())},
+                                                   {"HarvestLevel", std::to_string(vehicle.FullLevel())}});
   _collaborators.screens.PlayClick();
 }
 

@@ -51,6 +51,8 @@ class RouteGameState {
   virtual bool IsPause() const = 0;
   // The development switch that suppresses the stored-state writers.
   virtual bool DisableSave() const = 0;
+  // The player's level, which the currency reports carry.
+  virtual int32_t ProfileLevel() const { return 0; }
 };
 
 // Owns the player's vehicles and the routes they drive: grants vehicles, starts routes (people and road checks),
