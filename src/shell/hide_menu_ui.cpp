@@ -1,6 +1,7 @@
 #include "shell/hide_menu_ui.h"
 
 #include "economy/build_controller.h"
+#include "economy/build_resources_panel.h"
 #include "economy/colony_build.h"
 #include "economy/garage_build.h"
 #include "platform/frame_loop.h"
@@ -15,6 +16,26 @@ namespace {
 constexpr MenuElement SLIDING_BUTTONS[] = {
     MenuElement::RoadButton, MenuElement::RoutesButton,    MenuElement::ShopButton,   MenuElement::SpecOfferButton,
     MenuElement::AdButton,   MenuElement::AllRoutesButton, MenuElement::SettingButton};
+// A building panel's title line, silent once the panel is gone.
+class BuildPanelText final : public HudResourcePanel {
+ public:
+  explicit BuildPanelText(economy::BuildResourcesPanel& panel) : _panel(panel), _alive(panel.AliveToken()) {}
+  void ShowText(const economy::Resource& resource) override {
+    if (!_alive.expired()) {
+      _panel.ShowText(resource);
+    }
+  }
+  void HideText() override {
+    if (!_alive.expired()) {
+      _panel.HideText();
+    }
+  }
+
+ private:
+  economy::BuildResourcesPanel& _panel;
+  std::weak_ptr<const bool> _alive;
+};
+
 }  // namespace
 
 BuildControllerMenuBuildings::BuildControllerMenuBuildings(economy::BuildController& builds)
@@ -74,6 +95,16 @@ void HideMenuUi::Activate(HudResourcePanel& panel, const economy::Resource& reso
   }
   _isActive = true;
   _openTime = _c.frameLoop.Time();
+}
+
+void HideMenuUi::Activate(economy::BuildResourcesPanel& panel, const economy::Resource& resource) {
+  auto text = std::make_unique<BuildPanelText>(panel);
+  HudResourcePanel& shown = *text;
+  // Only the panel of the first selection is remembered; a later one just shows its line.
+  if (!_isActive) {
+    _buildPanel = std::move(text);
+  }
+  Activate(shown, resource);
 }
 
 void HideMenuUi::Activate(bool roadMode) {

@@ -3,10 +3,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "base/signal.h"
 #include "roads/road_editing_collaborators.h"
+#include "routes/resource_selection_screen.h"
 
 namespace quorvale::platform {
 class FrameLoop;
@@ -15,6 +17,7 @@ class Tweens;
 
 namespace quorvale::economy {
 class BuildController;
+class BuildResourcesPanel;
 class Resource;
 }  // namespace quorvale::economy
 
@@ -80,7 +83,7 @@ class BuildControllerMenuBuildings final : public MenuBuildings {
 // The heads-up menu's slide logic. At rest its buttons stand at their authored places; while the player works on
 // the map (a resource selected, road mode, a full-screen view) they slide off and a tap brings them back. It also
 // shows each button only once the game has progressed far enough for it.
-class HideMenuUi final : public roads::RoadHud {
+class HideMenuUi final : public roads::RoadHud, public routes::SelectionHud {
  public:
   static constexpr float ANIM_TIME = 0.3F;
   // A tap sooner than this after activation is the one that activated the menu, not a wish to close it.
@@ -121,9 +124,11 @@ class HideMenuUi final : public roads::RoadHud {
 
   // A resource was selected on `panel`; the panel must outlive the selection state.
   void Activate(HudResourcePanel& panel, const economy::Resource& resource);
+  // The same for a building's panel, which may leave the map while it is selected.
+  void Activate(economy::BuildResourcesPanel& panel, const economy::Resource& resource) override;
   // A mode or full-screen view opened; in road mode the road button stays to end it.
   void Activate(bool roadMode);
-  void Disactivate();
+  void Disactivate() override;
   void HideQuests();
   void ShowQuests();
   void EnableUI();
@@ -152,6 +157,8 @@ class HideMenuUi final : public roads::RoadHud {
   std::array<float, MENU_ELEMENT_COUNT> _buttonsPosition{};
   double _openTime = 0.0;
   HudResourcePanel* _selectedResourceBuildView = nullptr;
+  // The remembered building panel, seen through its alive token.
+  std::unique_ptr<HudResourcePanel> _buildPanel;
   bool _ignoreClick = false;
   bool _isActive = false;
   Connection _updater;
