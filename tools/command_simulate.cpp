@@ -1,6 +1,7 @@
 // quorvale-tool simulate and offline: the stored game of a profile run without a window, then saved and summarised.
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <string>
@@ -82,8 +83,8 @@ const char* StatusName(routes::HarvestStatus status) {
   return "NORMAL";
 }
 
-nlohmann::json Slots(const economy::ResourceList& resources) {
-  nlohmann::json slots = nlohmann::json::array();
+nlohmann::ordered_json Slots(const economy::ResourceList& resources) {
+  nlohmann::ordered_json slots = nlohmann::ordered_json::array();
   for (const auto& resource : resources) {
     if (resource) {
       slots.push_back({{"name", resource->Name()}, {"count", resource->Count()}, {"capacity", resource->Capacity()}});
@@ -92,7 +93,7 @@ nlohmann::json Slots(const economy::ResourceList& resources) {
   return slots;
 }
 
-nlohmann::json Global(const game::GameController& game, std::string_view name) {
+nlohmann::ordered_json Global(const game::GameController& game, std::string_view name) {
   const economy::GlobalResource* resource = game.FindGlobalResource(name);
   if (resource == nullptr) {
     return nullptr;
@@ -101,9 +102,9 @@ nlohmann::json Global(const game::GameController& game, std::string_view name) {
 }
 
 std::string Summary(game::GameInstaller& game, platform::PreferenceStore& store) {
-  nlohmann::json buildings = nlohmann::json::array();
+  nlohmann::ordered_json buildings = nlohmann::ordered_json::array();
   for (const auto& build : game.buildController().Builds()) {
-    nlohmann::json entry{{"name", build->Name()}};
+    nlohmann::ordered_json entry{{"name", build->Name()}};
     if (const auto* levelled = dynamic_cast<const economy::LevelBuild*>(build.get())) {
       entry["level"] = levelled->Level();
     }
@@ -111,9 +112,9 @@ std::string Summary(game::GameInstaller& game, platform::PreferenceStore& store)
     entry["outputs"] = Slots(build->OutResources());
     buildings.push_back(std::move(entry));
   }
-  nlohmann::json vehicles = nlohmann::json::array();
+  nlohmann::ordered_json vehicles = nlohmann::ordered_json::array();
   for (const auto& harvest : game.routeController().GetHarvests()) {
-    nlohmann::json route = nullptr;
+    nlohmann::ordered_json route = nullptr;
     if (harvest->IsOnRoute()) {
       route = {{"resource", harvest->Resource()->Name()},
                {"from", harvest->FromBuild()->Name()},
@@ -126,12 +127,12 @@ std::string Summary(game::GameInstaller& game, platform::PreferenceStore& store)
                         {"status", StatusName(harvest->Status())}});
   }
   const game::GameController& controller = game.gameController();
-  nlohmann::json out{{"buildings", std::move(buildings)},
-                     {"vehicles", std::move(vehicles)},
-                     {"people", Global(controller, economy::GlobalResource::NAME_PEOPLE)},
-                     {"electricity", Global(controller, economy::GlobalResource::NAME_ELECTRICITY)},
-                     {"last_date", store.GetInt(game::GameController::SAVE_LAST_DATE, 0)}};
-  return out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+  nlohmann::ordered_json out{{"buildings", std::move(buildings)},
+                             {"vehicles", std::move(vehicles)},
+                             {"people", Global(controller, economy::GlobalResource::NAME_PEOPLE)},
+                             {"electricity", Global(controller, economy::GlobalResource::NAME_ELECTRICITY)},
+                             {"last_date", store.GetInt(game::GameController::SAVE_LAST_DATE, 0)}};
+  return out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 int Fail(std::string_view command, std::string_view message) {
@@ -204,6 +205,10 @@ std::optional<SimulateRequest> ParseRequest(std::string_view command, int argc, 
   }
   if (!hasProfile) {
     Fail(command, "--profile DIR is required: the command plays and saves the game stored there");
+    return std::nullopt;
+  }
+  if (std::error_code ec; request.dataFolder && !std::filesystem::is_directory(*request.dataFolder, ec)) {
+    Fail(command, "--data " + *request.dataFolder + " is not a folder");
     return std::nullopt;
   }
   if (offline && !request.elapsed) {

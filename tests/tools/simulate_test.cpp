@@ -1,0 +1,232 @@
+// quorvale-tool simulate and offline, run as a player would run them: the built tool on a profile folder.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+#include "common/headless_game.h"
+#include "common/temp_folder.h"
+#include "economy/build.h"
+#include "economy/build_controller.h"
+#include "economy/resource.h"
+#include "economy/resource_manager.h"
+#include "platform/fs/profile_folder.h"
+#include "platform/sqlite/sqlite_preference_store.h"
+#include "roads/road_controller.h"
+#include "routes/route_controller.h"
+
+namespace quorvale::tests {
+namespace {
+
+// The tool of the same build tree: tests/tests_tools and tools/quorvale-tool; QUORVALE_TOOL names another.
+std::filesystem::path ToolPath() {
+  if (const char* env = std::getenv("QUORVALE_TOOL"); env != nullptr && env[0] != '\0') {
+    return env;
+  }
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "tools" / "quorvale-tool";
+}
+
+struct Run {
+  int exitCode = -1;
+  std::string out;
+};
+
+Run RunTool(const std::string& arguments) {
+  const std::filesystem::path tool = ToolPath();
+  EXPECT_TRUE(std::filesystem::exists(tool)) << "build quorvale-tool first: " << tool;
+  const std::string command = "'" + tool.string() + "' " + arguments + " 2>/dev/null";
+  Run run;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    return run;
+  }
+  char buffer[4096];
+  while (std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe)) {
+    run.out.append(buffer, read);
+  }
+  const int status = ::pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::string Quoted(const std::filesystem::path& path) {
+  return "'" + path.string() + "'";
+}
+
+nlohmann::json Summary(const std::string& arguments) {
+  const Run run = RunTool(arguments + " --data " + Quoted(QUORVALE_SOURCE_DATA));
+  EXPECT_EQ(run.exitCode, 0) << arguments;
+  auto parsed = nlohmann::json::parse(run.out, nullptr, false);
+  EXPECT_FALSE(parsed.is_discarded()) << run.out;
+  return parsed;
+}
+
+const nlohmann::json* Slot(const nlohmann::json& summary, const std::string& build, const char* side,
+                           const std::string& resource) {
+  for (const auto& entry : summary["buildings"]) {
+    if (entry["name"] == build) {
+      for (const auto& slot : entry[side]) {
+        if (slot["name"] == resource) {
+          return &slot;
+        }
+      }
+    }
+  }
+  return nullptr;
+}
+
+TEST(SimulateCommand, NewProfilePlaysTheStartingGameAndSavesIt) {
+  TempFolder folder;
+  const auto profile = folder.Path() / "profile";
+  const nlohmann::json first = Summary("simulate --profile " + Quoted(profile) + " --seconds 60");
+
+  ASSERT_EQ(first["vehicles"].size(), 6U);
+  std::multiset<std::string> names;
+  for (const auto& vehicle : first["vehicles"]) {
+    names.insert(vehicle["name"].get<std::string>());
+    EXPECT_TRUE(vehicle["route"].is_null());
+    EXPECT_EQ(vehicle["status"], "NORMAL");
+    EXPECT_EQ(vehicle["tier"], 1);
+  }
+  EXPECT_EQ(names, (std::multiset<std::string>{"Liquid", "Liquid", "Loose", "Loose", "Solid", "Solid"}));
+
+  // The same buildings as the game shows on a new start, in the same order.
+  HeadlessGame reference;
+  reference.Start();
+  std::vector<std::string> expected;
+  for (const auto& build : reference.installer->buildController().Builds()) {
+    expected.push_back(build->Name());
+  }
+  std::vector<std::string> listed;
+  for (const auto& build : first["buildings"]) {
+    listed.push_back(build["name"].get<std::string>());
+  }
+  EXPECT_EQ(listed, expected);
+  const auto* stone = Slot(first, "Storage", "inputs", "Stone");
+  ASSERT_NE(stone, nullptr);
+  EXPECT_EQ((*stone)["count"], 40);
+  EXPECT_EQ((*stone)["capacity"], 50);
+  EXPECT_EQ(first["people"]["capacity"], 10);
+  EXPECT_TRUE(first["electricity"].is_object());
+
+  // The game went to the store: a second run continues from its date, and runs on copies of one profile agree.
+  {
+    auto store = platform::SqlitePreferenceStore::Open(platform::PreferenceStoreFile(profile));
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("last_date", 0), first["last_date"].get<int32_t>());
+    EXPECT_FALSE(store->GetString("harvests", "").empty());
+  }
+  std::filesystem::copy(profile, folder.Path() / "copy", std::filesystem::copy_options::recursive);
+  const nlohmann::json second = Summary("simulate --profile " + Quoted(profile) + " --seconds 30 --fixed-dt 0.1");
+  EXPECT_EQ(second["last_date"].get<int32_t>(), first["last_date"].get<int32_t>() + 30);
+  EXPECT_EQ(Summary("simulate --profile " + Quoted(folder.Path() / "copy") + " --seconds 30 --fixed-dt 0.1").dump(),
+            second.dump());
+}
+
+struct StoredRoute {
+  int32_t lastDate = 0;
+  float legSeconds = 0.0F;
+  int32_t capacity = 0;
+};
+
+// A stored game with one vehicle carrying iron ore from the mine (an endless deposit) to the control centre.
+StoredRoute StoreGameWithRoute(const std::filesystem::path& profile) {
+  auto store = platform::SqlitePreferenceStore::Open(platform::PreferenceStoreFile(profile));
+  HeadlessGame::Options options;
+  options.store = store.get();
+  HeadlessGame game(options);
+  game.Start();
+  economy::BuildController& builds = game.installer->buildController();
+  economy::Build* mine = builds.GetBuild("MiningIron");
+  economy::Build* centre = builds.GetBuild("CentralControl");
+  const economy::Resource* ore = game.installer->resourceManager().Get("IronOre");
+  if (mine == nullptr || centre == nullptr || ore == nullptr) {
+    ADD_FAILURE() << "the shipped start has no iron mine, control centre or iron ore";
+    return {};
+  }
+  game.installer->roadController().CreateRoad(mine->EntrancePosition(), centre->EntrancePosition());
+  game.Step();
+  routes::RouteController& routes = game.installer->routeController();
+  StoredRoute stored;
+  for (const auto& harvest : routes.GetHarvests()) {
+    if (harvest->Type() == ore->Type()) {
+      bool started = false;
+      routes.StartRoute(*harvest, *mine, *centre, *ore, true, [&started](bool ok) { started = ok; });
+      EXPECT_TRUE(started);
+      stored.legSeconds = harvest->RoadTime();
+      stored.capacity = harvest->Capacity();
+      break;
+    }
+  }
+  game.controller().SaveAll();
+  stored.lastDate = store->GetInt("last_date", 0);
+  return stored;
+}
+
+TEST(OfflineCommand, CatchUpCreditsTheStoredRouteForTheAbsence) {
+  // Whole round trips count: none in a second, two in two and a half, and in an hour enough to fill the centre's
+  // 20, which completes the route.
+  for (const double roundTrips : {0.0, 2.5, -1.0}) {
+    SCOPED_TRACE(roundTrips);
+    TempFolder folder;
+    const auto profile = folder.Path() / "profile";
+    const StoredRoute stored = StoreGameWithRoute(profile);
+    ASSERT_GT(stored.lastDate, 0);
+    ASSERT_GT(stored.legSeconds, 0.0F);
+    const int32_t elapsed =
+        roundTrips < 0 ? 3600 : std::max(1, static_cast<int32_t>(roundTrips * 2.0 * stored.legSeconds));
+    const int expected = roundTrips < 0 ? 20 : static_cast<int>(roundTrips) * stored.capacity;
+
+    const nlohmann::json summary =
+        Summary("offline --profile " + Quoted(profile) + " --elapsed " + std::to_string(elapsed));
+    const auto* ore = Slot(summary, "CentralControl", "inputs", "IronOre");
+    ASSERT_NE(ore, nullptr);
+    EXPECT_EQ((*ore)["count"], expected);
+    EXPECT_EQ((*ore)["capacity"], 20);
+    // The absence ended at the stored date: the catch-up stamps it again.
+    EXPECT_EQ(summary["last_date"].get<int32_t>(), stored.lastDate);
+    int onRoute = 0;
+    for (const auto& vehicle : summary["vehicles"]) {
+      if (!vehicle["route"].is_null()) {
+        ++onRoute;
+        EXPECT_EQ(vehicle["route"],
+                  (nlohmann::json{{"resource", "IronOre"}, {"from", "MiningIron"}, {"to", "CentralControl"}}));
+      }
+    }
+    EXPECT_EQ(onRoute, roundTrips < 0 ? 0 : 1);
+  }
+}
+
+TEST(SimulateCommand, RefusesBadArgumentsWithExitCode2) {
+  TempFolder folder;
+  const std::string profile = " --profile " + Quoted(folder.Path() / "p");
+  for (const std::string& arguments : {
+           std::string("simulate"),
+           "simulate" + profile + " --seconds -1",
+           "simulate" + profile + " --seconds ten",
+           "simulate" + profile + " --seconds 90000",
+           "simulate" + profile + " --fixed-dt 0",
+           "simulate" + profile + " --fixed-dt",
+           "simulate" + profile + " --elapsed 5",
+           "simulate" + profile + " --data " + Quoted(folder.Path() / "missing"),
+           "offline" + profile,
+           "offline" + profile + " --elapsed 1.5",
+           "offline" + profile + " --elapsed -3",
+           "offline" + profile + " --elapsed 5 --seconds 3",
+       }) {
+    EXPECT_EQ(RunTool(arguments).exitCode, 2) << arguments;
+  }
+  // Nothing was played or stored on the way.
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "p"));
+}
+
+}  // namespace
+}  // namespace quorvale::tests
