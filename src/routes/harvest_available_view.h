@@ -1,0 +1,42 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "base/signal.h"
+#include "economy/resource_type.h"
+
+namespace quorvale::routes {
+
+class Harvest;
+class RouteController;
+
+// The heads-up counter of one vehicle type: "on a route / owned".
+class HarvestAvailableView {
+ public:
+  HarvestAvailableView(RouteController& routeController, economy::ResourceType type, std::string sprite);
+  HarvestAvailableView(const HarvestAvailableView&) = delete;
+  HarvestAvailableView& operator=(const HarvestAvailableView&) = delete;
+
+  // Counts again and follows the route changes of the vehicles now owned. It runs by itself when the vehicles are
+  // loaded, granted or deleted; a list replaced without notice (a new game) needs a call.
+  void Refresh();
+
+  economy::ResourceType Type() const { return _type; }
+  const std::string& Sprite() const { return _sprite; }
+  const std::string& Text() const { return _text; }
+
+ private:
+  void Count();
+
+  RouteController& _routeController;
+  economy::ResourceType _type;
+  std::string _sprite;
+  std::string _text;
+  std::map<const Harvest*, Connection> _routeChanges;
+  Connection _loaded;
+  Connection _added;
+  Connection _deleted;
+};
+
+}  // namespace quorvale::routes
