@@ -122,8 +122,9 @@ TEST_F(ShippedCatalogueTest, EveryTitleTermHasExactlyOneKind) {
   for (const auto& term : kTitleTerms) {
     EXPECT_TRUE(kindByTerm.contains(term)) << term << " has no kind";
   }
-  // Besides the listed kinds only the universal storage's placeholder exists.
-  EXPECT_EQ(kindByTerm.size(), kTitleTerms.size() + 1);
+  // Besides the listed kinds only the universal storage's placeholder and the diesel that the logic names exist.
+  EXPECT_EQ(kindByTerm.size(), kTitleTerms.size() + 2);
+  EXPECT_NE(manager->Get(ResourceManager::NAME_DIESEL), nullptr);
   EXPECT_NE(manager->Get(ResourceManager::NAME_ANY_RESOURCE), nullptr);
 
   EXPECT_NE(manager->Get("\xD0\xA1opperWire"), nullptr);

@@ -81,13 +81,20 @@ TEST_F(RoadWorldTest, DeletingAStretchKeepsTheBuildingsRoadCellsAndRefundsStoneF
   const auto stretch =
       HexHelper::RoadPathFinding(house.EntrancePosition(), storage.EntrancePosition(), roads.RoadNeighbours());
   ASSERT_GT(stretch.size(), 4U);
+  // The two buildings' entrances and road cells stay, and so does any other building's the stretch runs past.
+  int buildingCells = 0;
+  for (const auto cell : stretch) {
+    buildingCells += builds.IsBuildRoad(cell) ? 1 : 0;
+  }
+  ASSERT_GE(buildingCells, 4);
   const int stoneBefore = builds.GetStorage()->GetResource("Stone")->Count();
   roads.SetPathWithDirection(stretch);
   roads.DeleteRoad();
   for (const auto cell : stretch) {
     EXPECT_EQ(roads.RoadNeighbours().Contains(cell), builds.IsBuildRoad(cell)) << cell.x << "," << cell.y;
   }
-  EXPECT_EQ(builds.GetStorage()->GetResource("Stone")->Count(), stoneBefore + static_cast<int>(stretch.size()) - 4);
+  EXPECT_EQ(builds.GetStorage()->GetResource("Stone")->Count(),
+            stoneBefore + static_cast<int>(stretch.size()) - buildingCells);
   EXPECT_THAT(game->installer->roadToasts().messages, ::testing::ElementsAre(roads::RecordingRoadToasts::Message{
                                                           "DeleteBuildingRoad", roads::ToastPosition::Bottom, 3.0F}));
   // The access roads are whole again.

@@ -38,7 +38,7 @@ TEST(BuildWorldTest, NewGameBuildsTheDefaultWorldAndARestartFindsItAgain) {
     placed = Names(builds);
     // Colony level 1: the first buildings stand, the later ones wait for the central control.
     EXPECT_THAT(placed, ::testing::IsSupersetOf({"CentralControl", "StorageLevel", "Storage", "House"}));
-    EXPECT_EQ(builds.GetBuild("ExplorationLab"), nullptr);
+    EXPECT_EQ(builds.GetBuild("Smeltery"), nullptr);
     ASSERT_NE(builds.GetStorage(), nullptr);
     EXPECT_EQ(builds.GetStorage()->GetResource("Stone")->Count(), 40);
     builds.GetStorage()->GetResource("Stone")->SetCount(31);

@@ -105,9 +105,10 @@ TEST_F(RoadModeScenario, CancelLeavesRoadModeAndBuildsNothing) {
 }
 
 TEST_F(RoadModeScenario, DeleteAStretchThatRunsIntoABuildingsRoadCell) {
-  const economy::Build& storageBuild = *builds().GetBuild("Storage");
-  const Cell roadCell = storageBuild.RoadPosition();
-  // A plain stretch from the storage's road cell out into open ground.
+  // The house stands off the starting roads, so its road cell ends a plain stretch laid to it.
+  const economy::Build& house = *builds().GetBuild("House");
+  const Cell roadCell = house.RoadPosition();
+  // A plain stretch from the house's road cell out into open ground.
   const Cell far{roadCell.x - 4, roadCell.y + 6};
   std::vector<Cell> stretch = hexmap::HexHelper::PathFinding(far, roadCell, roads().Obstacles());
   ASSERT_GT(stretch.size(), 3U);
@@ -124,7 +125,7 @@ TEST_F(RoadModeScenario, DeleteAStretchThatRunsIntoABuildingsRoadCell) {
   for (Cell cell : selected) {
     buildingCells += builds().IsBuildRoad(cell) ? 1 : 0;
   }
-  ASSERT_GT(buildingCells, 0) << "the stretch reaches the storage";
+  ASSERT_GT(buildingCells, 0) << "the stretch reaches the house";
 
   editing.DeleteClick();
   ASSERT_EQ(dialogs.open.size(), 1U);
