@@ -9,6 +9,7 @@
 #include "tools/road_price_command.h"
 #include "tools/roads_commands.h"
 #include "tools/simulate_command.h"
+#include "tools/validate_command.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ void PrintUsage() {
                "  road-tiles --roads FILE [--data DIR]   tile, tie and lamp of every road cell (JSON lines)\n"
                "  road-price --roads FILE [--upgrade] [--stock \"Name=N;...\"] [--data DIR] X,Y ...   the price of a "
                "path (JSON)\n"
+               "  validate [DATA_DIR]          check a data folder's content (default: ./data)\n"
                "  simulate --profile DIR [--seconds S] [--fixed-dt D] [--data DIR]   play the stored game, save\n"
                "  offline --profile DIR --elapsed S [--data DIR]   catch up S seconds away, save\n"
                "                               (both print a JSON summary of buildings, vehicles, people)\n"
@@ -77,6 +79,9 @@ int main(int argc, char** argv) {
   }
   if (command == "offline") {
     return quorvale::tool::RunOffline(argc - 2, argv + 2);
+  }
+  if (command == "validate") {
+    return quorvale::tool::RunValidate(argc - 2, argv + 2, std::cout);
   }
   if (command == "--help" || command == "help" || command == "-h") {
     PrintUsage();

@@ -1,0 +1,196 @@
+// quorvale-tool validate, run as CI runs it: the built tool on the shipped data folder and on copies of it with one
+// file broken.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+#include "common/temp_folder.h"
+
+namespace quorvale::tests {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The tool of the same build tree: tests/tests_tools and tools/quorvale-tool; QUORVALE_TOOL names another.
+std::filesystem::path ToolPath() {
+  if (const char* env = std::getenv("QUORVALE_TOOL"); env != nullptr && env[0] != '\0') {
+    return env;
+  }
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "tools" / "quorvale-tool";
+}
+
+struct ToolRun {
+  int exitCode = -1;
+  std::string out;
+};
+
+ToolRun Validate(const std::filesystem::path& data) {
+  const std::filesystem::path tool = ToolPath();
+  EXPECT_TRUE(std::filesystem::exists(tool)) << "build quorvale-tool first: " << tool;
+  const std::string command = "'" + tool.string() + "' validate '" + data.string() + "' 2>/dev/null";
+  ToolRun run;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    return run;
+  }
+  char buffer[4096];
+  while (std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe)) {
+    run.out.append(buffer, read);
+  }
+  const int status = ::pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+// A copy of the shipped content in which one JSON file is edited.
+class BrokenCopy {
+ public:
+  BrokenCopy() {
+    for (const char* folder : {"content", "Save", "lang"}) {
+      std::filesystem::copy(std::filesystem::path(QUORVALE_SOURCE_DATA) / folder, _folder.Path() / folder,
+                            std::filesystem::copy_options::recursive);
+    }
+  }
+
+  void Edit(const std::string& file, const std::function<void(Json&)>& edit) {
+    const std::filesystem::path path = _folder.Path() / (file + ".json");
+    std::ifstream in(path);
+    Json value = Json::parse(in);
+    in.close();
+    edit(value);
+    std::ofstream(path) << value.dump(1);
+  }
+
+  const std::filesystem::path& Path() const { return _folder.Path(); }
+
+ private:
+  TempFolder _folder;
+};
+
+Json& Named(Json& list, const std::string& key, const std::string& name) {
+  for (auto& entry : list) {
+    if (entry[key] == name) {
+      return entry;
+    }
+  }
+  ADD_FAILURE() << "no " << name;
+  return list[0];
+}
+
+Json Requirement(const std::string& resource, int count) {
+  return Json{{"Resource", {{"Name", resource}}}, {"Count", count}};
+}
+
+TEST(ValidateCommand, TheShippedContentHoldsTogether) {
+  const ToolRun run = Validate(QUORVALE_SOURCE_DATA);
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_NE(run.out.find("the content holds together"), std::string::npos) << run.out;
+}
+
+TEST(ValidateCommand, EachFaultIsReportedOnALineNamingItsFile) {
+  struct Case {
+    std::string file;
+    std::function<void(Json&)> edit;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"content/resources",
+       [](Json& root) {
+         Named(root["resources"], "name", "Wood")["recipe"] = Json::array({{{"resource", "Planed"}, {"count", 1}}});
+       },
+       "content/resources: recipes go round in a loop: Wood -> Planed -> Wood"},
+      {"content/builds", [](Json& root) { Named(root["builds"], "name", "Smeltery")["kind"] = "Forge"; },
+       "unknown kind \"Forge\""},
+      {"content/builds",
+       [](Json& root) {
+         Named(root["builds"], "name", "Crusher")["outResources"].push_back({{"resource", "Concrete"}});
+       },
+       "content/builds: Crusher makes Concrete out of Gravel, its own product"},
+      {"content/builds",
+       [](Json& root) { Named(root["builds"], "name", "PowerStation")["levelUpResourceIncrease"] = 1; },
+       "content/builds: at their top levels the buildings draw 18 electricity, the power stations give 10"},
+      {"Save/BuildLevels/House", [](Json& root) { root.erase("2"); },
+       "Save/BuildLevels/House: levels 0 to 5 have gaps"},
+      {"Save/BuildLevels/CentralControl", [](Json& root) { root["2"].push_back(Requirement("Antimatter", 5)); },
+       "Save/BuildLevels/CentralControl: the colony stops at level 2: nothing open by then makes Antimatter"},
+      {"Save/BuildLevels/Smeltery", [](Json& root) { root["0"] = Json::array({Requirement("Glass", 5)}); },
+       "Save/BuildLevels/Smeltery: level 0 asks for Glass, which nothing open when the building appears makes"},
+      {"Save/builds",
+       [](Json& root) {
+         Named(root, "Name", "House")["Positions"].push_back({{"x", 2}, {"y", -6}, {"z", 0}});
+       },
+       "Save/builds: House and Storage both cover (2, -6)"},
+      {"Save/builds",
+       [](Json& root) {
+         Named(root, "Name", "WaterFactory")["EntrancePosition"] = {{"x", 20}, {"y", 20}, {"z", 0}};
+       },
+       "Save/builds: WaterFactory: entrance (20, 20) is on an obstacle"},
+      {"Save/builds",
+       [](Json& root) {
+         Json extra = root[0];
+         extra["Name"] = "Lighthouse";
+         root.push_back(extra);
+       },
+       "Save/builds: \"Lighthouse\" has no template in content/builds"},
+      {"Save/roads",
+       [](Json& root) {
+         // The first record is an entrance linked to its road cell; the road cell forgets the link back.
+         const Json entrance = root[0]["Key"];
+         for (auto& entry : root) {
+           if (entry["Key"] == root[0]["Value"]["Neighbors"][0]) {
+             auto& links = entry["Value"]["Neighbors"];
+             for (auto it = links.begin(); it != links.end(); ++it) {
+               if (*it == entrance) {
+                 links.erase(it);
+                 break;
+               }
+             }
+           }
+         }
+       },
+       "but not back"},
+      {"content/road_levels", [](Json& root) { root["levels"][1]["resource"] = "Glass"; },
+       "content/road_levels: road level 2 is paid in Glass, which the storage never holds"},
+      {"content/map",
+       [](Json& root) {
+         auto& first = root["territories"][0]["builds"];
+         first.erase(std::find(first.begin(), first.end(), "Sawmill"));
+         root["territories"][2]["builds"].push_back("Sawmill");
+       },
+       "content/map: Sawmill stands in area 1 but area 3 lists it"},
+      {"content/map",
+       [](Json& root) {
+         root["roadTutorial"]["target"] = {{"x", 2}, {"y", -6}};
+       },
+       "content/map: roadTutorial.target (2, -6) is outside the map, on an obstacle or under a building"},
+      {"lang/English", [](Json& root) { root.erase("Resource/Diesel"); },
+       "lang/English: no text for \"Resource/Diesel\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    BrokenCopy copy;
+    copy.Edit(c.file, c.edit);
+    const ToolRun run = Validate(copy.Path());
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    EXPECT_NE(run.out.find(c.line), std::string::npos) << run.out;
+  }
+}
+
+TEST(ValidateCommand, AFolderThatIsNotThereIsAUsageError) {
+  TempFolder folder;
+  const ToolRun run = Validate(folder.Path() / "nothing");
+  EXPECT_EQ(run.exitCode, 2) << run.out;
+  EXPECT_NE(run.out.find("not a folder"), std::string::npos) << run.out;
+}
+
+}  // namespace
+}  // namespace quorvale::tests
