@@ -167,6 +167,8 @@ TEST(ValidateCommand, EachFaultIsReportedOnALineNamingItsFile) {
          root["territories"][2]["builds"].push_back("Sawmill");
        },
        "content/map: Sawmill stands in area 1 but area 3 lists it"},
+      {"content/map", [](Json& root) { root["obstacles"]["rows"][0] = "X"; },
+       "content/map: \"obstacles\": row 40 has 'X', which the legend does not name"},
       {"content/map",
        [](Json& root) {
          root["roadTutorial"]["target"] = {{"x", 2}, {"y", -6}};
