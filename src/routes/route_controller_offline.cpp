@@ -37,11 +37,6 @@ void AddUncapped(economy::Resource& resource, int64_t count) {
   resource.SetCount(ClampToInt(resource.Count() + count));
 }
 
-bool IsWorkingUniversalStorage(const economy::Build* build) {
-  const auto* universal = dynamic_cast<const economy::UniversalStorageBuild*>(build);
-  return universal != nullptr && universal->Level() > universal->BaseBuildLevel();
-}
-
 bool IsCentralStorage(const economy::Build* build) {
   return dynamic_cast<const economy::StorageBuild*>(build) != nullptr;
 }
@@ -51,6 +46,38 @@ void RecomputeProducts(economy::Build* build) {
     production->CalcCountOutResources();
   }
 }
+
+// What the pass asks of a building's kind, found once per building: with thousands of vehicles on a few dozen
+// buildings, a failing dynamic_cast per question was a quarter of the pass.
+struct BuildKind {
+  bool centralStorage = false;
+  bool workingUniversalStorage = false;
+  economy::ProductionBuild* production = nullptr;
+  economy::LevelBuild* levelled = nullptr;
+  // A point of interest that has not reached its highest level.
+  bool openPoi = false;
+};
+
+class BuildKinds {
+ public:
+  const BuildKind& Of(economy::Build* build) {
+    auto [entry, added] = _kinds.try_emplace(build);
+    if (added && build != nullptr) {
+      BuildKind& kind = entry->second;
+      kind.centralStorage = IsCentralStorage(build);
+      const auto* universal = dynamic_cast<const economy::UniversalStorageBuild*>(build);
+      kind.workingUniversalStorage = universal != nullptr && universal->Level() > universal->BaseBuildLevel();
+      kind.production = dynamic_cast<economy::ProductionBuild*>(build);
+      kind.levelled = dynamic_cast<economy::LevelBuild*>(build);
+      const auto* poi = dynamic_cast<const economy::PoiBuild*>(build);
+      kind.openPoi = poi != nullptr && !poi->IsMaxLevel();
+    }
+    return entry->second;
+  }
+
+ private:
+  std::unordered_map<const economy::Build*, BuildKind> _kinds;
+};
 
 // Whole trips there and back in `elapsed` seconds, in single precision as the estimate has always been made. A leg
 // time of 0 has no trip count and makes none.
@@ -76,21 +103,23 @@ void RouteController::CalcPauseRoutes() {
 
       // Resource by resource in catalogue order; for one resource ordinary targets first, then a working universal
       // storage, then the central storage.
+      BuildKinds kinds;
       std::unordered_map<std::string_view, int64_t> catalogueIndex;
       const auto& all = _world.resources.AllResources();
       for (std::size_t i = 0; i < all.size(); ++i) {
         catalogueIndex.emplace(all[i]->Name(), static_cast<int64_t>(i));
       }
-      auto key = [&catalogueIndex](const Harvest& harvest) -> int64_t {
+      auto key = [&catalogueIndex, &kinds](const Harvest& harvest) -> int64_t {
         if (harvest.Resource() == nullptr) {
           return 0;
         }
         auto found = catalogueIndex.find(harvest.Resource()->Name());
         int64_t value = 10 * (found == catalogueIndex.end() ? -1 : found->second);
-        if (IsWorkingUniversalStorage(harvest.ToBuild())) {
+        const BuildKind& target = kinds.Of(harvest.ToBuild());
+        if (target.workingUniversalStorage) {
           value += 1;
         }
-        if (IsCentralStorage(harvest.ToBuild())) {
+        if (target.centralStorage) {
           value += 2;
         }
         return value;
@@ -139,7 +168,8 @@ void RouteController::CalcPauseRoutes() {
         if (in == nullptr) {
           continue;
         }
-        if (IsCentralStorage(&target)) {
+        const BuildKind& targetKind = kinds.Of(&target);
+        if (targetKind.centralStorage) {
           if (in->Count() < in->Capacity()) {
             const int32_t added = target.AddResource(resource, taken);
             ReturnExtraResources(harvest, *in, taken - added);
@@ -148,7 +178,7 @@ void RouteController::CalcPauseRoutes() {
           }
           continue;
         }
-        if (IsWorkingUniversalStorage(&target)) {
+        if (targetKind.workingUniversalStorage) {
           AddUncapped(*in, taken);
           if (economy::Resource* stock = target.FindOutResource(resource)) {
             AddUncapped(*stock, taken);
@@ -156,15 +186,16 @@ void RouteController::CalcPauseRoutes() {
           continue;
         }
         AddUncapped(*in, taken);
-        RecomputeProducts(&target);
+        if (targetKind.production != nullptr) {
+          targetKind.production->CalcCountOutResources();
+        }
         if (target.CanLevelUp() && in->Count() >= in->Capacity()) {
-          if (auto* levelled = dynamic_cast<economy::LevelBuild*>(&target)) {
-            levelled->CheckLevelUp();
+          if (targetKind.levelled != nullptr) {
+            targetKind.levelled->CheckLevelUp();
           }
           completed.push_back(&harvest);
         }
-        const auto* poi = dynamic_cast<const economy::PoiBuild*>(&source);
-        if (poi != nullptr && !poi->IsMaxLevel() && out->Count() <= 0) {
+        if (kinds.Of(&source).openPoi && out->Count() <= 0) {
           completed.push_back(&harvest);
         }
       }
@@ -174,7 +205,7 @@ void RouteController::CalcPauseRoutes() {
       std::reverse(_harvests.begin(), _harvests.end());
       for (const auto& owned : _harvests) {
         Harvest& harvest = *owned;
-        if (!harvest.IsOnRoute() || IsCentralStorage(harvest.ToBuild())) {
+        if (!harvest.IsOnRoute() || kinds.Of(harvest.ToBuild()).centralStorage) {
           continue;
         }
         for (const auto& res : harvest.ToBuild()->InResources()) {
@@ -248,14 +279,15 @@ void RouteController::CalcCountUsesResources() {
 
 void RouteController::ReturnExtraResources(const Harvest& harvest, economy::Resource& res, int32_t extra) {
   economy::Build* source = harvest.FromBuild();
-  if (source == nullptr) {
+  // Nothing to give back, whatever the source; most refunds of the overflow pass are of nothing.
+  if (source == nullptr || extra <= 0) {
     return;
   }
   if (dynamic_cast<economy::UniversalStorageBuild*>(source) != nullptr) {
     source->AddResource(res, extra);
     return;
   }
-  if (extra <= 0 || !res.HasRecipe()) {
+  if (!res.HasRecipe()) {
     return;
   }
   if (auto recipe = res.Recipe()) {
