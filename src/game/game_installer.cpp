@@ -130,6 +130,11 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
     installer->_ownTileMap = std::make_unique<platform::HeadlessTileMap>();
   }
   installer->_tileMap = platform.tileMap != nullptr ? platform.tileMap : installer->_ownTileMap.get();
+  // The authored water, rock and forest go onto the obstacle layer before the road controller reads it.
+  for (const economy::MapObstacle& obstacle : map->obstacles) {
+    installer->_tileMap->SetTile(platform::MapLayer::Obstacle, {obstacle.cell.x, obstacle.cell.y, 0},
+                                 {roadContent->obstacleTile, {}});
+  }
   if (platform.taskRunner == nullptr) {
     installer->_ownTaskRunner = std::make_unique<NextFrameTaskRunner>(platform.frameLoop);
   }
