@@ -266,7 +266,7 @@ TEST(RouteControllerSpeedTest, ABoughtSpeedUpReachesTheVehiclesAndARefusedPaymen
   EXPECT_EQ(world.routes->GetRouteSpeed(harvest), 2.0F);
   EXPECT_EQ(world.Mover(harvest)->RouteSpeedFactor(), 2.0F);
   EXPECT_EQ(world.analytics.Count("SpendHard"), 2);
-  EXPECT_THAT(world.analytics.events.back().fields, ::testing::Contains(AnalyticsField{"item_speed", "2"}));
+  EXPECT_THAT(world.analytics.events.back().fields, ::testing::Contains(AnalyticsField{"Item_speed", "2"}));
 
   EXPECT_EQ(world.routes->IncRouteSpeed(route, 3), 2.0F);
   EXPECT_EQ(world.Banks().Count(), 2);
@@ -426,6 +426,28 @@ TEST(RouteControllerStoreTest, StoredRoutesResolveTheirBuildingsByPosition) {
   EXPECT_EQ(world.routes->GetHarvests()[1]->ToBuild(), nullptr);
   EXPECT_FALSE(world.routes->GetHarvests()[2]->IsOnRoute());
   EXPECT_TRUE(capture.Contains("Hovercraft"));
+}
+
+TEST(RouteControllerStoreTest, ResumingWithTooFewPeopleLeavesTheLastVehiclesFree) {
+  RouteWorld world;
+  const Json deposit = {{"Position", {{"x", world.B("Deposit").Position().x}, {"y", world.B("Deposit").Position().y}}}};
+  const Json tower = {{"Position", {{"x", world.B("Tower").Position().x}, {"y", world.B("Tower").Position().y}}}};
+  Json stored = Json::array();
+  for (const char* name : {"Solid", "Loose", "Liquid"}) {
+    stored.push_back({{"Name", name}, {"FromBuild", deposit}, {"ToBuild", tower}, {"Resource", {{"Name", "Stone"}}}});
+  }
+  world.store.SetString("harvests", stored.dump());
+  world.People().SetCapacity(2);
+
+  world.routes->LoadHarvests();
+
+  const HarvestList& harvests = world.routes->GetHarvests();
+  ASSERT_EQ(harvests.size(), 3U);
+  EXPECT_NE(world.Mover(*harvests[0]), nullptr);
+  EXPECT_NE(world.Mover(*harvests[1]), nullptr);
+  EXPECT_FALSE(harvests[2]->IsOnRoute());
+  EXPECT_EQ(world.People().Count(), 2);
+  EXPECT_EQ(world.toasts.messages.size(), 1U);
 }
 
 TEST(RouteControllerStoreTest, UnreadableRecordsAreLoggedAndReadAsDefaults) {
