@@ -25,6 +25,7 @@
 #include "platform/runtime/system_clock.h"
 #include "platform/runtime/thread_pool_task_runner.h"
 #include "platform/sdl/desktop_game_services.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/sqlite/sqlite_preference_store.h"
 #include "platform/zlib/zlib_compression.h"
@@ -256,6 +257,12 @@ int main(int argc, char** argv) {
     httpPolling = frames.AddUpdater([&http](float) { http->Poll(); });
   }
 
+  // A headless run stays silent; a window plays through SDL_mixer, or silently without an audio device.
+  std::unique_ptr<platform::SdlAudio> audio;
+  if (!options->headless) {
+    audio = std::make_unique<platform::SdlAudio>(dataFolder / "sounds");
+  }
+
   Face face(*options, frames);
   if (!face.Open(dataFolder, localization)) {
     return 1;
@@ -280,7 +287,9 @@ int main(int argc, char** argv) {
                           .device = device,
                           .taskRunner = &taskRunner,
                           .input = face.input(),
-                          .camera = face.camera()});
+                          .camera = face.camera(),
+                          .audio = audio.get(),
+                          .languages = &localization});
 #pragma GCC diagnostic pop
   if (network && network->UploadsInFlight()) {
     log::Info("Waiting up to {} s for the last upload", QUIT_UPLOAD_WAIT.count());

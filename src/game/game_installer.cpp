@@ -8,8 +8,10 @@
 #include "economy/recording_collaborators.h"
 #include "economy/resource_content.h"
 #include "economy/resource_manager.h"
+#include "game/referrer_manager.h"
 #include "game/road_mode_parts.h"
 #include "game/route_parts.h"
+#include "game/scene_screens.h"
 #include "platform/runtime/headless_tile_map.h"
 #include "platform/runtime/map_camera.h"
 #include "platform/runtime/pointer_state.h"
@@ -67,7 +69,13 @@ std::unique_ptr<GameInstaller> CannotStart(const std::string& reason, std::strin
 
 }  // namespace
 
-GameInstaller::~GameInstaller() = default;
+GameInstaller::~GameInstaller() {
+  // Road mode goes first: it works on the roads, buildings and vehicles, which the screens outlive.
+  if (_roadMode) {
+    _roadMode->editing.reset();
+    _roadMode->price.reset();
+  }
+}
 
 std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, NetworkManager* networkManager,
                                                      std::string* error) {
@@ -123,8 +131,6 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
   installer->_globalResourcesAccess = std::make_unique<GameGlobalResources>(game);
   installer->_buildCatalogue->SetGlobalResources(installer->_globalResourcesAccess.get());
   installer->_mapCollaborators = std::make_unique<economy::RecordingCollaborators>();
-  // Nothing animates yet, so a building's animation ends as it starts and its level-up window opens at once.
-  installer->_mapCollaborators->views.finishAtOnce = true;
 
   if (platform.tileMap == nullptr) {
     installer->_ownTileMap = std::make_unique<platform::HeadlessTileMap>();
@@ -139,12 +145,27 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
     installer->_ownTaskRunner = std::make_unique<NextFrameTaskRunner>(platform.frameLoop);
   }
   platform::TaskRunner& taskRunner = platform.taskRunner != nullptr ? *platform.taskRunner : *installer->_ownTaskRunner;
-  installer->_roadToasts = std::make_unique<roads::RecordingRoadToasts>();
   installer->_roadAnalytics = std::make_unique<roads::RecordingRoadAnalytics>();
+
+  progression::Profile& profile = *installer->_profile;
+  economy::GlobalResource& people = *game.FindGlobalResource(economy::GlobalResource::NAME_PEOPLE);
+  economy::GlobalResource& electricity = *game.FindGlobalResource(economy::GlobalResource::NAME_ELECTRICITY);
+  economy::GlobalResource& banks = *game.FindGlobalResource(economy::GlobalResource::NAME_BANKS);
+  installer->_routeParts =
+      std::make_unique<RouteParts>(game, banks, camera, platform.randomSeed.value_or(Random::EntropySeed()));
+  RouteParts& routeParts = *installer->_routeParts;
+  installer->_roadMode = std::make_unique<RoadModeParts>();
+  RoadModeParts& mode = *installer->_roadMode;
+  // The screens come before the controllers that report to them and are wired to those controllers below.
+  installer->_screens = std::make_unique<SceneScreens>(
+      SceneScreens::Platform{platform.store, platform.localization, platform.languages, platform.frameLoop, tweens,
+                             camera, platform.device, platform.audio},
+      profile, electricity, banks, routeParts, mode.territories);
+  SceneScreens& screens = *installer->_screens;
+
   installer->_roadController = std::make_unique<roads::RoadController>(
       roads::RoadController::Platform{platform.store, *installer->_tileMap, taskRunner, platform.scheduler},
-      std::move(*roadContent),
-      roads::RoadController::Collaborators{*installer->_roadToasts, *installer->_roadAnalytics},
+      std::move(*roadContent), roads::RoadController::Collaborators{screens.toasts.Terms(), *installer->_roadAnalytics},
       [&game] { return game.DisableSave(); });
   roads::RoadController& roadController = *installer->_roadController;
   economy::RecordingCollaborators& stand = *installer->_mapCollaborators;
@@ -153,36 +174,30 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
       *installer->_buildCatalogue,
       // The buildings keep the recorded input gate until the level-up window exists: a level-up shuts the gate and
       // only closing that window opens it again.
-      economy::BuildControllerCollaborators{roadController, stand.grid, stand.views, stand.levelUpWindow,
-                                            stand.descriptionWindows, stand.resourceSelection, stand.input,
-                                            stand.camera, stand.placementTool, stand.profileView, stand.analytics},
-      economy::BuildController::GlobalResources{*game.FindGlobalResource(economy::GlobalResource::NAME_ELECTRICITY),
-                                                *game.FindGlobalResource(economy::GlobalResource::NAME_PEOPLE),
-                                                *game.FindGlobalResource(economy::GlobalResource::NAME_BANKS)},
-      *map, [&game] { return game.DisableSave(); });
+      economy::BuildControllerCollaborators{roadController, stand.grid, screens.buildViews, stand.levelUpWindow,
+                                            stand.descriptionWindows, screens.selection, stand.input, stand.camera,
+                                            stand.placementTool, stand.profileView, stand.analytics},
+      economy::BuildController::GlobalResources{electricity, people, banks}, *map,
+      [&game] { return game.DisableSave(); });
   roadController.SetBuildController(installer->_buildController.get());
   // The road levels the profile level unlocks: once the game has loaded, and again at every level-up.
-  progression::Profile& profile = *installer->_profile;
   installer->_roadLevelsOnLoad =
       game.OnLoaded.Connect([&roadController, &profile] { roadController.EnableRoadLevels(profile.Level()); });
   installer->_roadLevelsOnLevelUp =
       profile.onLevelChanged.Connect([&roadController](int32_t level) { roadController.EnableRoadLevels(level); });
 
-  economy::GlobalResource& banks = *game.FindGlobalResource(economy::GlobalResource::NAME_BANKS);
-  installer->_routeParts =
-      std::make_unique<RouteParts>(game, banks, camera, platform.randomSeed.value_or(Random::EntropySeed()));
-  RouteParts& routeParts = *installer->_routeParts;
   installer->_routeController = std::make_unique<routes::RouteController>(
       routes::RouteController::Platform{platform.store, platform.frameLoop, platform.localization, routeParts.random},
-      routes::RouteController::World{
-          *installer->_resourceManager, *installer->_buildController, roadController, *installer->_inputController,
-          *game.FindGlobalResource(economy::GlobalResource::NAME_PEOPLE), banks, routeParts.state},
-      routes::RouteController::Collaborators{*installer->_roadToasts, routeParts.analytics, routeParts.alerts,
-                                             routeParts.screens, routeParts.tutorial, routeParts.hardCurrency,
+      routes::RouteController::World{*installer->_resourceManager, *installer->_buildController, roadController,
+                                     *installer->_inputController, people, banks, routeParts.state},
+      routes::RouteController::Collaborators{screens.toasts.Terms(), routeParts.analytics, screens.alerts,
+                                             screens.routeScreens, routeParts.tutorial, routeParts.hardCurrency,
                                              routeParts.hitTest},
       std::move(*harvestCatalogue), routes::HarvestLevelTable{});
   routes::RouteController& routeController = *installer->_routeController;
   routeParts.hitTest.SetRouteController(&routeController);
+  screens.WireControllers({*installer->_resourceManager, *installer->_buildController, routeController, roadController,
+                           *installer->_inputController, people, banks, profile, game.OnLoaded});
   // The vehicle tiers the profile level unlocks, as for the road levels.
   installer->_tiersOnLoad =
       game.OnLoaded.Connect([&routeController, &profile] { routeController.EnableHarvestTiers(profile.Level()); });
@@ -194,17 +209,20 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
                                                  *installer->_buildController, roadController, routeController);
   game.SetWorld(installer->_world.get());
 
-  installer->_roadMode = std::make_unique<RoadModeParts>();
-  RoadModeParts& mode = *installer->_roadMode;
   mode.price = std::make_unique<roads::RoadPrice>(
       roadController, *installer->_buildController, *installer->_tileMap, platform.localization, tweens, camera,
-      roads::RoadPrice::Collaborators{mode.toasts, *installer->_roadAnalytics});
+      roads::RoadPrice::Collaborators{screens.toasts.Texts(), *installer->_roadAnalytics});
   mode.editing = std::make_unique<roads::RoadEditing>(
       roadController, *installer->_buildController, *mode.price, *installer->_inputController,
       roads::RoadEditing::Platform{platform.frameLoop, taskRunner, platform.localization},
-      roads::RoadEditing::Collaborators{*installer->_roadAnalytics, mode.sounds, mode.dialogs, mode.hud, mode.tutorial,
-                                        mode.territories, routeController, stand.placementTool,
-                                        stand.resourceSelection});
+      roads::RoadEditing::Collaborators{*installer->_roadAnalytics, screens.sounds, screens.alerts, *screens.hideMenu,
+                                        mode.tutorial, mode.territories, routeController, stand.placementTool,
+                                        screens.selection});
+  installer->_referrerManager =
+      std::make_unique<ReferrerManager>(*installer->_networkManager, platform.store, platform.device);
+  const auto& downloaded = installer->_networkManager->Save();
+  screens.WireRoadEditing(*mode.editing, *installer->_referrerManager,
+                          downloaded ? std::optional<std::string>(downloaded->_id) : std::nullopt);
   return installer;
 }
 

@@ -8,6 +8,7 @@
 #include "game/game_controller.h"
 #include "game/map_world.h"
 #include "game/network_manager.h"
+#include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/device.h"
 #include "platform/input.h"
@@ -24,7 +25,6 @@ class ResourceManager;
 
 namespace quorvale::roads {
 class RecordingRoadAnalytics;
-class RecordingRoadToasts;
 class InputController;
 class RoadController;
 }  // namespace quorvale::roads
@@ -35,8 +35,10 @@ class RouteController;
 
 namespace quorvale::game {
 
+class ReferrerManager;
 struct RoadModeParts;
 struct RouteParts;
+struct SceneScreens;
 
 // What the face hands to the game: one implementation of each platform interface.
 struct PlatformServices {
@@ -59,6 +61,10 @@ struct PlatformServices {
   platform::Tweens* tweens = nullptr;
   // Where resumed vehicles start on their roads; none draws the seed from the system.
   std::optional<uint64_t> randomSeed;
+  // Sound; none plays nothing.
+  platform::Audio* audio = nullptr;
+  // The language switch of the settings window (the same tables as `localization`); none keeps the language.
+  platform::Localization* languages = nullptr;
 };
 
 // The composition root of the main scene: creates one instance of each controller and manager, in a fixed order,
@@ -87,9 +93,10 @@ class GameInstaller {
   // Road mode: the price panel, the editing and the stand-ins for the screens it reports to.
   RoadModeParts& roadMode() { return *_roadMode; }
   platform::TileMap& tileMap() { return *_tileMap; }
-  // The stand-ins for the toasts and analytics the roads report to.
-  roads::RecordingRoadToasts& roadToasts() { return *_roadToasts; }
+  // The stand-in for the analytics the roads report to.
   roads::RecordingRoadAnalytics& roadAnalytics() { return *_roadAnalytics; }
+  // The screens the face draws: toasts, alerts, sound, windows, building panels, selection, vehicle choice, menu.
+  SceneScreens& screens() { return *_screens; }
   // The stand-ins for the map's views, windows and input until their subsystems exist.
   economy::RecordingCollaborators& mapCollaborators() { return *_mapCollaborators; }
 
@@ -114,19 +121,22 @@ class GameInstaller {
   Connection _ownTweensUpdater;
   // The first per-frame updater, so every other one sees this frame's taps.
   std::unique_ptr<roads::InputController> _inputController;
-  std::unique_ptr<roads::RecordingRoadToasts> _roadToasts;
   std::unique_ptr<roads::RecordingRoadAnalytics> _roadAnalytics;
+  std::unique_ptr<RouteParts> _routeParts;
+  // Road mode's price panel and editing are destroyed first of all (see the destructor); its stand-ins live on.
+  std::unique_ptr<RoadModeParts> _roadMode;
+  // Made before the controllers and destroyed after them: they report to the screens, whose panels they own.
+  std::unique_ptr<SceneScreens> _screens;
   // Made before the building controller, which places buildings on it, and destroyed after it.
   std::unique_ptr<roads::RoadController> _roadController;
   std::unique_ptr<economy::BuildController> _buildController;
-  std::unique_ptr<RouteParts> _routeParts;
   std::unique_ptr<routes::RouteController> _routeController;
   Connection _roadLevelsOnLoad;
   Connection _roadLevelsOnLevelUp;
   Connection _tiersOnLoad;
   Connection _tiersOnLevelUp;
   std::unique_ptr<MapWorld> _world;
-  std::unique_ptr<RoadModeParts> _roadMode;
+  std::unique_ptr<ReferrerManager> _referrerManager;
 };
 
 }  // namespace quorvale::game

@@ -8,13 +8,9 @@
 
 namespace quorvale::game {
 
-// Road mode as the main scene holds it: the price panel, the editing, and the stand-ins for the screens they report
-// to until those screens exist (toasts, sounds, dialogs, the heads-up display, tutorials, territories).
+// Road mode as the main scene holds it: the price panel, the editing, and the stand-ins for what it asks of the step
+// tutorial and the territories until those exist.
 struct RoadModeParts {
-  roads::RecordingToasts toasts;
-  roads::RecordingRoadSounds sounds;
-  roads::RecordingRoadDialogs dialogs;
-  roads::RecordingRoadHud hud;
   roads::RecordingRoadTutorial tutorial;
   roads::RecordingTerritoryGate territories;
   std::unique_ptr<roads::RoadPrice> price;

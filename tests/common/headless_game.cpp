@@ -16,7 +16,8 @@ HeadlessGame::HeadlessGame(Options options)
   installer = game::GameInstaller::Create(
       {*_store, dataFiles, options.localization != nullptr ? *options.localization : localization, frames,
        frames.scheduler(), compression, gameServices, device, options.manualSearches ? &taskRunner : nullptr, nullptr,
-       &input, &camera, &frames.tweens(), options.randomSeed},
+       &input, &camera, &frames.tweens(), options.randomSeed, &audio,
+       options.localization != nullptr ? nullptr : &localization},
       options.networkManager, &error);
   if (!installer) {
     ADD_FAILURE() << "the shipped content does not load: " << error;

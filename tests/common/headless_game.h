@@ -14,6 +14,7 @@
 #include "platform/testing/manual_clock.h"
 #include "platform/testing/manual_task_runner.h"
 #include "platform/testing/memory_preference_store.h"
+#include "platform/testing/recording_audio.h"
 #include "platform/testing/scripted_input.h"
 #include "platform/zlib/zlib_compression.h"
 
@@ -66,6 +67,7 @@ class HeadlessGame {
   platform::testing::FakeGameServices gameServices;
   platform::testing::ScriptedInput input;
   platform::testing::FakeCamera camera;
+  platform::testing::RecordingAudio audio;
   std::unique_ptr<game::GameInstaller> installer;
 
  private:

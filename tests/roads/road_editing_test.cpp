@@ -35,21 +35,20 @@ TEST_F(RoadEditingTest, RoadModeButtonTogglesTheModeAndItsScreen) {
   EXPECT_TRUE(roads().RoadMode());
   EXPECT_TRUE(editing.ControlButtonActive());
   EXPECT_TRUE(editing.GrayscaleVisible());
-  EXPECT_TRUE(hud.roadMode);
+  EXPECT_TRUE(hud.IsActive());
   EXPECT_TRUE(map().LayerVisible(platform::MapLayer::Highlight));
-  EXPECT_EQ(game.installer->mapCollaborators().resourceSelection.hideAllCalls, 1);
+  EXPECT_EQ(VisibleItems(), 0) << "road mode hides the panels' resources";
   EXPECT_TRUE(editing.HintVisible());
   EXPECT_EQ(editing.HintText(), "Tap the start");
 
-  const int defaultsBefore = game.installer->mapCollaborators().resourceSelection.selectDefaultCalls;
   editing.ClickRoadMode();
   EXPECT_FALSE(roads().RoadMode());
   EXPECT_FALSE(editing.ControlButtonActive());
   EXPECT_FALSE(editing.GrayscaleVisible());
-  EXPECT_FALSE(hud.roadMode);
+  EXPECT_FALSE(hud.IsActive());
   EXPECT_FALSE(map().LayerVisible(platform::MapLayer::Highlight));
   EXPECT_FALSE(editing.HintVisible());
-  EXPECT_EQ(game.installer->mapCollaborators().resourceSelection.selectDefaultCalls, defaultsBefore + 1);
+  EXPECT_GT(VisibleItems(), 0) << "leaving road mode brings the resting display back";
   EXPECT_EQ(Events(), (std::vector<std::string>{"RoadCreationStart", "RoadCreationCancel"}));
 
   // A closed gate: neither the road-mode button nor cancel does anything.
@@ -62,7 +61,7 @@ TEST_F(RoadEditingTest, RoadModeButtonTogglesTheModeAndItsScreen) {
   editing.CancelClick();
   EXPECT_TRUE(roads().RoadMode());
   EXPECT_EQ(Events().size(), 3U);
-  EXPECT_TRUE(sounds.played.empty());
+  EXPECT_TRUE(played.empty());
 }
 
 TEST_F(RoadEditingTest, TapsPlaceStartThenTargetWithHintsAndSounds) {
@@ -79,7 +78,7 @@ TEST_F(RoadEditingTest, TapsPlaceStartThenTargetWithHintsAndSounds) {
   EXPECT_EQ(editing.HintText(), "Drag the markers");
   EXPECT_TRUE(editing.StartMarker().isDragging);
   EXPECT_TRUE(editing.TargetMarker().isDragging);
-  EXPECT_EQ(sounds.played, (std::vector<std::string>{"RoadCreation", "RoadCreation"}));
+  EXPECT_EQ(played, (std::vector<std::string>{"roadCreation", "roadCreation"}));
   EXPECT_TRUE(roads().PathWithDirection().empty()) << "the search has not run yet";
 
   FinishSearches();
@@ -113,7 +112,7 @@ TEST_F(RoadEditingTest, RefusedCellsPlaceNoMarker) {
     EXPECT_FALSE(roads().StartPoint());
     EXPECT_FALSE(editing.StartMarker().visible);
     EXPECT_EQ(editing.HintText(), "Tap the start");
-    EXPECT_TRUE(sounds.played.empty());
+    EXPECT_TRUE(played.empty());
   }
 }
 
@@ -149,7 +148,7 @@ TEST_F(RoadEditingTest, DraggingTheTargetMarkerMovesItCellByCellAndLocksTheCamer
   EXPECT_TRUE(camera.panAllowed);
   EXPECT_EQ(ends, 1);
   EXPECT_TRUE(editing.TargetMarker().isDragging);
-  EXPECT_TRUE(sounds.played.size() == 2U) << "dragging plays no sound";
+  EXPECT_TRUE(played.size() == 2U) << "dragging plays no sound";
 
   FinishSearches();
   EXPECT_EQ(roads().PathWithDirection().front(), (Cell{4, 2}));
@@ -249,8 +248,7 @@ TEST_F(RoadEditingTest, SearchFinishingAfterRoadEditingIsGoneChangesNothing) {
   auto other = std::make_unique<RoadEditing>(
       roads(), builds(), price, inputController, RoadEditing::Platform{game.frames, game.taskRunner, terms},
       RoadEditing::Collaborators{analytics, sounds, dialogs, hud, tutorial, territories, routeController,
-                                 game.installer->mapCollaborators().placementTool,
-                                 game.installer->mapCollaborators().resourceSelection});
+                                 game.installer->mapCollaborators().placementTool, screens.selection});
   other->ClickRoadMode();
   other->SetStartPoint({0, 0});
   other->SetTargetPoint({3, 0});
@@ -281,7 +279,7 @@ TEST_F(RoadEditingTest, TapOnRoadSelectsItsStretchOnceTheSmelteryIsBuilt) {
   const std::vector<Cell> ends = {*roads().StartPoint(), *roads().TargetPoint()};
   EXPECT_TRUE((ends == std::vector<Cell>{{0, 0}, {4, 0}}) || (ends == std::vector<Cell>{{4, 0}, {0, 0}}));
   EXPECT_EQ(Events().back(), "RoadUpgradeMode");
-  EXPECT_EQ(sounds.played.back(), "Click");
+  EXPECT_EQ(played.back(), "click");
   FinishSearches();
   EXPECT_EQ(roads().PathWithDirection().size(), stretch.size());
   EXPECT_TRUE(price.DeleteButton().visible);

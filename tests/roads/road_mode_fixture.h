@@ -9,6 +9,7 @@
 
 #include "common/headless_game.h"
 #include "economy/build_controller.h"
+#include "economy/build_resources_panel.h"
 #include "economy/level_build.h"
 #include "economy/recording_collaborators.h"
 #include "economy/resource.h"
@@ -16,6 +17,7 @@
 #include "economy/storage_build.h"
 #include "game/game_installer.h"
 #include "game/road_mode_parts.h"
+#include "game/scene_screens.h"
 #include "hexmap/cell.h"
 #include "platform/testing/fake_camera.h"
 #include "platform/testing/scripted_input.h"
@@ -30,6 +32,11 @@
 #include "roads/road_tiles.h"
 #include "routes/move_controller.h"
 #include "routes/route_controller.h"
+#include "shell/alert_dialog.h"
+#include "shell/alert_manager.h"
+#include "shell/hide_menu_ui.h"
+#include "shell/sound_manager.h"
+#include "shell/ss_tools.h"
 
 namespace quorvale::roads::testing {
 
@@ -145,6 +152,23 @@ class RoadModeFixture {
     const economy::Resource* stock = storage().GetResource(resource);
     return stock != nullptr ? stock->Count() : -1;
   }
+  // Items shown on the buildings' panels: the resting display shows some, road mode none.
+  int VisibleItems() const {
+    int visible = 0;
+    for (const economy::BuildResourcesPanel* panel : screens.buildViews.Panels()) {
+      for (const auto* items : {&panel->InItems(), &panel->OutItems()}) {
+        for (const auto& item : *items) {
+          visible += item->Visible() ? 1 : 0;
+        }
+      }
+    }
+    return visible;
+  }
+  // The newest dialog on screen, or null.
+  shell::AlertDialog* OpenDialog() const {
+    auto open = dialogs.OpenDialogs();
+    return open.empty() ? nullptr : open.back();
+  }
   std::vector<std::string> Events() const {
     std::vector<std::string> names;
     for (const auto& event : analytics.events) {
@@ -179,11 +203,14 @@ class RoadModeFixture {
   platform::testing::ScriptedInput& input = game.input;
   platform::testing::FakeCamera& camera = game.camera;
   game::RoadModeParts& mode = game.installer->roadMode();
-  RecordingToasts& toasts = mode.toasts;
+  game::SceneScreens& screens = game.installer->screens();
+  shell::SSTools& toasts = screens.toasts;
   RecordingRoadAnalytics& analytics = game.installer->roadAnalytics();
-  RecordingRoadSounds& sounds = mode.sounds;
-  RecordingRoadDialogs& dialogs = mode.dialogs;
-  RecordingRoadHud& hud = mode.hud;
+  shell::SoundManager& sounds = screens.sounds;
+  // What the sounds played, by clip.
+  std::vector<std::string>& played = game.audio.effects;
+  shell::AlertManager& dialogs = screens.alerts;
+  shell::HideMenuUi& hud = *screens.hideMenu;
   RecordingRoadTutorial& tutorial = mode.tutorial;
   RecordingTerritoryGate& territories = mode.territories;
   routes::RouteController& routeController = game.installer->routeController();

@@ -157,14 +157,16 @@ TEST_F(RoadPriceTest, PaysOnlyWhenEveryPriceIsInStock) {
   // Enough: the count leaves the storage.
   EXPECT_TRUE(price.CheckStorageResources(kRow));
   EXPECT_EQ(Stock("Stone"), 35);
-  EXPECT_TRUE(toasts.messages.empty());
+  EXPECT_TRUE(toasts.Toasts().empty());
 
   // Short by three: told, camera sent to the storage, reported, nothing taken.
   SetStock("Stone", 2);
   EXPECT_FALSE(price.CheckStorageResources(kRow));
   EXPECT_EQ(Stock("Stone"), 2);
-  ASSERT_EQ(toasts.messages.size(), 1U);
-  EXPECT_EQ(toasts.messages[0], (RecordingToasts::Message{"Not enough: 3 stone", ToastPosition::Center, 2.0F}));
+  ASSERT_EQ(toasts.Toasts().size(), 1U);
+  EXPECT_EQ(toasts.Toasts()[0].text, "Not enough: 3 stone");
+  EXPECT_EQ(toasts.Toasts()[0].position, ToastPosition::Center);
+  EXPECT_DOUBLE_EQ(toasts.Toasts()[0].expiresAt - game.frames.Time(), 2.0) << "shown for two seconds";
   ASSERT_EQ(analytics.events.size(), 1U);
   EXPECT_EQ(analytics.events[0].name, "RoadCreationNotEnoughtResources");
   EXPECT_EQ(analytics.events[0].parameters, (std::vector<AnalyticsParameter>{{"NotEnoughtResources", 3}}));
@@ -185,14 +187,14 @@ TEST_F(RoadPriceTest, UpgradeRefusalsComeBeforeTheStockAndTakeNothing) {
 
   // Locked level 2 (profile level 4): refused at once.
   EXPECT_FALSE(price.CheckStorageResources(kRow));
-  ASSERT_EQ(toasts.messages.size(), 1U);
-  EXPECT_EQ(toasts.messages[0].text, "Reach level 4");
+  ASSERT_EQ(toasts.Toasts().size(), 1U);
+  EXPECT_EQ(toasts.Toasts()[0].text, "Reach level 4");
   EXPECT_EQ(Events(), std::vector<std::string>{"RoadUpgradeImproveResearchCenter"});
 
   // Level 2 open, level 3 (profile level 8) still locked: the level-2 cells are what is refused.
   roads().EnableRoadLevels(4);
   EXPECT_FALSE(price.CheckStorageResources(kRow));
-  EXPECT_EQ(toasts.messages.back().text, "Reach level 8");
+  EXPECT_EQ(toasts.Toasts().back().text, "Reach level 8");
   EXPECT_EQ(Stock("StoneBlock"), 50);
   EXPECT_EQ(Stock("Concrete"), 50);
 
@@ -201,12 +203,12 @@ TEST_F(RoadPriceTest, UpgradeRefusalsComeBeforeTheStockAndTakeNothing) {
   storage().SetInResources({});
   AddStockEntry("StoneBlock", 50);
   EXPECT_FALSE(price.CheckStorageResources(kRow));
-  EXPECT_EQ(toasts.messages.back().text, "No room in the storage");
+  EXPECT_EQ(toasts.Toasts().back().text, "No room in the storage");
   EXPECT_EQ(Stock("StoneBlock"), 50);
 
   AddStockEntry("Concrete", 1);
   EXPECT_FALSE(price.CheckStorageResources(kRow));
-  EXPECT_EQ(toasts.messages.back().text, "Not enough: 3 concrete");
+  EXPECT_EQ(toasts.Toasts().back().text, "Not enough: 3 concrete");
   EXPECT_EQ(analytics.events.back().name, "RoadUpgradeNotEnoughtResources");
   EXPECT_TRUE(analytics.events.back().parameters.empty());
 
@@ -241,13 +243,13 @@ TEST_F(RoadPriceTest, LevelsPaidInOneResourceAreCheckedTogether) {
   shared.SetPathWithDirection({kRow[2], kRow[3], kRow[4]});
   shared.UpgradeRoad();  // levels 1, 1, 2, 2, 2
   shared.SetUpgradeMode(true);
-  RoadPrice sharedPrice(shared, builds(), otherMap, terms, game.frames.tweens(), camera, {toasts, analytics});
+  RoadPrice sharedPrice(shared, builds(), otherMap, terms, game.frames.tweens(), camera, {toasts.Texts(), analytics});
 
   // Two cells to level 2 and three to level 3, both paid in "Wood": five in all.
   SetStock("Wood", 4);
   EXPECT_FALSE(sharedPrice.CheckStorageResources(kRow));
   EXPECT_EQ(Stock("Wood"), 4);
-  EXPECT_EQ(toasts.messages.back().text, "Not enough: 1 wood");
+  EXPECT_EQ(toasts.Toasts().back().text, "Not enough: 1 wood");
   SetStock("Wood", 5);
   EXPECT_TRUE(sharedPrice.CheckStorageResources(kRow));
   EXPECT_EQ(Stock("Wood"), 0);

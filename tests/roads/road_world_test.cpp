@@ -9,6 +9,7 @@
 #include "economy/build_controller.h"
 #include "economy/resource.h"
 #include "economy/storage_build.h"
+#include "game/scene_screens.h"
 #include "game/util/string_compressor.h"
 #include "hexmap/hex_helper.h"
 #include "roads/recording_road_collaborators.h"
@@ -95,8 +96,11 @@ TEST_F(RoadWorldTest, DeletingAStretchKeepsTheBuildingsRoadCellsAndRefundsStoneF
   }
   EXPECT_EQ(builds.GetStorage()->GetResource("Stone")->Count(),
             stoneBefore + static_cast<int>(stretch.size()) - buildingCells);
-  EXPECT_THAT(game->installer->roadToasts().messages, ::testing::ElementsAre(roads::RecordingRoadToasts::Message{
-                                                          "DeleteBuildingRoad", roads::ToastPosition::Bottom, 3.0F}));
+  const auto& toasts = game->installer->screens().toasts.Toasts();
+  ASSERT_EQ(toasts.size(), 1U);
+  EXPECT_EQ(toasts[0].text, game->localization.Get("DeleteBuildingRoad"));
+  EXPECT_EQ(toasts[0].position, roads::ToastPosition::Bottom);
+  EXPECT_DOUBLE_EQ(toasts[0].expiresAt - game->frames.Time(), 3.0) << "shown for three seconds";
   // The access roads are whole again.
   EXPECT_THAT(roads.RoadNeighbours().Find(house.RoadPosition())->Neighbors,
               ::testing::ElementsAre(house.EntrancePosition()));

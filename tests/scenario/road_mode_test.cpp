@@ -54,7 +54,7 @@ TEST_F(RoadModeScenario, BuildARoadByTapTapDragAndConfirm) {
   EXPECT_EQ(HighlightTiles(), 0U);
   EXPECT_EQ(analytics.events.back().name, "RoadCreated");
   EXPECT_EQ(analytics.events.back().parameters, (std::vector<AnalyticsParameter>{{"RoadLength", length}}));
-  EXPECT_EQ(sounds.played.back(), "RoadCreate");
+  EXPECT_EQ(played.back(), "roadCreate");
   EXPECT_NE(StoredRoads().find("{\"x\":6,\"y\":2,\"z\":0}"), std::string::npos) << "saved at once";
 }
 
@@ -69,9 +69,9 @@ TEST_F(RoadModeScenario, ConfirmWithoutEnoughStoneKeepsTheProposalUntilTheStockA
 
   PressConfirm();
   EXPECT_EQ(Stock("Stone"), 2);
-  ASSERT_FALSE(toasts.messages.empty());
-  EXPECT_EQ(toasts.messages.back().text, "Not enough: 3 stone");
-  EXPECT_EQ(sounds.played.back(), "Notification");
+  ASSERT_FALSE(toasts.Toasts().empty());
+  EXPECT_EQ(toasts.Toasts().back().text, "Not enough: 3 stone");
+  EXPECT_EQ(played.back(), "notification");
   EXPECT_TRUE(roads().RoadMode());
   EXPECT_EQ(roads().PathWithDirection().size(), 5U);
   EXPECT_TRUE(editing.StartMarker().visible);
@@ -101,7 +101,7 @@ TEST_F(RoadModeScenario, CancelLeavesRoadModeAndBuildsNothing) {
   EXPECT_EQ(roads().RoadsText(), before);
   EXPECT_EQ(Stock("Stone"), 40);
   EXPECT_EQ(analytics.events.back().name, "RoadCreationCancel");
-  EXPECT_EQ(sounds.played.back(), "Cancel");
+  EXPECT_EQ(played.back(), "cancel");
 }
 
 TEST_F(RoadModeScenario, DeleteAStretchThatRunsIntoABuildingsRoadCell) {
@@ -128,25 +128,24 @@ TEST_F(RoadModeScenario, DeleteAStretchThatRunsIntoABuildingsRoadCell) {
   ASSERT_GT(buildingCells, 0) << "the stretch reaches the house";
 
   editing.DeleteClick();
-  ASSERT_EQ(dialogs.open.size(), 1U);
-  EXPECT_EQ(dialogs.open[0].title, "Are you sure?");
-  EXPECT_EQ(dialogs.open[0].text, "Delete this road?");
+  ASSERT_EQ(dialogs.OpenDialogs().size(), 1U);
+  EXPECT_EQ(OpenDialog()->Title(), "Are you sure?");
+  EXPECT_EQ(OpenDialog()->Text(), "Delete this road?");
   EXPECT_TRUE(roads().RoadMode()) << "nothing happens before OK";
-  ASSERT_TRUE(dialogs.PressOk());
+  OpenDialog()->PressBtn();
 
   const int removed = static_cast<int>(selected.size()) - buildingCells;
   EXPECT_EQ(Stock("Stone"), stone + removed) << "one Stone back per deleted cell";
   for (Cell cell : selected) {
     EXPECT_EQ(roads().RoadNeighbours().Contains(cell), builds().IsBuildRoad(cell)) << cell.x << "," << cell.y;
   }
-  const auto& roadToasts = game.installer->roadToasts().messages;
-  ASSERT_FALSE(roadToasts.empty());
-  EXPECT_EQ(roadToasts.back().term, "DeleteBuildingRoad");
-  EXPECT_EQ(roadToasts.back().position, ToastPosition::Bottom);
+  ASSERT_FALSE(toasts.Toasts().empty());
+  EXPECT_EQ(toasts.Toasts().back().text, terms.Get("DeleteBuildingRoad"));
+  EXPECT_EQ(toasts.Toasts().back().position, ToastPosition::Bottom);
   EXPECT_EQ(analytics.events.back().name, "RoadDelete");
   EXPECT_EQ(analytics.events.back().parameters,
             (std::vector<AnalyticsParameter>{{"RoadLength", static_cast<int64_t>(selected.size())}}));
-  EXPECT_EQ(sounds.played.back(), "RoadDelete");
+  EXPECT_EQ(played.back(), "roadDelete");
   EXPECT_FALSE(roads().RoadMode());
   EXPECT_EQ(StoredRoads(), roads().RoadsText());
 }
@@ -192,7 +191,7 @@ TEST_F(RoadModeScenario, LockedUpgradeIsRefusedWithTheProfileLevelToast) {
   EXPECT_TRUE(price.LockLevelVisible());
   EXPECT_EQ(price.LockLevelText(), "8");
   PressConfirm();
-  EXPECT_EQ(toasts.messages.back().text, "Reach level 8");
+  EXPECT_EQ(toasts.Toasts().back().text, "Reach level 8");
   EXPECT_EQ(Level({1, 0}), 2);
   EXPECT_TRUE(roads().RoadMode());
 }
