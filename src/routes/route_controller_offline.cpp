@@ -230,26 +230,31 @@ void RouteController::CalcPauseRoutes() {
     log::Error("CalcPauseRoutes: {}", error.what());
   }
 
-  for (const auto& build : _world.buildController.Builds()) {
-    if (IsCentralStorage(build.get())) {
-      continue;
-    }
-    const bool universal = dynamic_cast<economy::UniversalStorageBuild*>(build.get()) != nullptr;
-    for (const auto& in : build->InResources()) {
-      if (!in) {
+  // The clamp runs whatever happened above, and its own failure must not end the load either.
+  try {
+    for (const auto& build : _world.buildController.Builds()) {
+      if (IsCentralStorage(build.get())) {
         continue;
       }
-      if (in->Count() > in->Capacity()) {
-        in->SetCount(in->Capacity());
-      }
-      if (universal) {
-        economy::Resource* stock = build->FindOutResource(*in);
-        if (stock != nullptr && stock->Count() != in->Count()) {
-          stock->SetCount(in->Count());
+      const bool universal = dynamic_cast<economy::UniversalStorageBuild*>(build.get()) != nullptr;
+      for (const auto& in : build->InResources()) {
+        if (!in) {
+          continue;
+        }
+        if (in->Count() > in->Capacity()) {
+          in->SetCount(in->Capacity());
+        }
+        if (universal) {
+          economy::Resource* stock = build->FindOutResource(*in);
+          if (stock != nullptr && stock->Count() != in->Count()) {
+            stock->SetCount(in->Count());
+          }
         }
       }
+      RecomputeProducts(build.get());
     }
-    RecomputeProducts(build.get());
+  } catch (const std::exception& error) {
+    log::Error("CalcPauseRoutes: clamping the inputs failed: {}", error.what());
   }
 }
 

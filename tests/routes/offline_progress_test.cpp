@@ -276,6 +276,18 @@ TEST(OfflineProgressTest, AnErrorInThePassIsLoggedTheInputsAreStillClampedAndThe
   EXPECT_EQ(Count(world, "Tower", "Stone"), 100);
 }
 
+TEST(OfflineProgressTest, AFailingClampIsLoggedAndDoesNotEndTheLoad) {
+  RouteWorld world;
+  LeftAgo(world, 600);
+  log::Capture capture;
+  // Without a clock the pass fails at its first read of the time and the clamp when a factory recounts its
+  // products (an unlimited supply asks the time).
+  game::Epoch::RemoveClock();
+  EXPECT_NO_THROW(world.routes->CalcPauseRoutes());
+  game::Epoch::UseClock(world.clock);
+  EXPECT_TRUE(capture.Contains("clamping the inputs failed"));
+}
+
 TEST(OfflineProgressTest, LoadingCreditsTheTimeAwayBeforeTheRoutesResume) {
   RouteWorld world;
   Harvest& harvest = Park(world, "Deposit", "UniversalStorage", "Stone");

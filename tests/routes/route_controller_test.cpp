@@ -189,6 +189,30 @@ TEST(RouteControllerRouteTest, DeletingADrivingVehicleTakesItOffTheRoadFirst) {
   world.Play(1.0);
 }
 
+TEST(RouteControllerRouteTest, ABuildingLeavingTheMapStopsTheRoutesThatTouchIt) {
+  RouteWorld world;
+  Harvest& driving = world.Grant();
+  Harvest& parked = world.Grant();
+  Harvest& elsewhere = world.Grant();
+  ASSERT_TRUE(world.Start(driving, "Deposit", "Tower", "Stone"));
+  ASSERT_TRUE(world.Start(elsewhere, "Deposit", "Storage", "Stone"));
+  // A stored route whose vehicle is not on the map (not resumed yet) points at the building too.
+  parked.SetFromBuild(&world.B("Deposit"));
+  parked.SetToBuild(&world.B("Tower"));
+  parked.SetResource(&world.R("Stone"));
+  world.Play(1.0);
+
+  world.builds->DeleteBuild(world.B("Tower"), false);
+
+  EXPECT_FALSE(driving.IsOnRoute());
+  EXPECT_FALSE(parked.IsOnRoute());
+  EXPECT_EQ(world.Mover(driving), nullptr);
+  EXPECT_TRUE(elsewhere.IsOnRoute()) << "a route between other buildings drives on";
+  EXPECT_EQ(world.People().Count(), elsewhere.Colonists());
+  // Frames after the building went touch nothing of it (the sanitizer build would see it).
+  world.Play(5.0);
+}
+
 TEST(RouteControllerRouteTest, CompletingARouteTakesEveryVehicleOfItOffAndRemovesItsSpeedUpOnce) {
   RouteWorld world;
   std::vector<Harvest*> onRoute;
