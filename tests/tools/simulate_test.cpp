@@ -205,6 +205,53 @@ TEST(OfflineCommand, CatchUpCreditsTheStoredRouteForTheAbsence) {
   }
 }
 
+TEST(SimulateCommand, AnHourOnTheStartingChainsFillsTheCentresRequirements) {
+  // The opening routes of a new game (stone and iron ore from the mine to the control centre) run for an hour of
+  // game time in the tool; the summary must show the centre's requirements delivered and the vehicles free again.
+  TempFolder folder;
+  const auto profile = folder.Path() / "profile";
+  {
+    auto store = platform::SqlitePreferenceStore::Open(platform::PreferenceStoreFile(profile));
+    HeadlessGame::Options options;
+    options.store = store.get();
+    HeadlessGame game(options);
+    game.Start();
+    game.Step();
+    economy::BuildController& builds = game.installer->buildController();
+    routes::RouteController& routes = game.installer->routeController();
+    for (const char* resourceName : {"Stone", "IronOre"}) {
+      const economy::Resource* resource = game.installer->resourceManager().Get(resourceName);
+      ASSERT_NE(resource, nullptr);
+      routes::Harvest* free = nullptr;
+      for (routes::Harvest* harvest : routes.GetHarvestsByType(resource->Type())) {
+        if (!harvest->IsOnRoute()) {
+          free = harvest;
+          break;
+        }
+      }
+      ASSERT_NE(free, nullptr) << resourceName;
+      bool started = false;
+      routes.StartRoute(*free, *builds.GetBuild("MiningIron"), *builds.GetBuild("CentralControl"), *resource, true,
+                        [&started](bool ok) { started = ok; });
+      ASSERT_TRUE(started) << resourceName;
+    }
+    game.controller().SaveAll();
+  }
+
+  const nlohmann::json summary = Summary("simulate --profile " + Quoted(profile) + " --seconds 3600 --fixed-dt 0.1");
+  for (const char* resourceName : {"Stone", "IronOre"}) {
+    const auto* slot = Slot(summary, "CentralControl", "inputs", resourceName);
+    ASSERT_NE(slot, nullptr) << resourceName;
+    EXPECT_EQ((*slot)["count"], (*slot)["capacity"]) << resourceName << " delivered in full";
+  }
+  // Both routes completed when their requirement filled: every vehicle is free and no one is busy driving.
+  ASSERT_EQ(summary["vehicles"].size(), 6U);
+  for (const auto& vehicle : summary["vehicles"]) {
+    EXPECT_TRUE(vehicle["route"].is_null()) << vehicle.dump();
+  }
+  EXPECT_EQ(summary["people"]["count"], 0);
+}
+
 TEST(SimulateCommand, RefusesBadArgumentsWithExitCode2) {
   TempFolder folder;
   const std::string profile = " --profile " + Quoted(folder.Path() / "p");
