@@ -239,4 +239,17 @@ std::optional<std::vector<RouteSpeed>> ReadRouteSpeeds(std::string_view text) {
   return out;
 }
 
+std::unique_ptr<Harvest> MakeStoredHarvest(const StoredHarvest& stored) {
+  auto harvest = std::make_unique<Harvest>();
+  harvest->SetName(stored.name);
+  harvest->SetTitle(stored.title);
+  harvest->SetDescription(stored.description);
+  harvest->SetType(stored.type);
+  harvest->SetTier(stored.tier);
+  harvest->SetLevel(stored.level);
+  harvest->SetColonists(stored.colonists);
+  harvest->SetRoadTime(stored.roadTime);
+  return harvest;
+}
+
 }  // namespace quorvale::routes

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,9 @@ struct StoredHarvest {
   std::optional<hexmap::Cell> toBuildPosition;
   std::optional<std::string> resourceName;
 };
+
+// A vehicle with the stored fields; its tiers, level table and route are for the caller to resolve.
+std::unique_ptr<Harvest> MakeStoredHarvest(const StoredHarvest& stored);
 
 // The stored object of one vehicle. The level-table values are written for readers outside the game; the game's own
 // reader takes them from the table again.

@@ -635,15 +635,7 @@ void RouteController::ReadHarvests(std::string_view text) {
       log::Warn("Stored harvest {} is not in the vehicle catalogue; skipped", entry.name);
       continue;
     }
-    auto harvest = std::make_unique<Harvest>();
-    harvest->SetName(entry.name);
-    harvest->SetTitle(entry.title);
-    harvest->SetDescription(entry.description);
-    harvest->SetType(entry.type);
-    harvest->SetTier(entry.tier);
-    harvest->SetLevel(entry.level);
-    harvest->SetColonists(entry.colonists);
-    harvest->SetRoadTime(entry.roadTime);
+    auto harvest = MakeStoredHarvest(entry);
     harvest->SetTiers(record->TiersShared());
     harvest->SetHarvestLevels(&_harvestLevels);
     economy::Build* from = findBuild(entry.fromBuildPosition);

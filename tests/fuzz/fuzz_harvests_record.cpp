@@ -64,15 +64,7 @@ const HarvestLevelTable& Levels() {
 HarvestList Apply(const std::vector<StoredHarvest>& stored, World& world) {
   HarvestList list;
   for (const StoredHarvest& entry : stored) {
-    auto harvest = std::make_unique<Harvest>();
-    harvest->SetName(entry.name);
-    harvest->SetTitle(entry.title);
-    harvest->SetDescription(entry.description);
-    harvest->SetType(entry.type);
-    harvest->SetTier(entry.tier);
-    harvest->SetLevel(entry.level);
-    harvest->SetColonists(entry.colonists);
-    harvest->SetRoadTime(entry.roadTime);
+    auto harvest = MakeStoredHarvest(entry);
     harvest->SetHarvestLevels(&Levels());
     harvest->SetFromBuild(world.BuildAt(entry.fromBuildPosition));
     harvest->SetToBuild(world.BuildAt(entry.toBuildPosition));

@@ -1,7 +1,5 @@
 // quorvale-tool simulate and offline, run as a player would run them: the built tool on a profile folder.
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -10,10 +8,10 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
 
 #include "common/headless_game.h"
 #include "common/temp_folder.h"
+#include "common/tool_runner.h"
 #include "economy/build.h"
 #include "economy/build_controller.h"
 #include "economy/resource.h"
@@ -26,43 +24,12 @@
 namespace quorvale::tests {
 namespace {
 
-// The tool of the same build tree: tests/tests_tools and tools/quorvale-tool; QUORVALE_TOOL names another.
-std::filesystem::path ToolPath() {
-  if (const char* env = std::getenv("QUORVALE_TOOL"); env != nullptr && env[0] != '\0') {
-    return env;
-  }
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "tools" / "quorvale-tool";
-}
-
-struct Run {
-  int exitCode = -1;
-  std::string out;
-};
-
-Run RunTool(const std::string& arguments) {
-  const std::filesystem::path tool = ToolPath();
-  EXPECT_TRUE(std::filesystem::exists(tool)) << "build quorvale-tool first: " << tool;
-  const std::string command = "'" + tool.string() + "' " + arguments + " 2>/dev/null";
-  Run run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    return run;
-  }
-  char buffer[4096];
-  while (std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe)) {
-    run.out.append(buffer, read);
-  }
-  const int status = ::pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
 std::string Quoted(const std::filesystem::path& path) {
   return "'" + path.string() + "'";
 }
 
 nlohmann::json Summary(const std::string& arguments) {
-  const Run run = RunTool(arguments + " --data " + Quoted(QUORVALE_SOURCE_DATA));
+  const ToolRun run = RunTool(arguments + " --data " + Quoted(QUORVALE_SOURCE_DATA));
   EXPECT_EQ(run.exitCode, 0) << arguments;
   auto parsed = nlohmann::json::parse(run.out, nullptr, false);
   EXPECT_FALSE(parsed.is_discarded()) << run.out;

@@ -1,8 +1,6 @@
 // quorvale-tool validate, run as CI runs it: the built tool on the shipped data folder and on copies of it with one
 // file broken.
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,44 +9,17 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
 
 #include "common/temp_folder.h"
+#include "common/tool_runner.h"
 
 namespace quorvale::tests {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The tool of the same build tree: tests/tests_tools and tools/quorvale-tool; QUORVALE_TOOL names another.
-std::filesystem::path ToolPath() {
-  if (const char* env = std::getenv("QUORVALE_TOOL"); env != nullptr && env[0] != '\0') {
-    return env;
-  }
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "tools" / "quorvale-tool";
-}
-
-struct ToolRun {
-  int exitCode = -1;
-  std::string out;
-};
-
 ToolRun Validate(const std::filesystem::path& data) {
-  const std::filesystem::path tool = ToolPath();
-  EXPECT_TRUE(std::filesystem::exists(tool)) << "build quorvale-tool first: " << tool;
-  const std::string command = "'" + tool.string() + "' validate '" + data.string() + "' 2>/dev/null";
-  ToolRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    return run;
-  }
-  char buffer[4096];
-  while (std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe)) {
-    run.out.append(buffer, read);
-  }
-  const int status = ::pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return RunTool("validate '" + data.string() + "'");
 }
 
 // A copy of the shipped content in which one JSON file is edited.
