@@ -11,11 +11,13 @@
 #include "app/build_hit_test.h"
 #include "app/hud.h"
 #include "app/map_renderer.h"
+#include "app/screens_painter.h"
 #include "base/log.h"
 #include "economy/build.h"
 #include "economy/build_controller.h"
 #include "economy/global_resource.h"
 #include "game/game_installer.h"
+#include "game/scene_screens.h"
 #include "platform/localization.h"
 #include "platform/runtime/frame_runner.h"
 #include "roads/input_controller.h"
@@ -31,6 +33,8 @@ constexpr int DEFAULT_WIDTH = 1280;
 constexpr int DEFAULT_HEIGHT = 720;
 // One wheel step zooms by this factor.
 constexpr float WHEEL_ZOOM = 1.12F;
+// The interface's size at the reference window.
+constexpr float INTERFACE_BASE_SCALE = 1.25F;
 
 // The vehicles driving on the map, in the route controller's order.
 std::vector<const routes::VehicleView*> VehicleViews(game::GameInstaller& game) {
@@ -39,14 +43,6 @@ std::vector<const routes::VehicleView*> VehicleViews(game::GameInstaller& game) 
     views.push_back(&controller->View());
   }
   return views;
-}
-
-std::string CountText(const economy::GlobalResource* resource, bool withCapacity) {
-  if (resource == nullptr) {
-    return "-";
-  }
-  return withCapacity ? std::to_string(resource->Count()) + "/" + std::to_string(resource->Capacity())
-                      : std::to_string(resource->Count());
 }
 
 }  // namespace
@@ -100,6 +96,7 @@ DesktopWindow::DesktopWindow(SDL_Window* window, SDL_Renderer* renderer, const s
 }
 
 DesktopWindow::~DesktopWindow() {
+  _painter.reset();
   _hud.reset();
   _mapRenderer.reset();
   _art.reset();
@@ -113,9 +110,15 @@ void DesktopWindow::ShowGame(game::GameInstaller* game) {
   _game = game;
   _sceneTime = 0.0;
   _scriptNext = 0;
+  // The targets' actions and the painter hold on to the game's screens.
+  _targets.Clear();
+  _painter.reset();
+  _actions.reset();
   if (game == nullptr) {
     return;
   }
+  _actions = std::make_unique<GameScreenActions>(*game);
+  _painter = std::make_unique<ScreensPainter>(*_art, _localization, game->screens().platform.store);
   // The camera opens on the colony's heart; the game pans from there.
   const economy::Build* centre = game->buildController().GetBuild(economy::BuildController::NAME_CENTRAL_CONTROL);
   if (centre == nullptr && !game->buildController().Builds().empty()) {
@@ -153,10 +156,12 @@ void DesktopWindow::BeginFrame(platform::FrameRunner& frames, float deltaTime) {
   UpdateViewport();
   const float windowHeight = _view.ViewportHeight() / _pixelScale;
   const float windowWidth = _view.ViewportWidth() / _pixelScale;
-  // The interface grows with the window, as a phone's does with its screen; 1280 by 720 is the reference.
-  const float uiScale = std::clamp(std::min(windowWidth / 1280.0F, windowHeight / 720.0F), 0.7F, 2.5F) * 1.25F;
-  _hud->BeginFrame(_pointerPixel.x / _pixelScale, _pointerPixel.y / _pixelScale, _pointerDown, uiScale, _pixelScale);
-  _pointer.interfaceFocus = _hud->WantsPointer();
+  // The interface grows with the window, as a phone's does with its screen, times the player's own setting.
+  _uiScale = INTERFACE_BASE_SCALE * InterfaceScale(windowWidth, windowHeight, _painter ? _painter->UiSetting() : 1.0F);
+  const float textScale = _painter ? _painter->TextSetting() : 1.0F;
+  _hud->BeginFrame(_pointerPixel.x / _pixelScale, _pointerPixel.y / _pixelScale, _pointerDown, _uiScale, textScale,
+                   _pixelScale);
+  _pointer.interfaceFocus = _hud->WantsPointer() || ScreensTakePointer(_pointerPixel);
   _pointer.MoveTo(_view.PixelToScreen(_pointerPixel));
 }
 
@@ -170,6 +175,9 @@ void DesktopWindow::HandleEvent(const SDL_Event& event, platform::FrameRunner& f
       // The back key of a phone; on the desktop, Escape.
       if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
         frames.RequestQuit();
+      } else if (event.key.keysym.sym == SDLK_F10 && _actions != nullptr) {
+        // The settings (the interface's size among them) also before the menu shows their button.
+        _actions->TapSettingsButton();
       }
       break;
     case SDL_WINDOWEVENT:
@@ -249,11 +257,29 @@ void DesktopWindow::HandleEvent(const SDL_Event& event, platform::FrameRunner& f
   }
 }
 
+bool DesktopWindow::ScreensTakePointer(PixelPoint at) const {
+  if (_painter == nullptr) {
+    return false;
+  }
+  return _painter->Modal() || _targets.Pressing() || _targets.Covers(at.x / _pixelScale, at.y / _pixelScale);
+}
+
 void DesktopWindow::PointerDown(PixelPoint at) {
   _pointerPixel = at;
   _pointerDown = true;
+  if (_painter != nullptr) {
+    const float x = at.x / _pixelScale;
+    const float y = at.y / _pixelScale;
+    // The ImGui windows lie over the panels and buttons drawn under them.
+    const auto& overlays = _painter->Overlays();
+    const bool underWindow = _painter->Modal() || std::any_of(overlays.begin(), overlays.end(),
+                                                              [x, y](const UiRect& r) { return r.Contains(x, y); });
+    if (!underWindow) {
+      _targets.Press(x, y);
+    }
+  }
   // The interface's wish is the last frame's, for the pointer where it is now: good enough for a press.
-  _dragMap = !_hud->WantsPointer() && _fingers.size() < 2;
+  _dragMap = !_hud->WantsPointer() && !ScreensTakePointer(at) && _fingers.size() < 2;
   _pointer.Press(_view.PixelToScreen(at));
 }
 
@@ -267,6 +293,9 @@ void DesktopWindow::PointerMove(PixelPoint at) {
 }
 
 void DesktopWindow::PointerUp() {
+  if (_targets.Pressing()) {
+    _targets.Release(_pointerPixel.x / _pixelScale, _pointerPixel.y / _pixelScale);
+  }
   _pointerDown = false;
   _dragMap = false;
   _pointer.Release();
@@ -279,9 +308,20 @@ void DesktopWindow::Wheel(float steps, PixelPoint at) {
   _view.Zoom(std::pow(WHEEL_ZOOM, steps), at);
 }
 
-PixelPoint DesktopWindow::ScriptPixel(const ScriptPosition& position) const {
-  if (position.space == ScriptPosition::Space::Map) {
-    return _view.WorldToPixel(position.x, position.y);
+std::optional<PixelPoint> DesktopWindow::ScriptPixel(const ScriptPosition& position, int line) const {
+  switch (position.space) {
+    case ScriptPosition::Space::Map:
+      return _view.WorldToPixel(position.x, position.y);
+    case ScriptPosition::Space::Target: {
+      const std::optional<UiRect> rect = _targets.Find(position.target);
+      if (!rect) {
+        log::Warn("Input script line {}: \"{}\" is not on the screen", line, position.target);
+        return std::nullopt;
+      }
+      return FromWindow(rect->CentreX(), rect->CentreY());
+    }
+    case ScriptPosition::Space::Screen:
+      break;
   }
   return FromWindow(position.x, position.y);
 }
@@ -296,30 +336,46 @@ void DesktopWindow::PlayScript(platform::FrameRunner& frames) {
   while (_scriptNext < _script.size() && _script[_scriptNext].time <= _sceneTime) {
     const ScriptEvent& event = _script[_scriptNext++];
     switch (event.kind) {
-      case Kind::Tap:
-        PointerMove(ScriptPixel(*event.position));
-        PointerDown(ScriptPixel(*event.position));
+      case Kind::Tap: {
+        const auto at = ScriptPixel(*event.position, event.line);
+        if (!at) {
+          break;
+        }
+        PointerMove(*at);
+        PointerDown(*at);
         _releaseNextFrame = true;
         // The rest of the script waits for the release.
         return;
+      }
       case Kind::Press:
-        PointerMove(ScriptPixel(*event.position));
-        PointerDown(ScriptPixel(*event.position));
+        if (const auto at = ScriptPixel(*event.position, event.line)) {
+          PointerMove(*at);
+          PointerDown(*at);
+        }
         break;
       case Kind::Drag:
-        PointerMove(ScriptPixel(*event.position));
+        if (const auto at = ScriptPixel(*event.position, event.line)) {
+          PointerMove(*at);
+        }
         break;
       case Kind::Release:
         if (event.position) {
-          PointerMove(ScriptPixel(*event.position));
+          if (const auto at = ScriptPixel(*event.position, event.line)) {
+            PointerMove(*at);
+          }
         }
         PointerUp();
         break;
       case Kind::Wheel:
         if (event.position) {
-          PointerMove(ScriptPixel(*event.position));
+          if (const auto at = ScriptPixel(*event.position, event.line)) {
+            PointerMove(*at);
+          }
         }
         Wheel(event.wheel, _pointerPixel);
+        break;
+      case Kind::Screenshot:
+        _pendingShot = event.file;
         break;
       case Kind::Key: {
         const SDL_Keycode key = SDL_GetKeyFromName(event.key.c_str());
@@ -362,19 +418,6 @@ void DesktopWindow::UpdateLabel() {
   _labelledBuild = build != nullptr && build->Name() != _labelledBuild ? build->Name() : std::string();
 }
 
-std::vector<HudCounter> DesktopWindow::Counters() const {
-  const game::GameController& controller = _game->gameController();
-  const economy::GlobalResource* people = controller.FindGlobalResource("People");
-  const economy::GlobalResource* electricity = controller.FindGlobalResource("Electricity");
-  const economy::GlobalResource* banks = controller.FindGlobalResource("Banks");
-  auto icon = [](const economy::GlobalResource* resource) {
-    return resource != nullptr ? resource->Sprite() : std::string();
-  };
-  return {{icon(people), CountText(people, true)},
-          {icon(electricity), CountText(electricity, true)},
-          {icon(banks), CountText(banks, false)}};
-}
-
 void DesktopWindow::EndFrame(float deltaTime) {
   if (_game != nullptr) {
     UpdateLabel();
@@ -405,15 +448,21 @@ void DesktopWindow::EndFrame(float deltaTime) {
     ++_drawListFrames;
     _mapRenderer->Draw(_items);
     _hud->Labels(_items, _pixelScale);
-    _hud->TopBar(Counters());
+    _targets.Clear();
+    const ScreenFrame screens = BuildScreenFrame({*_game, _view, _pixelScale, _uiScale}, *_actions, _targets);
+    _painter->Paint(*_game, screens, *_actions, _game->screens().platform.frameLoop.Time());
   } else {
     _items.clear();
     _mapRenderer->Draw(_items);
     _hud->Banner("Quorvale");
   }
   _hud->Render();
-  if (_keepFrames) {
+  if (_keepFrames || _pendingShot) {
     CaptureFrame();
+  }
+  if (_pendingShot) {
+    SaveLastFrame(*_pendingShot);
+    _pendingShot.reset();
   }
   SDL_RenderPresent(_renderer);
   _pointer.EndFrame();

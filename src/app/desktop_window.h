@@ -12,6 +12,8 @@
 #include "app/input_script.h"
 #include "app/map_draw_list.h"
 #include "app/map_view.h"
+#include "app/screen_model.h"
+#include "app/ui_targets.h"
 #include "platform/runtime/map_camera.h"
 #include "platform/runtime/pointer_state.h"
 
@@ -31,6 +33,7 @@ namespace quorvale::app {
 
 class ArtLibrary;
 class MapRenderer;
+class ScreensPainter;
 
 // The desktop window: SDL window and renderer, the map drawing, the interface layer, and the pointer and camera the
 // game reads, fed by the mouse, touches and an input script alike.
@@ -80,9 +83,12 @@ class DesktopWindow {
   void Wheel(float steps, PixelPoint at);
   void UpdateViewport();
   void UpdateLabel();
-  std::vector<HudCounter> Counters() const;
   PixelPoint FromWindow(float x, float y) const;
-  PixelPoint ScriptPixel(const ScriptPosition& position) const;
+  // None (logged) for a target the last frame did not draw.
+  std::optional<PixelPoint> ScriptPixel(const ScriptPosition& position, int line) const;
+  // Whether the game's drawn screens take the pointer at that drawing pixel: over a target, during a press that
+  // began on one, or while a dialog or window is up.
+  bool ScreensTakePointer(PixelPoint at) const;
   void CaptureFrame();
 
   SDL_Window* _window;
@@ -96,6 +102,10 @@ class DesktopWindow {
   MapView _view;
   game::GameInstaller* _game = nullptr;
   std::vector<DrawItem> _items;
+  UiTargets _targets;
+  std::unique_ptr<ScreensPainter> _painter;
+  std::unique_ptr<GameScreenActions> _actions;
+  float _uiScale = 1.0F;
 
   // Drawing pixels per window point (2 on a high-density display).
   float _pixelScale = 1.0F;
@@ -113,6 +123,7 @@ class DesktopWindow {
   std::size_t _scriptNext = 0;
   double _sceneTime = 0.0;
   bool _releaseNextFrame = false;
+  std::optional<std::filesystem::path> _pendingShot;
 
   bool _keepFrames = false;
   int _frameWidth = 0;

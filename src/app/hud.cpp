@@ -139,7 +139,8 @@ void Hud::ProcessEvent(const SDL_Event& event) {
   ImGui_ImplSDL2_ProcessEvent(&event);
 }
 
-void Hud::BeginFrame(float pointerX, float pointerY, bool pointerDown, float uiScale, float pixelScale) {
+void Hud::BeginFrame(float pointerX, float pointerY, bool pointerDown, float uiScale, float textScale,
+                     float pixelScale) {
   if (std::abs(pixelScale - _fontPixelScale) > 0.01F) {
     LoadFonts(_language, pixelScale);
   }
@@ -153,39 +154,12 @@ void Hud::BeginFrame(float pointerX, float pointerY, bool pointerDown, float uiS
   io.DisplayFramebufferScale = {pixelScale, pixelScale};
   io.MousePos = {pointerX, pointerY};
   io.MouseDown[0] = pointerDown;
-  io.FontGlobalScale = uiScale / FONT_OVERSAMPLE;
+  io.FontGlobalScale = uiScale * textScale / FONT_OVERSAMPLE;
   ImGui::NewFrame();
 }
 
 bool Hud::WantsPointer() const {
   return ImGui::GetIO().WantCaptureMouse;
-}
-
-void Hud::TopBar(const std::vector<HudCounter>& counters) {
-  const ImGuiViewport* viewport = ImGui::GetMainViewport();
-  const float margin = 10.0F * _styleScale;
-  ImGui::SetNextWindowPos({viewport->Pos.x + viewport->Size.x * 0.5F, viewport->Pos.y + margin}, ImGuiCond_Always,
-                          {0.5F, 0.0F});
-  constexpr ImGuiWindowFlags FLAGS = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
-                                     ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-                                     ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
-  if (ImGui::Begin("##topbar", nullptr, FLAGS)) {
-    const float iconSize = ImGui::GetTextLineHeight() * 1.35F;
-    bool first = true;
-    for (const HudCounter& counter : counters) {
-      if (!first) {
-        ImGui::SameLine(0.0F, 26.0F * _styleScale);
-      }
-      first = false;
-      ImGui::BeginGroup();
-      ImGui::Image(static_cast<ImTextureID>(_art.Get(counter.icon)), {iconSize, iconSize});
-      ImGui::SameLine();
-      ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (iconSize - ImGui::GetTextLineHeight()) * 0.5F);
-      ImGui::TextUnformatted(counter.text.c_str());
-      ImGui::EndGroup();
-    }
-  }
-  ImGui::End();
 }
 
 void Hud::Banner(const std::string& text) {

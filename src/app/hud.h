@@ -13,15 +13,8 @@ namespace quorvale::app {
 
 class ArtLibrary;
 
-// One counter of the top bar: a picture and its text ("7/10").
-struct HudCounter {
-  std::string icon;
-  std::string text;
-};
-
-// The interface layer over the map, on Dear ImGui: its style and fonts, the top bar with the global-resource
-// counters and the map's text labels. Its wish to take the pointer is what the game reads as an interface element
-// having focus.
+// The interface layer over the map, on Dear ImGui: its style and fonts, and the map's text labels. Its wish to take the
+// pointer is what the game reads as an interface element having focus.
 class Hud {
  public:
   static constexpr float BASE_FONT_PIXELS = 24.0F;
@@ -34,11 +27,10 @@ class Hud {
 
   void ProcessEvent(const SDL_Event& event);
   // Starts the interface's frame with the pointer the face tracks (window coordinates), so a scripted pointer and a
-  // real one look the same to it. `uiScale` grows the interface with the window.
-  void BeginFrame(float pointerX, float pointerY, bool pointerDown, float uiScale, float pixelScale);
+  // real one look the same to it. `uiScale` grows the interface with the window; `textScale` the text within it.
+  void BeginFrame(float pointerX, float pointerY, bool pointerDown, float uiScale, float textScale, float pixelScale);
   bool WantsPointer() const;
 
-  void TopBar(const std::vector<HudCounter>& counters);
   // Centred text for the loading scene.
   void Banner(const std::string& text);
   // The label items of a draw list; their positions are drawing pixels, `pixelScale` of them to a window point.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <span>
 
+#include "app/screen_model.h"
+
 namespace quorvale::app {
 
 namespace {
@@ -14,6 +16,7 @@ constexpr std::size_t MAX_LINE = 512;
 constexpr double MAX_TIME = 24.0 * 3600.0;
 constexpr float MAX_COORDINATE = 1.0e6F;
 constexpr float MAX_WHEEL = 100.0F;
+constexpr int MAX_ROW = 999;
 
 std::vector<std::string_view> Words(std::string_view line) {
   std::vector<std::string_view> words;
@@ -72,6 +75,18 @@ std::optional<ScriptPosition> ParsePosition(std::span<const std::string_view>& w
   return position;
 }
 
+// A building or resource name inside a target key: one word without the key's separator.
+bool IsKeyName(std::string_view word) {
+  return !word.empty() && word.find(':') == std::string_view::npos;
+}
+
+ScriptPosition TargetPosition(std::string key) {
+  ScriptPosition position;
+  position.space = ScriptPosition::Space::Target;
+  position.target = std::move(key);
+  return position;
+}
+
 // Fills `event` from the words after the time; empty on success, else the reason.
 std::string ParseAction(std::span<const std::string_view> words, ScriptEvent& event) {
   using Kind = ScriptEvent::Kind;
@@ -124,6 +139,42 @@ std::string ParseAction(std::span<const std::string_view> words, ScriptEvent& ev
     words = {};
   } else if (action == "quit") {
     event.kind = Kind::Quit;
+  } else if (action == "tapitem") {
+    event.kind = Kind::Tap;
+    if (words.size() != 3 || !IsKeyName(words[0]) || !IsKeyName(words[1]) || (words[2] != "in" && words[2] != "out")) {
+      return "tapitem needs a building, a resource and in or out";
+    }
+    event.position = TargetPosition(ItemKey(words[0], words[1], words[2] == "in"));
+    words = {};
+  } else if (action == "taplevel") {
+    event.kind = Kind::Tap;
+    if (words.size() != 1 || !IsKeyName(words[0])) {
+      return "taplevel needs a building";
+    }
+    event.position = TargetPosition(LevelUpKey(words[0]));
+    words = {};
+  } else if (action == "taprow") {
+    event.kind = Kind::Tap;
+    const auto index = words.size() == 1 ? ParseNumber<int>(words[0]) : std::nullopt;
+    if (!index || *index < 0 || *index > MAX_ROW) {
+      return "taprow needs a row number from 0 to 999";
+    }
+    event.position = TargetPosition(RowKey(static_cast<std::size_t>(*index)));
+    words = {};
+  } else if (action == "tapui") {
+    event.kind = Kind::Tap;
+    if (words.size() != 1) {
+      return "tapui needs one target key";
+    }
+    event.position = TargetPosition(std::string(words[0]));
+    words = {};
+  } else if (action == "screenshot") {
+    event.kind = Kind::Screenshot;
+    if (words.size() != 1 || words[0].size() < 5 || !words[0].ends_with(".png")) {
+      return "screenshot needs one file name ending in .png";
+    }
+    event.file = std::string(words[0]);
+    words = {};
   } else {
     return "unknown event \"" + std::string(action) + "\"";
   }

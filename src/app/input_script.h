@@ -7,20 +7,22 @@
 
 namespace quorvale::app {
 
-// Where a scripted pointer event happens: window pixels (origin top left, as the window reports the mouse) or a
-// world position on the map, turned into pixels through the camera when the event is played.
+// Where a scripted pointer event happens: window pixels (origin top left, as the window reports the mouse), a
+// world position on the map, turned into pixels through the camera when the event is played, or the middle of a
+// target the game's screens drew in the last frame, by its key (see screen_model.h).
 struct ScriptPosition {
-  enum class Space { Screen, Map };
+  enum class Space { Screen, Map, Target };
   Space space = Space::Screen;
   float x = 0.0F;
   float y = 0.0F;
+  std::string target;
 
   friend bool operator==(const ScriptPosition&, const ScriptPosition&) = default;
 };
 
 // One timed input of a script. `time` counts game seconds from the start of the main scene.
 struct ScriptEvent {
-  enum class Kind { Tap, Press, Drag, Release, Wheel, Key, FocusLost, FocusGained, Quit };
+  enum class Kind { Tap, Press, Drag, Release, Wheel, Key, FocusLost, FocusGained, Quit, Screenshot };
   double time = 0.0;
   Kind kind = Kind::Tap;
   std::optional<ScriptPosition> position;
@@ -28,6 +30,8 @@ struct ScriptEvent {
   float wheel = 0.0F;
   // A key by its SDL name ("Escape", "Space", "A").
   std::string key;
+  // Where a screenshot goes.
+  std::string file;
   int line = 0;
 };
 
@@ -44,6 +48,11 @@ struct InputScript {
 //   TIME key NAME
 //   TIME focus lost|gained
 //   TIME quit
+//   TIME tapitem BUILD RESOURCE in|out   a tap on a building panel's item
+//   TIME taplevel BUILD                  a tap on a building panel's level-up button
+//   TIME taprow INDEX                    a tap on a row of the vehicle choice panel, 0 the first shown
+//   TIME tapui KEY                       a tap on any drawn target by its key ("menu:road", "menu:settings")
+//   TIME screenshot FILE.png             the frame drawn at that time, written as a PNG
 // TIME is seconds (never less than the line before). '#' starts a comment; blank lines are skipped. A refused line
 // is reported and left out; the others are kept.
 InputScript ParseInputScript(std::string_view text);

@@ -1,0 +1,232 @@
+#include "app/screen_model.h"
+
+#include <algorithm>
+
+#include "app/map_draw_list.h"
+#include "economy/build.h"
+#include "economy/build_resources_item.h"
+#include "economy/build_resources_panel.h"
+#include "economy/resource.h"
+#include "game/game_installer.h"
+#include "game/road_mode_parts.h"
+#include "game/scene_screens.h"
+#include "roads/road_editing.h"
+#include "routes/harvest_scroll_item.h"
+#include "routes/harvest_scroll_view.h"
+#include "routes/route_controller.h"
+#include "shell/hide_menu_ui.h"
+
+namespace quorvale::app {
+
+namespace {
+
+// The panel stands this far above the building's position: over the upper part of its picture, so that it stays
+// clear of the row of buildings above.
+constexpr float PANEL_WORLD_RISE = BUILD_PICTURE_SIZE - 0.8F;
+
+bool Overlaps(const UiRect& box, float width, float height) {
+  return box.x < width && box.x + box.width > 0.0F && box.y < height && box.y + box.height > 0.0F;
+}
+
+void AddPanel(economy::BuildResourcesPanel& panel, const ScreenInputs& inputs, ScreenActions& actions,
+              UiTargets& targets, ScreenFrame& frame) {
+  const economy::Build* build = panel.GetBuild();
+  if (build == nullptr || !panel.Visible()) {
+    return;
+  }
+  std::vector<economy::BuildResourcesItem*> storage;
+  std::vector<economy::BuildResourcesItem*> in;
+  std::vector<economy::BuildResourcesItem*> out;
+  const bool inputsShown = panel.InputFrame().visible;
+  for (const auto& item : panel.InItems()) {
+    if (!inputsShown || !item->Visible()) {
+      continue;
+    }
+    const bool inStorage = panel.ContainerOf(*item) == economy::BuildResourcesPanel::InContainer::Storage;
+    if (inStorage && panel.StorageContainerVisible()) {
+      storage.push_back(item.get());
+    } else if (!inStorage && panel.InputContainerVisible()) {
+      in.push_back(item.get());
+    }
+  }
+  if (panel.Outputs().visible) {
+    for (const auto& item : panel.OutItems()) {
+      if (item->Visible()) {
+        out.push_back(item.get());
+      }
+    }
+  }
+  PanelShape shape;
+  shape.storageItems = storage.size();
+  shape.inputItems = in.size();
+  shape.outputItems = out.size();
+  shape.inputFrame = inputsShown && (!storage.empty() || !in.empty());
+  shape.levelUpButton = panel.Button().visible;
+  shape.buyOffer = panel.Offer().visible;
+  shape.title = panel.TitleVisible();
+
+  const PixelPoint anchor = PanelAnchor(inputs.view, *build);
+  const float unit = PanelUnit(inputs.scale) * panel.Scale();
+  PanelFrame entry;
+  entry.panel = &panel;
+  entry.build = build;
+  entry.geometry = LayoutPanel(shape, anchor.x / inputs.pixelScale, anchor.y / inputs.pixelScale, unit);
+  const float width = inputs.view.ViewportWidth() / inputs.pixelScale;
+  const float height = inputs.view.ViewportHeight() / inputs.pixelScale;
+  if (entry.geometry.box.width <= 0.0F || !Overlaps(entry.geometry.box, width, height)) {
+    return;
+  }
+  const std::string& name = build->Name();
+  auto addItems = [&](const std::vector<economy::BuildResourcesItem*>& items, const std::vector<UiRect>& rects,
+                      bool input) {
+    for (std::size_t i = 0; i < items.size() && i < rects.size(); ++i) {
+      economy::BuildResourcesItem* item = items[i];
+      entry.items.emplace_back(item, rects[i]);
+      const std::string resource = item->GetResource() != nullptr ? item->GetResource()->Name() : std::string();
+      targets.Add(ItemKey(name, resource, input), rects[i], [&actions, item] { actions.TapItem(*item); });
+    }
+  };
+  addItems(storage, entry.geometry.storageItems, true);
+  addItems(in, entry.geometry.inputItems, true);
+  addItems(out, entry.geometry.outputItems, false);
+  economy::BuildResourcesPanel* target = &panel;
+  if (entry.geometry.levelUpButton) {
+    targets.Add(LevelUpKey(name), *entry.geometry.levelUpButton, [&actions, target] { actions.TapLevelUp(*target); });
+  }
+  if (entry.geometry.buyOffer) {
+    targets.Add("offer:" + name, *entry.geometry.buyOffer, [&actions, target] { actions.TapBuyOffer(*target); });
+  }
+  frame.panels.push_back(std::move(entry));
+}
+
+}  // namespace
+
+std::string ItemKey(std::string_view build, std::string_view resource, bool input) {
+  return "item:" + std::string(build) + ":" + std::string(resource) + (input ? ":in" : ":out");
+}
+
+std::string LevelUpKey(std::string_view build) {
+  return "levelup:" + std::string(build);
+}
+
+std::string RowKey(std::size_t index) {
+  return "row:" + std::to_string(index);
+}
+
+PixelPoint PanelAnchor(const MapView& view, const economy::Build& build) {
+  const hexmap::WorldPos position = build.PositionWorld();
+  return view.WorldToPixel(position.x, position.y + PANEL_WORLD_RISE);
+}
+
+float PanelUnit(float scale) {
+  return 2.4F * scale;
+}
+
+ScreenFrame BuildScreenFrame(const ScreenInputs& inputs, ScreenActions& actions, UiTargets& targets) {
+  ScreenFrame frame;
+  frame.scale = inputs.scale;
+  game::SceneScreens& screens = inputs.game.screens();
+  const float width = inputs.view.ViewportWidth() / inputs.pixelScale;
+  const float height = inputs.view.ViewportHeight() / inputs.pixelScale;
+
+  std::vector<economy::BuildResourcesPanel*> panels = screens.buildViews.Panels();
+  // A panel that names the selected resource is drawn over its neighbours.
+  std::stable_sort(panels.begin(), panels.end(),
+                   [](const auto* a, const auto* b) { return a->DrawOrder() < b->DrawOrder(); });
+  for (economy::BuildResourcesPanel* panel : panels) {
+    AddPanel(*panel, inputs, actions, targets, frame);
+  }
+
+  using shell::MenuElement;
+  const shell::HideMenuUi* menu = screens.hideMenu.get();
+  MenuAnchors anchors;
+  if (menu != nullptr) {
+    anchors = {menu->Anchor(MenuElement::RoadButton), menu->Anchor(MenuElement::RoutesButton),
+               menu->Anchor(MenuElement::SettingButton), menu->Anchor(MenuElement::GlobalResourcePanel)};
+    frame.roadButton = menu->Visible(MenuElement::RoadButton) && inputs.game.roadMode().editing != nullptr;
+    frame.routesButton = menu->Visible(MenuElement::RoutesButton);
+    frame.settingsButton = menu->Visible(MenuElement::SettingButton) && screens.settings != nullptr;
+  }
+  frame.menu = LayoutMenu(width, height, inputs.scale, anchors);
+  if (frame.roadButton) {
+    targets.Add(std::string(ROAD_BUTTON_KEY), frame.menu.road, [&actions] { actions.TapRoadButton(); });
+  }
+  if (frame.routesButton) {
+    targets.Add(std::string(ROUTES_BUTTON_KEY), frame.menu.routes, [&actions] { actions.TapRoutesButton(); });
+  }
+  if (frame.settingsButton) {
+    targets.Add(std::string(SETTINGS_BUTTON_KEY), frame.menu.settings, [&actions] { actions.TapSettingsButton(); });
+  }
+
+  const routes::HarvestScrollView* choice = screens.vehicleChoice.get();
+  if (choice != nullptr && choice->PanelActive()) {
+    frame.vehicleChoice.shown = true;
+    frame.vehicleChoice.band = VehicleChoiceBand(width, height, inputs.scale, choice->PanelHeight(),
+                                                 routes::HarvestScrollView::PANEL_CLOSED_HEIGHT);
+    std::vector<routes::HarvestScrollItem*> visible;
+    for (const auto& row : choice->Items()) {
+      if (row->Visible()) {
+        visible.push_back(row.get());
+      }
+    }
+    // The band itself takes the taps between its rows, so they do not reach the map and close it.
+    targets.Add("choice", frame.vehicleChoice.band, nullptr);
+    const std::vector<UiRect> rects = VehicleChoiceRows(frame.vehicleChoice.band, visible.size(), inputs.scale);
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+      routes::HarvestScrollItem* row = visible[i];
+      frame.vehicleChoice.rows.emplace_back(row, rects[i]);
+      targets.Add(RowKey(i), rects[i], [&actions, row] { actions.TapRow(*row); });
+      if (row->DeleteButton()) {
+        targets.Add("delete:" + std::to_string(i), RowDeleteButton(rects[i], inputs.scale),
+                    [&actions, row] { actions.TapRowDelete(*row); });
+      }
+    }
+  }
+  return frame;
+}
+
+void GameScreenActions::TapItem(economy::BuildResourcesItem& item) {
+  item.OnClick();
+}
+
+void GameScreenActions::TapLevelUp(economy::BuildResourcesPanel& panel) {
+  panel.LevelUpClick();
+}
+
+void GameScreenActions::TapBuyOffer(economy::BuildResourcesPanel& panel) {
+  panel.BuyResource();
+}
+
+void GameScreenActions::TapRow(routes::HarvestScrollItem& row) {
+  row.Click();
+}
+
+void GameScreenActions::TapRowDelete(routes::HarvestScrollItem& row) {
+  row.Delete();
+}
+
+void GameScreenActions::TapRoadButton() {
+  if (_game.roadMode().editing != nullptr) {
+    _game.roadMode().editing->ClickRoadMode();
+  }
+}
+
+void GameScreenActions::TapRoutesButton() {
+  _game.routeController().ShowRoutes();
+  vehicleListRequested = true;
+}
+
+void GameScreenActions::TapSettingsButton() {
+  game::SceneScreens& screens = _game.screens();
+  if (screens.settings != nullptr && !screens.windows.HasWindow(*screens.settings)) {
+    screens.windows.Open(*screens.settings);
+  }
+}
+
+void GameScreenActions::TapElectricity() {
+  if (_game.screens().resourcesHelp != nullptr) {
+    _game.screens().resourcesHelp->ShowElecticity();
+  }
+}
+
+}  // namespace quorvale::app

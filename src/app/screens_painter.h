@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/screen_model.h"
+#include "app/ui_targets.h"
+
+namespace quorvale::platform {
+class Localization;
+class PreferenceStore;
+}  // namespace quorvale::platform
+
+namespace quorvale::app {
+
+class ArtLibrary;
+
+// Stored preferences of the interface: its size, and the text's size within it.
+inline constexpr std::string_view UI_SCALE_KEY = "UiScale";
+inline constexpr std::string_view UI_TEXT_SCALE_KEY = "UiTextScale";
+
+// Draws the game's screens with Dear ImGui from their view-models, each frame: the building panels, the vehicle
+// choice panel, the heads-up menu with its counters and help, toasts, alerts, the settings window and the vehicle
+// list's placeholder. The panels, rows and menu buttons are drawn from the frame's layout, whose targets take their
+// taps; the windows and dialogs are ImGui's own and take theirs directly.
+class ScreensPainter {
+ public:
+  ScreensPainter(ArtLibrary& art, const platform::Localization& localization, platform::PreferenceStore& store);
+
+  // The player's stored interface and text sizes (1 when none is stored).
+  float UiSetting() const { return _uiSetting; }
+  float TextSetting() const { return _textSetting; }
+
+  void Paint(game::GameInstaller& game, const ScreenFrame& frame, GameScreenActions& actions, double time);
+
+  // Boxes of the ImGui windows drawn this frame, which lie over the targets.
+  const std::vector<UiRect>& Overlays() const { return _overlays; }
+  // A dialog or full window takes every tap this frame.
+  bool Modal() const { return _modal; }
+
+ private:
+  std::string Text(std::string_view term, std::string_view fallback) const;
+  void Panels(const ScreenFrame& frame, double time);
+  void VehicleChoice(game::GameInstaller& game, const ScreenFrame& frame);
+  void Menu(game::GameInstaller& game, const ScreenFrame& frame, double time);
+  void TopBar(game::GameInstaller& game, const ScreenFrame& frame, GameScreenActions& actions);
+  void Toasts(game::GameInstaller& game, const ScreenFrame& frame, double time);
+  void Alerts(game::GameInstaller& game, const ScreenFrame& frame);
+  void Settings(game::GameInstaller& game, const ScreenFrame& frame);
+  void VehicleList(const ScreenFrame& frame, GameScreenActions& actions);
+  void KeepOverlay();
+
+  ArtLibrary& _art;
+  const platform::Localization& _localization;
+  platform::PreferenceStore& _store;
+  float _uiSetting = 1.0F;
+  float _textSetting = 1.0F;
+  std::vector<UiRect> _overlays;
+  bool _modal = false;
+};
+
+}  // namespace quorvale::app
