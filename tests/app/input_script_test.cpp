@@ -53,26 +53,38 @@ TEST(InputScriptTest, ReadsEveryKindOfEvent) {
 
 TEST(InputScriptTest, RefusesBadLinesByNumberAndKeepsTheRest) {
   const char* bad[] = {
-      "tap 1 2",           // no time
-      "-1 tap 1 2",        // negative time
-      "nan tap 1 2",       // not a number
-      "1e9 quit",          // beyond a day
-      "1",                 // no event
-      "1 jump",            // unknown event
-      "1 tap 5",           // one coordinate
-      "1 tap map 5",       // one map coordinate
-      "1 tap x y",         // words for numbers
-      "1 tap 1 2 3",       // a word too many
-      "1 press 1e7 0",     // out of range
-      "1 wheel 0",         // no steps
-      "1 wheel",           // no steps
-      "1 wheel 1 2",       // half a position
-      "1 key",             // no key
-      "1 key Left Shift",  // two words
-      "1 focus",           // no state
-      "1 focus away",      // unknown state
-      "1 quit now",        // a word too many
-      "1 release 5",       // half a position
+      "tap 1 2",                       // no time
+      "-1 tap 1 2",                    // negative time
+      "nan tap 1 2",                   // not a number
+      "1e9 quit",                      // beyond a day
+      "1",                             // no event
+      "1 jump",                        // unknown event
+      "1 tap 5",                       // one coordinate
+      "1 tap map 5",                   // one map coordinate
+      "1 tap x y",                     // words for numbers
+      "1 tap 1 2 3",                   // a word too many
+      "1 press 1e7 0",                 // out of range
+      "1 wheel 0",                     // no steps
+      "1 wheel",                       // no steps
+      "1 wheel 1 2",                   // half a position
+      "1 key",                         // no key
+      "1 key Left Shift",              // two words
+      "1 focus",                       // no state
+      "1 focus away",                  // unknown state
+      "1 quit now",                    // a word too many
+      "1 release 5",                   // half a position
+      "1 tapitem Mine Stone",          // no side
+      "1 tapitem Mine Stone up",       // an unknown side
+      "1 tapitem Mine:A Stone out",    // the key's separator in a name
+      "1 tapitem Mine Stone out now",  // a word too many
+      "1 taplevel",                    // no building
+      "1 taprow -1",                   // before the first row
+      "1 taprow 1000",                 // beyond any panel
+      "1 taprow 1.5",                  // not a whole number
+      "1 tapui",                       // no key
+      "1 screenshot",                  // no file
+      "1 screenshot shot.bmp",         // not a PNG
+      "1 screenshot a.png b.png",      // two files
   };
   for (const char* line : bad) {
     const InputScript script = ParseInputScript(std::string("0.5 tap 1 1\n") + line + "\n2 quit\n");
@@ -81,6 +93,29 @@ TEST(InputScriptTest, RefusesBadLinesByNumberAndKeepsTheRest) {
     ASSERT_EQ(script.events.size(), 2U) << line;
     EXPECT_EQ(script.events[1].kind, Kind::Quit);
   }
+}
+
+TEST(InputScriptTest, ScreenTargetsAreTapsOnTheirKeysAndScreenshotsNameTheirFile) {
+  const InputScript script = ParseInputScript(
+      "1 tapitem MiningIron IronOre out\n"
+      "2 tapitem OilPlatform IronOre in\n"
+      "3 taprow 0\n"
+      "4 taplevel OilPlatform\n"
+      "5 tapui menu:settings\n"
+      "6 screenshot build/ci-artifacts/map.png\n");
+  ASSERT_TRUE(script.errors.empty()) << script.errors.front();
+  ASSERT_EQ(script.events.size(), 6U);
+  const char* keys[] = {"item:MiningIron:IronOre:out", "item:OilPlatform:IronOre:in", "row:0", "levelup:OilPlatform",
+                        "menu:settings"};
+  for (std::size_t i = 0; i < 5; ++i) {
+    const ScriptEvent& event = script.events[i];
+    EXPECT_EQ(event.kind, Kind::Tap) << keys[i];
+    ASSERT_TRUE(event.position.has_value()) << keys[i];
+    EXPECT_EQ(event.position->space, Space::Target);
+    EXPECT_EQ(event.position->target, keys[i]);
+  }
+  EXPECT_EQ(script.events[5].kind, Kind::Screenshot);
+  EXPECT_EQ(script.events[5].file, "build/ci-artifacts/map.png");
 }
 
 TEST(InputScriptTest, TimeMayRepeatButNotGoBack) {

@@ -1,0 +1,185 @@
+// The game's screens laid out from a whole headless game on the shipped world, and taps on them followed to the
+// view-models behind them.
+#include "app/screen_model.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/map_draw_list.h"
+#include "common/headless_game.h"
+#include "economy/build.h"
+#include "economy/build_controller.h"
+#include "economy/build_resources_item.h"
+#include "economy/level_build.h"
+#include "economy/resource.h"
+#include "game/scene_screens.h"
+#include "routes/harvest.h"
+#include "routes/harvest_scroll_view.h"
+#include "routes/move_controller.h"
+#include "routes/route_controller.h"
+#include "routes/vehicle_hit_test.h"
+
+namespace quorvale::app {
+namespace {
+
+class RecordingActions final : public ScreenActions {
+ public:
+  void TapItem(economy::BuildResourcesItem& item) override {
+    taps.push_back("item " + item.GetBuild()->Name() + " " + item.GetResource()->Name());
+  }
+  void TapLevelUp(economy::BuildResourcesPanel&) override { taps.push_back("level-up"); }
+  void TapBuyOffer(economy::BuildResourcesPanel&) override { taps.push_back("offer"); }
+  void TapRow(routes::HarvestScrollItem&) override { taps.push_back("row"); }
+  void TapRowDelete(routes::HarvestScrollItem&) override { taps.push_back("delete"); }
+  void TapRoadButton() override { taps.push_back("road"); }
+  void TapRoutesButton() override { taps.push_back("routes"); }
+  void TapSettingsButton() override { taps.push_back("settings"); }
+  void TapElectricity() override { taps.push_back("electricity"); }
+  std::vector<std::string> taps;
+};
+
+class ScreenModelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(game.installer, nullptr);
+    game.Start();
+    game.Step();
+    // The starting street from the oil platform to the iron mine, as a 1280 by 720 window shows it.
+    view.SetViewport(1280, 720);
+    camera.orthographicSize = 6.5F;
+    view.JumpTo(0.0F, -5.0F);
+  }
+
+  ScreenFrame Layout(ScreenActions& actions) {
+    targets.Clear();
+    return BuildScreenFrame({*game.installer, view, 1.0F, 1.25F}, actions, targets);
+  }
+
+  // A tap at the middle of a target; false when the frame drew no such target.
+  bool Tap(const std::string& key) {
+    const auto rect = targets.Find(key);
+    if (!rect) {
+      return false;
+    }
+    targets.Press(rect->CentreX(), rect->CentreY());
+    return targets.Release(rect->CentreX(), rect->CentreY());
+  }
+
+  routes::Harvest* OnRoute(const std::string& from, const std::string& to) {
+    for (const auto& harvest : game.installer->routeController().GetHarvests()) {
+      if (harvest->IsOnRoute() && harvest->FromBuild()->Name() == from && harvest->ToBuild()->Name() == to) {
+        return harvest.get();
+      }
+    }
+    return nullptr;
+  }
+
+  tests::HeadlessGame game;
+  platform::MapCamera camera;
+  MapView view{camera};
+  UiTargets targets;
+};
+
+TEST_F(ScreenModelTest, PanelItemsAreTargetsThatHandTheirOwnItemToTheTap) {
+  RecordingActions actions;
+  const ScreenFrame frame = Layout(actions);
+  ASSERT_FALSE(frame.panels.empty());
+  // Every drawn item has its target, inside its panel's box.
+  for (const PanelFrame& panel : frame.panels) {
+    for (const auto& [item, rect] : panel.items) {
+      const bool input = item->GetResource()->InResource();
+      EXPECT_EQ(targets.Find(ItemKey(panel.build->Name(), item->GetResource()->Name(), input)), rect);
+      EXPECT_GE(rect.x, panel.geometry.box.x);
+      EXPECT_LE(rect.x + rect.width, panel.geometry.box.x + panel.geometry.box.width + 1e-3F);
+    }
+  }
+  ASSERT_TRUE(Tap(ItemKey("MiningIron", "Stone", false)));
+  ASSERT_TRUE(Tap(ItemKey("OilPlatform", "IronOre", true)));
+  EXPECT_EQ(actions.taps, (std::vector<std::string>{"item MiningIron Stone", "item OilPlatform IronOre"}));
+
+  // Nothing is ready to level up in a new game, and the menu's buttons wait for the exploration lab.
+  EXPECT_FALSE(targets.Find(LevelUpKey("OilPlatform")).has_value());
+  EXPECT_FALSE(targets.Find(ROAD_BUTTON_KEY).has_value());
+  EXPECT_FALSE(frame.vehicleChoice.shown);
+  // A building far off the window has no panel to tap.
+  EXPECT_FALSE(targets.Find(ItemKey("Lab", "IronIngot", true)).has_value());
+}
+
+TEST_F(ScreenModelTest, TapsChooseARouteAVehicleAndTheLevelUpOfTheFilledBuilding) {
+  GameScreenActions actions(*game.installer);
+  Layout(actions);
+  ASSERT_TRUE(Tap(ItemKey("MiningIron", "IronOre", false)));
+  game.Step();
+  ScreenFrame frame = Layout(actions);
+  // The counterpart on the other building is marked for the second tap.
+  bool marked = false;
+  for (const PanelFrame& panel : frame.panels) {
+    for (const auto& [item, rect] : panel.items) {
+      marked = marked || (panel.build->Name() == "OilPlatform" && item->Pulse());
+    }
+  }
+  EXPECT_TRUE(marked);
+  ASSERT_TRUE(Tap(ItemKey("OilPlatform", "IronOre", true)));
+  game.Step(30);
+  frame = Layout(actions);
+  ASSERT_TRUE(frame.vehicleChoice.shown);
+  ASSERT_FALSE(frame.vehicleChoice.rows.empty());
+  EXPECT_TRUE(game.installer->screens().vehicleChoice->IsActive());
+  ASSERT_TRUE(Tap(RowKey(0)));
+  routes::Harvest* harvest = OnRoute("MiningIron", "OilPlatform");
+  ASSERT_NE(harvest, nullptr) << "the first row's vehicle drives the chosen route";
+  EXPECT_EQ(harvest->Resource()->Name(), "IronOre");
+
+  auto& platform = dynamic_cast<economy::LevelBuild&>(*game.installer->buildController().GetBuild("OilPlatform"));
+  for (int i = 0; i < 60 && !platform.NeedLevelUp(); ++i) {
+    game.Play(5.0, 0.1F);
+  }
+  ASSERT_TRUE(platform.NeedLevelUp());
+  Layout(actions);
+  ASSERT_TRUE(Tap(LevelUpKey("OilPlatform")));
+  game.Step(2);
+  EXPECT_EQ(platform.Level(), 1);
+}
+
+TEST_F(ScreenModelTest, ATapOnADrawnVehicleFindsThatVehicle) {
+  GameScreenActions actions(*game.installer);
+  Layout(actions);
+  ASSERT_TRUE(Tap(ItemKey("MiningIron", "Stone", false)));
+  game.Step();
+  Layout(actions);
+  ASSERT_TRUE(Tap(ItemKey("ExplorationLab", "Stone", true)));
+  game.Step(30);
+  Layout(actions);
+  ASSERT_TRUE(Tap(RowKey(0)));
+  game.Play(12.0, 0.1F);
+  const auto& vehicles = game.installer->routeController().MoveControllers();
+  ASSERT_EQ(vehicles.size(), 1U);
+  // Zoomed and panned, so that the camera's origin and scale both matter.
+  view.Zoom(1.6F, {200.0F, 500.0F});
+  view.Drag(-90.0F, 40.0F);
+  view.Update(0.0F);
+
+  MapScene scene{game.installer->tileMap()};
+  scene.vehicles = {&vehicles.front()->View()};
+  std::vector<DrawItem> items;
+  BuildMapDrawList(scene, view, items);
+  const DrawItem* picture = nullptr;
+  for (const DrawItem& item : items) {
+    if (item.kind == DrawItem::Kind::Image && item.image == vehicles.front()->View().sprite) {
+      picture = &item;
+    }
+  }
+  ASSERT_NE(picture, nullptr) << "the vehicle is in view";
+  routes::NearestVehicleHitTest hit(camera);
+  hit.SetRouteController(&game.installer->routeController());
+  // The middle of the drawn picture and a point near its edge both hit it; a point a picture away does not.
+  const PixelPoint middle{picture->at.x + picture->size.x * 0.5F, picture->at.y + picture->size.y * 0.5F};
+  EXPECT_EQ(hit.HitVehicle(view.PixelToScreen(middle)), vehicles.front().get());
+  EXPECT_EQ(hit.HitVehicle(view.PixelToScreen({middle.x + picture->size.x * 0.3F, middle.y})), vehicles.front().get());
+  EXPECT_EQ(hit.HitVehicle(view.PixelToScreen({middle.x + picture->size.x * 1.5F, middle.y})), nullptr);
+}
+
+}  // namespace
+}  // namespace quorvale::app
