@@ -1,8 +1,6 @@
-// The vehicles' frame and the offline catch-up with 1,000 and 10,000 vehicles on the shipped world, each against a
-// plain reference (reference_vehicles.h). The world is the whole game on fakes; a long road winds from the iron mine
-// around the map and back to the starting area, where it branches to four targets. Vehicles start where a loaded game
-// resumes them, spread along their roads. Before anything is timed, a world driven by the game and one driven by the
-// reference must agree on every vehicle and every building.
+// The vehicles' frame and the offline catch-up with 1,000 and 10,000 vehicles on the shipped world (vehicle_world.h),
+// each against a plain reference (reference_vehicles.h). Before anything is timed, a world driven by the game and one
+// driven by the reference must agree on every vehicle and every building.
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -14,35 +12,22 @@
 
 #include <benchmark/benchmark.h>
 
-#include "base/log.h"
-#include "economy/build_controller.h"
-#include "economy/global_resource.h"
-#include "economy/resource_manager.h"
-#include "game/game_installer.h"
 #include "game/util/epoch.h"
-#include "platform/fs/folder_data_files.h"
+#include "platform/frame_loop.h"
 #include "platform/runtime/frame_scheduler.h"
-#include "platform/runtime/json_localization.h"
-#include "platform/testing/fake_device.h"
-#include "platform/testing/fake_game_services.h"
-#include "platform/testing/manual_clock.h"
-#include "platform/testing/memory_preference_store.h"
-#include "platform/zlib/zlib_compression.h"
 #include "reference_vehicles.h"
-#include "roads/road_controller.h"
 #include "routes/route_controller.h"
+#include "vehicle_world.h"
 
 namespace {
 
 using namespace quorvale;
 using bench::Require;
 
-constexpr double START_UNIX_SECONDS = 1'800'000'000.0;
-constexpr float FRAME_SECONDS = 1.0F / 60.0F;
+using bench::FRAME_SECONDS;
 // Frames both drives run before they are compared: every vehicle has loaded and unloaded by then.
 constexpr int CHECK_FRAMES = 3000;
 constexpr int32_t CATCH_UP_SECONDS = 3600;
-constexpr int32_t NEVER_FULL = 1'000'000'000;
 
 // The frame loop of the benchmark: game time moves only when a frame is run, and a frame runs either every updater
 // (while the world is being set up) or nothing but the drive being measured.
@@ -74,131 +59,14 @@ class BenchFrameLoop final : public platform::FrameLoop {
   uint64_t _frames = 0;
 };
 
-struct Target {
-  std::string_view build;
-  std::string_view resource;
-};
-constexpr std::string_view SOURCE = "MiningIron";
-constexpr Target TARGETS[] = {
-    {"Storage", "Stone"}, {"CentralControl", "IronOre"}, {"StorageLevel", "Stone"}, {"House", "Stone"}};
-// The long road: from the mine out east, round the map's edge and back to a junction south of the starting area.
-constexpr hexmap::Cell CORNERS[] = {{36, -14, 0}, {36, 36, 0}, {-36, 36, 0}, {-36, -36, 0}, {30, -36, 0}, {0, -16, 0}};
-
-struct World {
-  explicit World(int vehicles) {
-    // The set-up's own notes (every route start, every road) would bury the table.
-    log::SetLevel(log::Level::Error);
-    game = game::GameInstaller::Create({store, data, localization, frames, scheduler, compression, gameServices, device,
-                                        nullptr, nullptr, nullptr, nullptr, nullptr, 20261223},
-                                       nullptr, nullptr);
-    Require(game != nullptr, "the shipped content does not load");
-    game->gameController().Start();
-    // Saving 10,000 vehicles after each grant would be the whole set-up; nothing here is kept.
-    game->gameController().SetDisableSave(true);
-    LayRoads();
-    PrepareBuildings();
-    StartRoutes(vehicles);
-  }
-
-  economy::Build& Build(std::string_view name) {
-    economy::Build* build = game->buildController().GetBuild(name);
-    Require(build != nullptr, "a building of the benchmark is not on the shipped map");
-    return *build;
-  }
-
-  void LayRoads() {
-    roads::RoadController& roads = game->roadController();
-    // The shipped roads join the starting buildings directly; without them every route takes the long way.
-    std::vector<hexmap::Cell> shipped;
-    for (const auto& [cell, road] : roads.RoadNeighbours()) {
-      shipped.push_back(cell);
-    }
-    for (hexmap::Cell cell : shipped) {
-      roads.RemoveNeighbours(cell);
-    }
-    hexmap::Cell from = Build(SOURCE).EntrancePosition();
-    for (hexmap::Cell corner : CORNERS) {
-      roads.CreateRoad(from, corner);
-      frames.StepAll(0.0F);
-      from = corner;
-    }
-    for (const Target& target : TARGETS) {
-      roads.CreateRoad(from, Build(target.build).EntrancePosition());
-      frames.StepAll(0.0F);
-    }
-  }
-
-  // The mine never runs dry and the targets never fill, so every vehicle keeps driving its round trip.
-  void PrepareBuildings() {
-    for (const auto& out : Build(SOURCE).OutResources()) {
-      out->SetInfinity(true);
-    }
-    for (const Target& target : TARGETS) {
-      for (const auto& in : Build(target.build).InResources()) {
-        in->SetCapacity(NEVER_FULL);
-      }
-    }
-  }
-
-  void StartRoutes(int vehicles) {
-    routes::RouteController& routes = game->routeController();
-    economy::GlobalResource* people = game->gameController().FindGlobalResource(economy::GlobalResource::NAME_PEOPLE);
-    people->SetCapacity(people->Count() + vehicles);
-    const std::size_t owned = routes.GetHarvests().size();
-    for (int i = 0; i < vehicles; ++i) {
-      const Target& target = TARGETS[static_cast<std::size_t>(i) % std::size(TARGETS)];
-      const economy::Resource* resource = game->resourceManager().Get(target.resource);
-      Require(resource != nullptr, "a resource of the benchmark is not in the catalogue");
-      routes.AddHarvest(resource->Type(), 1);
-      routes::Harvest& harvest = *routes.GetHarvests()[owned + static_cast<std::size_t>(i)];
-      bool started = false;
-      routes.StartRoute(harvest, Build(SOURCE), Build(target.build), *resource, false,
-                        [&started](bool ok) { started = ok; });
-      Require(started, "a route did not start");
-    }
-    Require(routes.MoveControllers().size() == static_cast<std::size_t>(vehicles), "not every vehicle drives");
-  }
-
-  // Empties the targets, so that every timed pass of the catch-up starts from the same stock.
-  void RestoreTargets() {
-    for (const Target& target : TARGETS) {
-      for (const auto& in : Build(target.build).InResources()) {
-        in->SetCount(0);
-      }
-    }
-  }
-
-  double MeanPathCells() const {
-    double cells = 0;
-    for (const auto& controller : game->routeController().MoveControllers()) {
-      cells += controller->PathLength();
-    }
-    return cells / static_cast<double>(game->routeController().MoveControllers().size());
-  }
-
-  std::vector<int32_t> BuildingCounts() const {
-    std::vector<int32_t> counts;
-    for (const auto& build : game->buildController().Builds()) {
-      for (const auto* list : {&build->InResources(), &build->OutResources()}) {
-        for (const auto& resource : *list) {
-          counts.push_back(resource ? resource->Count() : -1);
-        }
-      }
-    }
-    return counts;
-  }
-
-  platform::testing::ManualClock clock{START_UNIX_SECONDS * 1000.0};
-  game::Epoch::ScopedClock epochClock{clock};
-  platform::testing::MemoryPreferenceStore store;
-  platform::FolderDataFiles data{QUORVALE_SOURCE_DATA};
-  platform::JsonLocalization localization{data, {"English"}};
+struct Frames {
   BenchFrameLoop frames;
   platform::FrameScheduler scheduler;
-  platform::ZlibCompression compression;
-  platform::testing::FakeGameServices gameServices;
-  platform::testing::FakeDevice device;
-  std::unique_ptr<game::GameInstaller> game;
+};
+
+struct World : Frames, bench::VehicleWorld {
+  explicit World(int vehicles)
+      : VehicleWorld(vehicles, {frames, scheduler, nullptr, nullptr, [this] { frames.StepAll(0.0F); }}) {}
 };
 
 bool SamePosition(hexmap::WorldPos a, hexmap::WorldPos b) {

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <utility>
@@ -27,15 +26,9 @@
 #include "roads/road_controller.h"
 #include "routes/move_controller.h"
 #include "routes/route_controller.h"
+#include "vehicle_world.h"
 
 namespace quorvale::bench {
-
-inline void Require(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "bench_vehicles: %s\n", what);
-    std::abort();
-  }
-}
 
 class ReferenceDrive {
  public:
