@@ -15,13 +15,14 @@ HarvestAvailableView::HarvestAvailableView(RouteController& routeController, eco
   _loaded = _routeController.OnHarvestLoaded.Connect([this] { Refresh(); });
   _added = _routeController.OnHarvestAdded.Connect([this](Harvest& harvest) {
     if (harvest.Type() == _type) {
-      Refresh();
+      Follow(harvest);
+      _stale = true;
     }
   });
   _deleted = _routeController.OnHarvestDeleted.Connect([this](Harvest& harvest) {
     if (harvest.Type() == _type) {
       _routeChanges.erase(&harvest);
-      Count();
+      _stale = true;
     }
   });
   Refresh();
@@ -30,12 +31,23 @@ HarvestAvailableView::HarvestAvailableView(RouteController& routeController, eco
 void HarvestAvailableView::Refresh() {
   _routeChanges.clear();
   for (Harvest* harvest : _routeController.GetHarvestsByType(_type)) {
-    _routeChanges.emplace(harvest, harvest->OnRouteChange.Connect([this] { Count(); }));
+    Follow(*harvest);
   }
-  Count();
+  _stale = true;
 }
 
-void HarvestAvailableView::Count() {
+void HarvestAvailableView::Follow(Harvest& harvest) {
+  _routeChanges.insert_or_assign(&harvest, harvest.OnRouteChange.Connect([this] { _stale = true; }));
+}
+
+const std::string& HarvestAvailableView::Text() const {
+  if (_stale) {
+    Count();
+  }
+  return _text;
+}
+
+void HarvestAvailableView::Count() const {
   const auto owned = _routeController.GetHarvestsByType(_type);
   int onRoute = 0;
   for (const Harvest* harvest : owned) {
@@ -44,6 +56,7 @@ void HarvestAvailableView::Count() {
     }
   }
   _text = fmt::format("{} / {}", onRoute, owned.size());
+  _stale = false;
 }
 
 }  // namespace quorvale::routes

@@ -24,15 +24,19 @@ class HarvestAvailableView {
 
   economy::ResourceType Type() const { return _type; }
   const std::string& Sprite() const { return _sprite; }
-  const std::string& Text() const { return _text; }
+  // "on route / owned", counted when asked after a change: a load that resumes thousands of routes changes the
+  // count thousands of times and shows it once.
+  const std::string& Text() const;
 
  private:
-  void Count();
+  void Follow(Harvest& harvest);
+  void Count() const;
 
   RouteController& _routeController;
   economy::ResourceType _type;
   std::string _sprite;
-  std::string _text;
+  mutable std::string _text;
+  mutable bool _stale = true;
   std::map<const Harvest*, Connection> _routeChanges;
   Connection _loaded;
   Connection _added;
