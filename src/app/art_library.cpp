@@ -139,6 +139,12 @@ void ArtLibrary::Clear() {
     }
   }
   _textures.clear();
+  for (auto& [path, texture] : _greys) {
+    if (texture != nullptr) {
+      SDL_DestroyTexture(texture);
+    }
+  }
+  _greys.clear();
   if (_placeholder != nullptr) {
     SDL_DestroyTexture(_placeholder);
     _placeholder = nullptr;
@@ -162,6 +168,62 @@ SDL_Texture* ArtLibrary::Get(std::string_view path) {
   }
   _textures.emplace(std::move(key), texture);
   return texture;
+}
+
+SDL_Texture* ArtLibrary::GetGrey(std::string_view path) {
+  SDL_Texture* colour = Get(path);
+  auto it = _greys.find(path);
+  if (it == _greys.end()) {
+    it = _greys.emplace(std::string(path), Desaturate(colour)).first;
+  }
+  return it->second != nullptr ? it->second : colour;
+}
+
+SDL_Texture* ArtLibrary::Desaturate(SDL_Texture* colour) {
+  int width = 0;
+  int height = 0;
+  if (colour == nullptr || SDL_QueryTexture(colour, nullptr, nullptr, &width, &height) != 0 || width <= 0 ||
+      height <= 0) {
+    return nullptr;
+  }
+  // Loaded and drawn pictures alike are copied into a drawing target and read back: the renderer keeps no copy of
+  // a loaded picture's pixels.
+  SDL_Texture* target = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (target == nullptr) {
+    return nullptr;
+  }
+  std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+  SDL_SetRenderTarget(_renderer, target);
+  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+  SDL_RenderClear(_renderer);
+  // Copied as they are, alpha included, with no tint left over from the last drawing.
+  SDL_SetTextureBlendMode(colour, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(colour, 255, 255, 255);
+  SDL_SetTextureAlphaMod(colour, 255);
+  SDL_RenderCopy(_renderer, colour, nullptr, nullptr);
+  SDL_SetTextureBlendMode(colour, SDL_BLENDMODE_BLEND);
+  const bool read = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, pixels.data(), width * 4) == 0;
+  SDL_SetRenderTarget(_renderer, previous);
+  SDL_DestroyTexture(target);
+  if (!read) {
+    return nullptr;
+  }
+  for (std::size_t i = 0; i < pixels.size(); i += 4) {
+    // ABGR8888 is R, G, B, A in memory order; the light of each by its weight to the eye.
+    const auto light = static_cast<uint8_t>((pixels[i] * 77U + pixels[i + 1] * 150U + pixels[i + 2] * 29U) >> 8U);
+    pixels[i] = light;
+    pixels[i + 1] = light;
+    pixels[i + 2] = light;
+  }
+  SDL_Texture* grey = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (grey == nullptr) {
+    return nullptr;
+  }
+  SDL_UpdateTexture(grey, nullptr, pixels.data(), width * 4);
+  SDL_SetTextureBlendMode(grey, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(grey, SDL_ScaleModeLinear);
+  return grey;
 }
 
 SDL_Texture* ArtLibrary::Load(const std::string& path) {

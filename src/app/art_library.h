@@ -26,6 +26,9 @@ class ArtLibrary {
 
   // Never null while the renderer lives; an empty path gives the placeholder too.
   SDL_Texture* Get(std::string_view path);
+  // The same picture in shades of grey (its light kept, its colour dropped), made once from the coloured one; the
+  // coloured one when the renderer cannot read it back.
+  SDL_Texture* GetGrey(std::string_view path);
   // Drops every texture; the renderer lost its drawn ones (a device reset).
   void Clear();
 
@@ -40,10 +43,13 @@ class ArtLibrary {
   SDL_Texture* Load(const std::string& path);
   SDL_Texture* Generate(const std::string& path);
   SDL_Texture* Placeholder();
+  SDL_Texture* Desaturate(SDL_Texture* colour);
 
   SDL_Renderer* _renderer;
   std::filesystem::path _dataFolder;
   std::unordered_map<std::string, SDL_Texture*, Hash, std::equal_to<>> _textures;
+  // Null where no grey picture could be made.
+  std::unordered_map<std::string, SDL_Texture*, Hash, std::equal_to<>> _greys;
   SDL_Texture* _placeholder = nullptr;
 };
 

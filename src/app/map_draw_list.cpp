@@ -246,7 +246,22 @@ void AddVehicles(const MapScene& scene, const MapView& view, std::vector<DrawIte
   }
 }
 
+void MakeGrey(std::vector<DrawItem>::iterator begin, std::vector<DrawItem>::iterator end) {
+  for (auto it = begin; it != end; ++it) {
+    if (it->kind == DrawItem::Kind::Label) {
+      continue;
+    }
+    it->color = Grey(it->color);
+    it->grey = it->kind == DrawItem::Kind::Image || it->kind == DrawItem::Kind::Lamp;
+  }
+}
+
 }  // namespace
+
+DrawColor Grey(DrawColor color) {
+  const auto light = static_cast<uint8_t>((color.r * 77U + color.g * 150U + color.b * 29U) >> 8U);
+  return {light, light, light, color.a};
+}
 
 DrawColor GroundColor(int x, int y) {
   // A small integer hash; the standard one differs between libraries and would change the look.
@@ -265,7 +280,9 @@ void BuildMapDrawList(const MapScene& scene, const MapView& view, std::vector<Dr
   AddGround(scene, view, range, items);
   AddTiles(scene, view, range, platform::MapLayer::Obstacle, items);
   AddTiles(scene, view, range, platform::MapLayer::Road, items);
+  const std::size_t highlightBegin = items.size();
   AddTiles(scene, view, range, platform::MapLayer::Highlight, items);
+  const std::size_t highlightEnd = items.size();
   if (scene.roads != nullptr) {
     AddRoutePreview(*scene.roads, view, items);
   }
@@ -276,6 +293,11 @@ void BuildMapDrawList(const MapScene& scene, const MapView& view, std::vector<Dr
     AddLamps(*scene.roads, view, items);
   }
   AddVehicles(scene, view, items);
+  if (scene.grayscale) {
+    const auto first = items.begin();
+    MakeGrey(first, first + static_cast<std::ptrdiff_t>(highlightBegin));
+    MakeGrey(first + static_cast<std::ptrdiff_t>(highlightEnd), items.end());
+  }
 }
 
 }  // namespace quorvale::app

@@ -53,6 +53,8 @@ struct DrawItem {
   PixelPoint to;
   DrawColor color;
   bool flipX = false;
+  // Drawn in grey: a picture from its grey copy, a lamp in grey shades.
+  bool grey = false;
   std::string_view image;
   std::string text;
 };
@@ -69,6 +71,8 @@ struct MapScene {
   std::function<std::string(std::string_view)> translate{};
   // Seconds of game time, for the animations (pulses, loading icons).
   double time = 0.0;
+  // Road mode greys the map, all but the proposed road, which is what the player is looking at.
+  bool grayscale = false;
 };
 
 // World sizes of what stands on the map, in units of one hex width.
@@ -80,8 +84,11 @@ inline constexpr float ROUTE_LINE_WIDTH = 0.14F;
 
 // Fills `items` (cleared first) with the frame's drawing, back to front: ground, obstacle, road and highlight tiles
 // of the cells in view, the route preview, buildings with their open label, lamps, then vehicles. What lies wholly
-// outside the view is left out.
+// outside the view is left out. In grey, every colour and picture but the highlight tiles' is turned to its grey.
 void BuildMapDrawList(const MapScene& scene, const MapView& view, std::vector<DrawItem>& items);
+
+// A colour's grey of the same light and alpha.
+DrawColor Grey(DrawColor color);
 
 // The ground's colour for a cell: a few close greens, fixed per cell, so the grid reads without a pattern.
 DrawColor GroundColor(int x, int y);

@@ -6,9 +6,10 @@
 
 namespace quorvale::app {
 
-void MapRenderer::Draw(const std::vector<DrawItem>& items) {
+void MapRenderer::Draw(const std::vector<DrawItem>& items, bool grey) {
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(_renderer, BACKGROUND.r, BACKGROUND.g, BACKGROUND.b, BACKGROUND.a);
+  const DrawColor background = grey ? Grey(BACKGROUND) : BACKGROUND;
+  SDL_SetRenderDrawColor(_renderer, background.r, background.g, background.b, background.a);
   SDL_RenderClear(_renderer);
   for (const DrawItem& item : items) {
     switch (item.kind) {
@@ -39,7 +40,7 @@ void MapRenderer::Draw(const std::vector<DrawItem>& items) {
 }
 
 void MapRenderer::DrawImage(const DrawItem& item) {
-  SDL_Texture* texture = _art.Get(item.image);
+  SDL_Texture* texture = item.grey ? _art.GetGrey(item.image) : _art.Get(item.image);
   if (texture == nullptr) {
     return;
   }
@@ -56,11 +57,12 @@ void MapRenderer::DrawLamp(const DrawItem& item) {
   const PixelPoint foot = item.at;
   const PixelPoint top{foot.x, foot.y - height};
   const PixelPoint head{foot.x + side * height * 0.28F, top.y + height * 0.06F};
-  _painter.Disc({foot.x, foot.y}, height * 0.09F, {40, 44, 52, 120}, 10);
-  _painter.Line(foot, top, height * 0.08F, {52, 56, 66, 255});
-  _painter.Line(top, head, height * 0.06F, {52, 56, 66, 255});
-  _painter.Disc(head, height * 0.16F, {255, 236, 150, 90}, 14);
-  _painter.Disc(head, height * 0.08F, {255, 244, 190, 255}, 10);
+  auto shade = [&item](DrawColor color) { return item.grey ? Grey(color) : color; };
+  _painter.Disc({foot.x, foot.y}, height * 0.09F, shade({40, 44, 52, 120}), 10);
+  _painter.Line(foot, top, height * 0.08F, shade({52, 56, 66, 255}));
+  _painter.Line(top, head, height * 0.06F, shade({52, 56, 66, 255}));
+  _painter.Disc(head, height * 0.16F, shade({255, 236, 150, 90}), 14);
+  _painter.Disc(head, height * 0.08F, shade({255, 244, 190, 255}), 10);
 }
 
 }  // namespace quorvale::app

@@ -18,7 +18,8 @@ class MapRenderer {
 
   MapRenderer(SDL_Renderer* renderer, ArtLibrary& art) : _renderer(renderer), _art(art), _painter(renderer) {}
 
-  void Draw(const std::vector<DrawItem>& items);
+  // In grey, the background between the hexes is grey too (the items carry their own grey).
+  void Draw(const std::vector<DrawItem>& items, bool grey = false);
 
  private:
   void DrawImage(const DrawItem& item);

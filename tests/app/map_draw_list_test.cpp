@@ -78,5 +78,37 @@ TEST_F(MapDrawListTest, HiddenLayersAreNotDrawn) {
   EXPECT_EQ(Images().size(), 1U);
 }
 
+TEST_F(MapDrawListTest, RoadModeGreysEverythingButTheProposedRoad) {
+  const platform::TileColor tint{0.45F, 0.85F, 1.0F, 0.7F};
+  map.SetTile(platform::MapLayer::Road, {0, 0, 0}, {"art/roads/level1/010000.png", {}});
+  map.SetTile(platform::MapLayer::Obstacle, {-2, 1, 0}, {"art/roads/obstacle.png", {0.9F, 0.3F, 0.2F, 1.0F}});
+  map.SetTile(platform::MapLayer::Highlight, {1, 0, 0}, {"art/roads/highlight_marker.png", tint});
+  MapScene scene{map};
+  BuildMapDrawList(scene, view, items);
+  const std::vector<DrawItem> coloured = items;
+  scene.grayscale = true;
+  BuildMapDrawList(scene, view, items);
+
+  ASSERT_EQ(items.size(), coloured.size()) << "grey changes how things look, not what is drawn";
+  bool sawHighlight = false;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const DrawItem& item = items[i];
+    if (item.image == "art/roads/highlight_marker.png") {
+      sawHighlight = true;
+      EXPECT_FALSE(item.grey);
+      EXPECT_EQ(item.color, coloured[i].color);
+      continue;
+    }
+    EXPECT_EQ(item.grey, item.kind == DrawItem::Kind::Image) << i;
+    EXPECT_EQ(item.color.r, item.color.g) << i;
+    EXPECT_EQ(item.color.g, item.color.b) << i;
+    EXPECT_EQ(item.color.a, coloured[i].color.a) << i;
+  }
+  EXPECT_TRUE(sawHighlight);
+  // Grey keeps the light: a dark red obstacle tint turns dark grey, not white.
+  EXPECT_LT(Grey({230, 76, 51, 255}).r, 140);
+  EXPECT_EQ(Grey({255, 255, 255, 255}), (DrawColor{255, 255, 255, 255}));
+}
+
 }  // namespace
 }  // namespace quorvale::app
