@@ -17,11 +17,14 @@
 #include "economy/build_controller.h"
 #include "economy/global_resource.h"
 #include "game/game_installer.h"
+#include "game/road_mode_parts.h"
 #include "game/scene_screens.h"
 #include "platform/localization.h"
 #include "platform/runtime/frame_runner.h"
+#include "platform/tile_map.h"
 #include "roads/input_controller.h"
 #include "roads/road_controller.h"
+#include "roads/road_editing.h"
 #include "routes/move_controller.h"
 #include "routes/route_controller.h"
 
@@ -178,6 +181,9 @@ void DesktopWindow::HandleEvent(const SDL_Event& event, platform::FrameRunner& f
       } else if (event.key.keysym.sym == SDLK_F10 && _actions != nullptr) {
         // The settings (the interface's size among them) also before the menu shows their button.
         _actions->TapSettingsButton();
+      } else if (event.key.keysym.sym == SDLK_r && _actions != nullptr) {
+        // Road mode from the keyboard, also before the exploration lab brings its button.
+        _actions->TapRoadButton();
       }
       break;
     case SDL_WINDOWEVENT:
@@ -312,6 +318,19 @@ std::optional<PixelPoint> DesktopWindow::ScriptPixel(const ScriptPosition& posit
   switch (position.space) {
     case ScriptPosition::Space::Map:
       return _view.WorldToPixel(position.x, position.y);
+    case ScriptPosition::Space::Cell: {
+      if (_game == nullptr) {
+        return std::nullopt;
+      }
+      const platform::MapPoint centre =
+          _game->tileMap().CellToWorld({static_cast<int>(position.x), static_cast<int>(position.y), 0});
+      const PixelPoint at = _view.WorldToPixel(centre.x, centre.y);
+      if (at.x < 0.0F || at.y < 0.0F || at.x >= _view.ViewportWidth() || at.y >= _view.ViewportHeight()) {
+        // Still played: the game reads the pointer wherever it is, but the script most likely meant the cell in view.
+        log::Warn("Input script line {}: cell {} {} is outside the window", line, position.x, position.y);
+      }
+      return at;
+    }
     case ScriptPosition::Space::Target: {
       const std::optional<UiRect> rect = _targets.Find(position.target);
       if (!rect) {
@@ -439,6 +458,9 @@ void DesktopWindow::EndFrame(float deltaTime) {
                    nullptr,
                    [this](std::string_view term) { return _localization.Get(term); },
                    _sceneTime};
+    if (_game->roadMode().editing != nullptr) {
+      scene.grayscale = _game->roadMode().editing->GrayscaleVisible();
+    }
     scene.vehicles = VehicleViews(*_game);
     if (!_labelledBuild.empty()) {
       scene.labelled = _game->buildController().GetBuild(_labelledBuild);
@@ -446,7 +468,7 @@ void DesktopWindow::EndFrame(float deltaTime) {
     BuildMapDrawList(scene, _view, _items);
     _drawListMicros += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     ++_drawListFrames;
-    _mapRenderer->Draw(_items);
+    _mapRenderer->Draw(_items, scene.grayscale);
     _hud->Labels(_items, _pixelScale);
     _targets.Clear();
     const ScreenFrame screens = BuildScreenFrame({*_game, _view, _pixelScale, _uiScale}, *_actions, _targets);

@@ -17,6 +17,7 @@ constexpr double MAX_TIME = 24.0 * 3600.0;
 constexpr float MAX_COORDINATE = 1.0e6F;
 constexpr float MAX_WHEEL = 100.0F;
 constexpr int MAX_ROW = 999;
+constexpr int MAX_CELL = 100000;
 
 std::vector<std::string_view> Words(std::string_view line) {
   std::vector<std::string_view> words;
@@ -139,6 +140,19 @@ std::string ParseAction(std::span<const std::string_view> words, ScriptEvent& ev
     words = {};
   } else if (action == "quit") {
     event.kind = Kind::Quit;
+  } else if (action == "tapmap") {
+    event.kind = Kind::Tap;
+    const auto x = words.size() == 2 ? ParseNumber<int>(words[0]) : std::nullopt;
+    const auto y = words.size() == 2 ? ParseNumber<int>(words[1]) : std::nullopt;
+    if (!x || !y || std::abs(*x) > MAX_CELL || std::abs(*y) > MAX_CELL) {
+      return "tapmap needs a cell's column and row, whole numbers within 100000";
+    }
+    ScriptPosition cell;
+    cell.space = ScriptPosition::Space::Cell;
+    cell.x = static_cast<float>(*x);
+    cell.y = static_cast<float>(*y);
+    event.position = cell;
+    words = {};
   } else if (action == "tapitem") {
     event.kind = Kind::Tap;
     if (words.size() != 3 || !IsKeyName(words[0]) || !IsKeyName(words[1]) || (words[2] != "in" && words[2] != "out")) {

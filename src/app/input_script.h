@@ -8,10 +8,11 @@
 namespace quorvale::app {
 
 // Where a scripted pointer event happens: window pixels (origin top left, as the window reports the mouse), a
-// world position on the map, turned into pixels through the camera when the event is played, or the middle of a
-// target the game's screens drew in the last frame, by its key (see screen_model.h).
+// world position on the map or the centre of a map cell (x column, y row), either turned into pixels through the
+// camera when the event is played, or the middle of a target the game's screens drew in the last frame, by its key
+// (see screen_model.h).
 struct ScriptPosition {
-  enum class Space { Screen, Map, Target };
+  enum class Space { Screen, Map, Cell, Target };
   Space space = Space::Screen;
   float x = 0.0F;
   float y = 0.0F;
@@ -48,6 +49,7 @@ struct InputScript {
 //   TIME key NAME
 //   TIME focus lost|gained
 //   TIME quit
+//   TIME tapmap X Y                      a tap on the centre of the map cell in column X, row Y
 //   TIME tapitem BUILD RESOURCE in|out   a tap on a building panel's item
 //   TIME taplevel BUILD                  a tap on a building panel's level-up button
 //   TIME taprow INDEX                    a tap on a row of the vehicle choice panel, 0 the first shown

@@ -1,6 +1,7 @@
 #include "app/screen_model.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "app/map_draw_list.h"
 #include "economy/build.h"
@@ -11,6 +12,7 @@
 #include "game/road_mode_parts.h"
 #include "game/scene_screens.h"
 #include "roads/road_editing.h"
+#include "roads/road_price.h"
 #include "routes/harvest_scroll_item.h"
 #include "routes/harvest_scroll_view.h"
 #include "routes/route_controller.h"
@@ -99,6 +101,66 @@ void AddPanel(economy::BuildResourcesPanel& panel, const ScreenInputs& inputs, S
   frame.panels.push_back(std::move(entry));
 }
 
+RoadMarkerFrame MarkerFrame(const roads::RoadEditing::Marker& marker, const ScreenInputs& inputs) {
+  RoadMarkerFrame frame;
+  frame.shown = marker.visible;
+  const PixelPoint at = inputs.view.WorldToPixel(marker.position.x, marker.position.y);
+  frame.at = {at.x / inputs.pixelScale, at.y / inputs.pixelScale};
+  frame.bobbing = marker.isDragging;
+  return frame;
+}
+
+void AddRoadMode(const ScreenInputs& inputs, ScreenActions& actions, UiTargets& targets, ScreenFrame& frame) {
+  const game::RoadModeParts& parts = inputs.game.roadMode();
+  if (parts.editing == nullptr || parts.price == nullptr) {
+    return;
+  }
+  const roads::RoadEditing& editing = *parts.editing;
+  const roads::RoadPrice& price = *parts.price;
+  const float width = inputs.view.ViewportWidth() / inputs.pixelScale;
+  const float height = inputs.view.ViewportHeight() / inputs.pixelScale;
+  RoadModeFrame& road = frame.road;
+  road.grayscale = editing.GrayscaleVisible();
+  road.start = MarkerFrame(editing.StartMarker(), inputs);
+  road.target = MarkerFrame(editing.TargetMarker(), inputs);
+  if (!price.RootActive()) {
+    return;
+  }
+  road.priceShown = price.PriceActive() && !price.PriceItems().empty();
+  if (road.priceShown) {
+    const hexmap::WorldPos anchor = price.PricePosition();
+    const PixelPoint at = inputs.view.WorldToPixel(anchor.x, anchor.y);
+    // The panel keeps clear of the hint line, which tells the player what to do next.
+    UiRect room{0.0F, 0.0F, width, height};
+    if (editing.HintVisible()) {
+      const UiRect hint = RoadHintBox(0.0F, width, inputs.scale);
+      room.y = hint.y + hint.height + PRICE_PADDING * inputs.scale;
+      room.height = std::max(0.0F, height - room.y);
+    }
+    road.price = LayoutPricePanel(price.PriceItems().size(), at.x / inputs.pixelScale, at.y / inputs.pixelScale, room,
+                                  inputs.scale);
+  }
+  auto button = [&](const roads::RoadPrice::Button& source, RoadButtonFrame& out, std::string_view key,
+                    void (ScreenActions::*tap)()) {
+    out.shown = source.visible;
+    out.clickable = source.clickable;
+    out.rect = RoadButtonRect(source.position, height, inputs.scale);
+    // Buttons on their way home after the panel was hidden are drawn but take no taps: road mode is already over.
+    if (!out.shown || !price.shown) {
+      return;
+    }
+    // A button that cannot be pressed still keeps the tap off the map under it.
+    std::function<void()> action;
+    if (out.clickable) {
+      action = [&actions, tap] { (actions.*tap)(); };
+    }
+    targets.Add(std::string(key), out.rect, std::move(action));
+  };
+  button(price.OkButton(), road.ok, ROAD_OK_KEY, &ScreenActions::TapRoadConfirm);
+  button(price.DeleteButton(), road.remove, ROAD_DELETE_KEY, &ScreenActions::TapRoadDelete);
+  button(price.CancelButton(), road.cancel, ROAD_CANCEL_KEY, &ScreenActions::TapRoadCancel);
+}
+
 }  // namespace
 
 std::string ItemKey(std::string_view build, std::string_view resource, bool input) {
@@ -144,10 +206,12 @@ ScreenFrame BuildScreenFrame(const ScreenInputs& inputs, ScreenActions& actions,
     anchors = {menu->Anchor(MenuElement::RoadButton), menu->Anchor(MenuElement::RoutesButton),
                menu->Anchor(MenuElement::SettingButton), menu->Anchor(MenuElement::GlobalResourcePanel)};
     frame.roadButton = menu->Visible(MenuElement::RoadButton) && inputs.game.roadMode().editing != nullptr;
+    frame.roadButtonActive = frame.roadButton && inputs.game.roadMode().editing->ControlButtonActive();
     frame.routesButton = menu->Visible(MenuElement::RoutesButton);
     frame.settingsButton = menu->Visible(MenuElement::SettingButton) && screens.settings != nullptr;
   }
   frame.menu = LayoutMenu(width, height, inputs.scale, anchors);
+  AddRoadMode(inputs, actions, targets, frame);
   if (frame.roadButton) {
     targets.Add(std::string(ROAD_BUTTON_KEY), frame.menu.road, [&actions] { actions.TapRoadButton(); });
   }
@@ -208,6 +272,24 @@ void GameScreenActions::TapRowDelete(routes::HarvestScrollItem& row) {
 void GameScreenActions::TapRoadButton() {
   if (_game.roadMode().editing != nullptr) {
     _game.roadMode().editing->ClickRoadMode();
+  }
+}
+
+void GameScreenActions::TapRoadConfirm() {
+  if (_game.roadMode().editing != nullptr) {
+    _game.roadMode().editing->ConfirmClick();
+  }
+}
+
+void GameScreenActions::TapRoadDelete() {
+  if (_game.roadMode().editing != nullptr) {
+    _game.roadMode().editing->DeleteClick();
+  }
+}
+
+void GameScreenActions::TapRoadCancel() {
+  if (_game.roadMode().editing != nullptr) {
+    _game.roadMode().editing->CancelClick();
   }
 }
 

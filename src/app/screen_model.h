@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/map_view.h"
+#include "app/road_mode_layout.h"
 #include "app/screen_layout.h"
 #include "app/ui_targets.h"
 
@@ -41,6 +42,9 @@ class ScreenActions {
   virtual void TapRoutesButton() = 0;
   virtual void TapSettingsButton() = 0;
   virtual void TapElectricity() = 0;
+  virtual void TapRoadConfirm() = 0;
+  virtual void TapRoadDelete() = 0;
+  virtual void TapRoadCancel() = 0;
 };
 
 // The target keys scripts aim at.
@@ -67,6 +71,29 @@ struct VehicleChoiceFrame {
   std::vector<std::pair<const routes::HarvestScrollItem*, UiRect>> rows;
 };
 
+// Road mode as it is drawn this frame. The markers are the game's own to move; they are drawn, not tapped.
+struct RoadMarkerFrame {
+  bool shown = false;
+  PixelPoint at;
+  // Its idle bob runs: both markers are placed and this one is not held.
+  bool bobbing = false;
+};
+struct RoadButtonFrame {
+  bool shown = false;
+  bool clickable = false;
+  UiRect rect;
+};
+struct RoadModeFrame {
+  bool grayscale = false;
+  RoadMarkerFrame start;
+  RoadMarkerFrame target;
+  bool priceShown = false;
+  PricePanelGeometry price;
+  RoadButtonFrame ok;
+  RoadButtonFrame remove;
+  RoadButtonFrame cancel;
+};
+
 // The game's own screens laid out for one frame, in window points, with their tap targets registered.
 struct ScreenFrame {
   float scale = 1.0F;
@@ -74,6 +101,9 @@ struct ScreenFrame {
   VehicleChoiceFrame vehicleChoice;
   MenuGeometry menu;
   bool roadButton = false;
+  // The road-mode button shows its active state.
+  bool roadButtonActive = false;
+  RoadModeFrame road;
   bool routesButton = false;
   bool settingsButton = false;
 };
@@ -92,8 +122,9 @@ struct ScreenInputs {
   float scale = 1.0F;
 };
 
-// Lays out the visible building panels, the vehicle choice panel and the menu buttons, and registers what each tap
-// does. Panels that lie wholly outside the window are left out; the vehicle choice panel is registered last, on top.
+// Lays out the visible building panels, road mode, the vehicle choice panel and the menu buttons, and registers what
+// each tap does. Panels that lie wholly outside the window are left out; the vehicle choice panel is registered last,
+// on top.
 ScreenFrame BuildScreenFrame(const ScreenInputs& inputs, ScreenActions& actions, UiTargets& targets);
 
 // The actions on the game's view-models. The routes button also asks for the vehicle list window, which the face
@@ -110,6 +141,9 @@ class GameScreenActions final : public ScreenActions {
   void TapRoutesButton() override;
   void TapSettingsButton() override;
   void TapElectricity() override;
+  void TapRoadConfirm() override;
+  void TapRoadDelete() override;
+  void TapRoadCancel() override;
 
   bool vehicleListRequested = false;
 

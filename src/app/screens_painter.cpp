@@ -14,11 +14,14 @@
 #include "economy/global_resource.h"
 #include "game/game_controller.h"
 #include "game/game_installer.h"
+#include "game/road_mode_parts.h"
 #include "game/scene_screens.h"
 #include "platform/frame_loop.h"
 #include "platform/localization.h"
 #include "platform/preference_store.h"
 #include "roads/road_controller.h"
+#include "roads/road_editing.h"
+#include "roads/road_price.h"
 #include "routes/harvest_scroll_item.h"
 #include "routes/harvest_scroll_view.h"
 #include "shell/hide_menu_ui.h"
@@ -203,6 +206,35 @@ void IconRoutes(ImDrawList* d, ImVec2 c, float r, ImU32 colour) {
   d->AddCircleFilled(V(c.x + r * 0.55F, c.y - r * 0.45F), r * 0.2F, colour);
 }
 
+void IconBin(ImDrawList* d, ImVec2 c, float r, ImU32 colour) {
+  d->AddRectFilled(V(c.x - r * 0.55F, c.y - r * 0.55F), V(c.x + r * 0.55F, c.y - r * 0.4F), colour, r * 0.05F);
+  d->AddRectFilled(V(c.x - r * 0.18F, c.y - r * 0.7F), V(c.x + r * 0.18F, c.y - r * 0.55F), colour);
+  const ImVec2 body[] = {V(c.x - r * 0.45F, c.y - r * 0.3F), V(c.x + r * 0.45F, c.y - r * 0.3F),
+                         V(c.x + r * 0.35F, c.y + r * 0.65F), V(c.x - r * 0.35F, c.y + r * 0.65F)};
+  d->AddConvexPolyFilled(body, 4, colour);
+}
+
+// The start marker: a flag on a pole over a ring on the cell.
+void StartMarker(ImDrawList* d, ImVec2 foot, float r, float lift) {
+  d->AddCircleFilled(foot, r * 0.55F, SHADOW, 20);
+  d->AddCircle(foot, r * 0.55F, GREEN, 20, r * 0.14F);
+  const ImVec2 top{foot.x, foot.y - r * 1.9F - lift};
+  d->AddLine(V(foot.x, foot.y - lift), top, WHITE, r * 0.16F);
+  d->AddTriangleFilled(top, V(top.x + r * 1.1F, top.y + r * 0.4F), V(top.x, top.y + r * 0.8F), GREEN);
+  d->AddTriangle(top, V(top.x + r * 1.1F, top.y + r * 0.4F), V(top.x, top.y + r * 0.8F), WHITE, r * 0.08F);
+}
+
+// The target marker: a pin whose point stands on the cell.
+void TargetMarker(ImDrawList* d, ImVec2 foot, float r, float lift) {
+  d->AddCircleFilled(foot, r * 0.55F, SHADOW, 20);
+  const ImVec2 head{foot.x, foot.y - r * 1.5F - lift};
+  d->AddTriangleFilled(V(foot.x, foot.y - lift), V(head.x - r * 0.6F, head.y + r * 0.3F),
+                       V(head.x + r * 0.6F, head.y + r * 0.3F), ORANGE);
+  d->AddCircleFilled(head, r * 0.7F, ORANGE, 24);
+  d->AddCircle(head, r * 0.7F, WHITE, 24, r * 0.1F);
+  d->AddCircleFilled(head, r * 0.28F, WHITE, 16);
+}
+
 void LevelUpIcon(ImDrawList* d, economy::BuildResourcesPanel::LevelUpIcon icon, ImVec2 c, float r) {
   using Icon = economy::BuildResourcesPanel::LevelUpIcon;
   switch (icon) {
@@ -336,8 +368,9 @@ void ScreensPainter::Paint(game::GameInstaller& game, const ScreenFrame& frame, 
   _overlays.clear();
   _modal = false;
   Panels(frame, time);
+  RoadMode(game, frame, time);
   VehicleChoice(game, frame);
-  Menu(game, frame, time);
+  Menu(frame, time);
   TopBar(game, frame, actions);
   Toasts(game, frame, time);
   Settings(game, frame);
@@ -434,6 +467,100 @@ void ScreensPainter::Panels(const ScreenFrame& frame, double time) {
   (void)unit;
 }
 
+void ScreensPainter::RoadMode(game::GameInstaller& game, const ScreenFrame& frame, double time) {
+  const game::RoadModeParts& parts = game.roadMode();
+  if (parts.editing == nullptr || parts.price == nullptr) {
+    return;
+  }
+  const roads::RoadEditing& editing = *parts.editing;
+  const roads::RoadPrice& price = *parts.price;
+  const RoadModeFrame& road = frame.road;
+  const float s = frame.scale;
+  ImDrawList* d = ImGui::GetBackgroundDrawList();
+
+  const float markerSize = 14.0F * s;
+  auto lift = [&](const RoadMarkerFrame& marker, double phase) {
+    return marker.bobbing ? markerSize * 0.35F * (1.0F + std::sin(static_cast<float>(time * 4.0 + phase))) : 0.0F;
+  };
+  if (road.start.shown) {
+    StartMarker(d, V(road.start.at.x, road.start.at.y), markerSize, lift(road.start, 0.0));
+  }
+  if (road.target.shown) {
+    TargetMarker(d, V(road.target.at.x, road.target.at.y), markerSize, lift(road.target, PI));
+  }
+
+  if (editing.HintVisible() && !editing.HintText().empty()) {
+    const float size = ROAD_HINT_TEXT_SIZE * s;
+    const ImVec2 extent = ImGui::GetFont()->CalcTextSizeA(size, 10000.0F, 0.0F, editing.HintText().c_str());
+    const float windowWidth = ImGui::GetMainViewport()->Size.x;
+    const UiRect box = RoadHintBox(extent.x, windowWidth, s);
+    Card(d, box, PANEL_BG, box.height * 0.5F);
+    CentredText(d, editing.HintText(), V(box.CentreX(), box.CentreY()), size, WHITE);
+  }
+
+  if (road.priceShown) {
+    Card(d, road.price.box, PANEL_BG, 10.0F * s);
+    const auto& items = price.PriceItems();
+    for (std::size_t i = 0; i < items.size() && i < road.price.items.size(); ++i) {
+      const roads::RoadPrice::PriceItem& item = items[i];
+      const UiRect& cell = road.price.items[i];
+      const ImVec2 icon{cell.CentreX(), cell.y + cell.height * 0.36F};
+      Picture(d, _art, item.sprite, icon, cell.height * 0.5F);
+      const roads::RoadPrice::Color c = item.color;
+      CentredText(d, item.text, V(cell.CentreX(), cell.y + cell.height * 0.82F), 16.0F * s,
+                  ToColour(c.r, c.g, c.b, c.a));
+      if (item.color == roads::RoadPrice::RED) {
+        // Short of it: a warning badge on the icon, not only the red count.
+        const ImVec2 badge{cell.x + cell.width - 11.0F * s, cell.y + 9.0F * s};
+        d->AddCircleFilled(badge, 8.0F * s, RED, 16);
+        d->AddCircle(badge, 8.0F * s, WHITE, 16, 1.5F * s);
+        CentredText(d, "!", badge, 14.0F * s, WHITE);
+      }
+    }
+  }
+
+  if (!price.RootActive()) {
+    return;
+  }
+  auto button = [&](const RoadButtonFrame& b, ImU32 colour) {
+    const ImVec2 c{b.rect.CentreX(), b.rect.CentreY()};
+    const float alpha = b.clickable ? 1.0F : 0.55F;
+    d->AddCircleFilled(V(c.x + 2.0F, c.y + 3.0F), b.rect.width * 0.5F, WithAlpha(SHADOW, alpha), 32);
+    d->AddCircleFilled(c, b.rect.width * 0.5F, WithAlpha(b.clickable ? colour : GREY, alpha), 32);
+    d->AddCircle(c, b.rect.width * 0.5F, WithAlpha(WHITE, alpha), 32, 2.5F * s);
+    return c;
+  };
+  const float iconRadius = ROAD_BUTTON_SIZE * s * 0.35F;
+  // Drawn last to first, so that the confirm button, the one nearest the player's thumb, lies on top.
+  if (road.cancel.shown) {
+    IconCross(d, button(road.cancel, ORANGE), iconRadius, WHITE);
+  }
+  if (road.remove.shown) {
+    IconBin(d, button(road.remove, RED), iconRadius, WHITE);
+  }
+  if (road.ok.shown) {
+    using Sprite = roads::RoadPrice::ConfirmSprite;
+    switch (price.OkSprite()) {
+      case Sprite::Ok:
+        IconTick(d, button(road.ok, GREEN), iconRadius, WHITE);
+        break;
+      case Sprite::Upgrade:
+        IconArrowUp(d, button(road.ok, BLUE), iconRadius, WHITE);
+        break;
+      case Sprite::LockLevel:
+        IconLock(d, button(road.ok, GREY), iconRadius, WHITE);
+        break;
+    }
+    if (price.LockLevelVisible() && !price.LockLevelText().empty()) {
+      // The profile level that opens the road level, on a badge at the button's corner.
+      const ImVec2 badge{road.ok.rect.x + road.ok.rect.width * 0.85F, road.ok.rect.y + road.ok.rect.height * 0.85F};
+      d->AddCircleFilled(badge, 12.0F * s, PANEL_BG, 16);
+      d->AddCircle(badge, 12.0F * s, YELLOW, 16, 1.5F * s);
+      CentredText(d, price.LockLevelText(), badge, 15.0F * s, YELLOW);
+    }
+  }
+}
+
 void ScreensPainter::VehicleChoice(game::GameInstaller& game, const ScreenFrame& frame) {
   if (!frame.vehicleChoice.shown) {
     return;
@@ -484,7 +611,7 @@ void ScreensPainter::VehicleChoice(game::GameInstaller& game, const ScreenFrame&
   }
 }
 
-void ScreensPainter::Menu(game::GameInstaller& game, const ScreenFrame& frame, double time) {
+void ScreensPainter::Menu(const ScreenFrame& frame, double time) {
   ImDrawList* d = ImGui::GetBackgroundDrawList();
   auto button = [&](const UiRect& r, ImU32 colour) {
     const ImVec2 c{r.CentreX(), r.CentreY()};
@@ -495,7 +622,7 @@ void ScreensPainter::Menu(game::GameInstaller& game, const ScreenFrame& frame, d
   };
   const float r = 64.0F * frame.scale * 0.5F;
   if (frame.roadButton) {
-    const bool roadMode = game.roadController().RoadMode();
+    const bool roadMode = frame.roadButtonActive;
     const ImVec2 c = button(frame.menu.road, roadMode ? BLUE : ORANGE);
     IconRoad(d, c, r * 0.7F, WHITE, roadMode ? BLUE : ORANGE);
     if (roadMode) {

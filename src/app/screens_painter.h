@@ -20,10 +20,11 @@ class ArtLibrary;
 inline constexpr std::string_view UI_SCALE_KEY = "UiScale";
 inline constexpr std::string_view UI_TEXT_SCALE_KEY = "UiTextScale";
 
-// Draws the game's screens with Dear ImGui from their view-models, each frame: the building panels, the vehicle
-// choice panel, the heads-up menu with its counters and help, toasts, alerts, the settings window and the vehicle
-// list's placeholder. The panels, rows and menu buttons are drawn from the frame's layout, whose targets take their
-// taps; the windows and dialogs are ImGui's own and take theirs directly.
+// Draws the game's screens with Dear ImGui from their view-models, each frame: the building panels, road mode's
+// markers, hint, price panel and buttons, the vehicle choice panel, the heads-up menu with its counters and help,
+// toasts, alerts, the settings window and the vehicle list's placeholder. The panels, rows and menu buttons are drawn
+// from the frame's layout, whose targets take their taps; the windows and dialogs are ImGui's own and take theirs
+// directly.
 class ScreensPainter {
  public:
   ScreensPainter(ArtLibrary& art, const platform::Localization& localization, platform::PreferenceStore& store);
@@ -42,8 +43,9 @@ class ScreensPainter {
  private:
   std::string Text(std::string_view term, std::string_view fallback) const;
   void Panels(const ScreenFrame& frame, double time);
+  void RoadMode(game::GameInstaller& game, const ScreenFrame& frame, double time);
   void VehicleChoice(game::GameInstaller& game, const ScreenFrame& frame);
-  void Menu(game::GameInstaller& game, const ScreenFrame& frame, double time);
+  void Menu(const ScreenFrame& frame, double time);
   void TopBar(game::GameInstaller& game, const ScreenFrame& frame, GameScreenActions& actions);
   void Toasts(game::GameInstaller& game, const ScreenFrame& frame, double time);
   void Alerts(game::GameInstaller& game, const ScreenFrame& frame);

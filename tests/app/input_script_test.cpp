@@ -118,6 +118,33 @@ TEST(InputScriptTest, ScreenTargetsAreTapsOnTheirKeysAndScreenshotsNameTheirFile
   EXPECT_EQ(script.events[5].file, "build/ci-artifacts/map.png");
 }
 
+TEST(InputScriptTest, TapmapAimsAtACellByColumnAndRow) {
+  const InputScript script = ParseInputScript(
+      "1 tapmap 4 -3\n"
+      "2 tapmap +0 12\n"
+      "3 tapmap 4\n"
+      "4 tapmap 4.5 -3\n"
+      "5 tapmap a b\n"
+      "6 tapmap 1 2 3\n"
+      "7 tapmap 100001 0\n"
+      "8 tap map 4.5 -3\n");
+  ASSERT_EQ(script.events.size(), 3U);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(script.events[i].kind, Kind::Tap);
+    ASSERT_TRUE(script.events[i].position.has_value());
+    EXPECT_EQ(script.events[i].position->space, Space::Cell);
+  }
+  EXPECT_EQ(script.events[0].position->x, 4.0F);
+  EXPECT_EQ(script.events[0].position->y, -3.0F);
+  EXPECT_EQ(script.events[1].position->y, 12.0F);
+  // A world position between cells stays the map's own.
+  EXPECT_EQ(script.events[2].position->space, Space::Map);
+  ASSERT_EQ(script.errors.size(), 5U);
+  for (std::size_t i = 0; i < script.errors.size(); ++i) {
+    EXPECT_EQ(script.errors[i].rfind("line " + std::to_string(i + 3) + ": tapmap needs", 0), 0U) << script.errors[i];
+  }
+}
+
 TEST(InputScriptTest, TimeMayRepeatButNotGoBack) {
   const InputScript script = ParseInputScript("1 tap 1 1\n1 tap 2 2\n0.5 tap 3 3\n2 tap 4 4\n");
   ASSERT_EQ(script.errors.size(), 1U);

@@ -14,7 +14,14 @@
 #include "economy/build_resources_item.h"
 #include "economy/level_build.h"
 #include "economy/resource.h"
+#include "economy/storage_build.h"
+#include "game/road_mode_parts.h"
 #include "game/scene_screens.h"
+#include "hexmap/road.h"
+#include "platform/tile_map.h"
+#include "roads/road_controller.h"
+#include "roads/road_editing.h"
+#include "roads/road_price.h"
 #include "routes/harvest.h"
 #include "routes/harvest_scroll_view.h"
 #include "routes/move_controller.h"
@@ -37,6 +44,9 @@ class RecordingActions final : public ScreenActions {
   void TapRoutesButton() override { taps.push_back("routes"); }
   void TapSettingsButton() override { taps.push_back("settings"); }
   void TapElectricity() override { taps.push_back("electricity"); }
+  void TapRoadConfirm() override { taps.push_back("road ok"); }
+  void TapRoadDelete() override { taps.push_back("road delete"); }
+  void TapRoadCancel() override { taps.push_back("road cancel"); }
   std::vector<std::string> taps;
 };
 
@@ -179,6 +189,84 @@ TEST_F(ScreenModelTest, ATapOnADrawnVehicleFindsThatVehicle) {
   EXPECT_EQ(hit.HitVehicle(view.PixelToScreen(middle)), vehicles.front().get());
   EXPECT_EQ(hit.HitVehicle(view.PixelToScreen({middle.x + picture->size.x * 0.3F, middle.y})), vehicles.front().get());
   EXPECT_EQ(hit.HitVehicle(view.PixelToScreen({middle.x + picture->size.x * 1.5F, middle.y})), nullptr);
+}
+
+// Road mode on the open ground east of the road between the storage and the iron mine: three new cells, paid in stone
+// from the central storage.
+class RoadModeScreenTest : public ScreenModelTest {
+ protected:
+  static constexpr hexmap::Cell START{4, -3, 0};
+  static constexpr hexmap::Cell TARGET{6, -3, 0};
+
+  // Enters road mode as the menu's button does and places both markers; the proposal is searched in the background.
+  void Propose(GameScreenActions& actions) {
+    actions.TapRoadButton();
+    roads::RoadEditing& editing = *game.installer->roadMode().editing;
+    editing.TouchDown(START);
+    editing.TouchDown(TARGET);
+    for (int i = 0; i < 200 && game.installer->roadMode().price->PriceItems().empty(); ++i) {
+      game.Step();
+    }
+    // The buttons' move out ends.
+    game.Play(1.0, 0.05F);
+  }
+
+  int32_t StorageStone() const { return game.installer->buildController().GetStorage()->GetResource("Stone")->Count(); }
+
+  bool IsRoad(hexmap::Cell cell) const { return game.installer->roadController().RoadNeighbours().Contains(cell); }
+};
+
+TEST_F(RoadModeScreenTest, TheProposalIsDrawnWithItsMarkersPriceAndButtonsAndConfirmBuildsIt) {
+  GameScreenActions actions(*game.installer);
+  EXPECT_FALSE(Layout(actions).road.grayscale);
+  Propose(actions);
+  ScreenFrame frame = Layout(actions);
+  const RoadModeFrame& road = frame.road;
+  EXPECT_TRUE(road.grayscale);
+  // The markers stand on their cells as the view shows them.
+  const platform::TileMap& map = game.installer->tileMap();
+  for (const auto& [marker, cell] : {std::pair{road.start, START}, std::pair{road.target, TARGET}}) {
+    const platform::MapPoint centre = map.CellToWorld({cell.x, cell.y, 0});
+    const PixelPoint at = view.WorldToPixel(centre.x, centre.y);
+    EXPECT_TRUE(marker.shown);
+    EXPECT_NEAR(marker.at.x, at.x, 1e-2);
+    EXPECT_NEAR(marker.at.y, at.y, 1e-2);
+    EXPECT_TRUE(marker.bobbing);
+  }
+  ASSERT_TRUE(road.priceShown);
+  ASSERT_EQ(road.price.items.size(), 1U);
+  EXPECT_EQ(game.installer->roadMode().price->PriceItems()[0].text, "3/" + std::to_string(StorageStone()));
+  // A new road has nothing to delete.
+  EXPECT_TRUE(targets.Find(ROAD_OK_KEY).has_value());
+  EXPECT_TRUE(targets.Find(ROAD_CANCEL_KEY).has_value());
+  EXPECT_FALSE(targets.Find(ROAD_DELETE_KEY).has_value());
+  EXPECT_FALSE(road.remove.shown);
+  EXPECT_EQ(targets.Find(ROAD_OK_KEY), road.ok.rect);
+
+  const int32_t stone = StorageStone();
+  ASSERT_TRUE(Tap(std::string(ROAD_OK_KEY)));
+  for (const hexmap::Cell cell : {START, hexmap::Cell{5, -3, 0}, TARGET}) {
+    EXPECT_TRUE(IsRoad(cell)) << cell.x << "," << cell.y;
+  }
+  EXPECT_EQ(StorageStone(), stone - 3);
+  frame = Layout(actions);
+  EXPECT_FALSE(frame.road.grayscale);
+  EXPECT_FALSE(frame.road.start.shown);
+  EXPECT_FALSE(frame.road.priceShown);
+  // On their way home the buttons take no taps: a second confirm would pay again.
+  EXPECT_FALSE(targets.Find(ROAD_OK_KEY).has_value());
+}
+
+TEST_F(RoadModeScreenTest, CancelLeavesRoadModeWithoutBuildingOrPaying) {
+  GameScreenActions actions(*game.installer);
+  Propose(actions);
+  Layout(actions);
+  const int32_t stone = StorageStone();
+  ASSERT_TRUE(Tap(std::string(ROAD_CANCEL_KEY)));
+  EXPECT_FALSE(game.installer->roadController().RoadMode());
+  EXPECT_FALSE(IsRoad(START));
+  EXPECT_EQ(StorageStone(), stone);
+  EXPECT_FALSE(Layout(actions).road.grayscale);
 }
 
 }  // namespace
