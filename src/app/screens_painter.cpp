@@ -12,9 +12,11 @@
 #include "economy/build_resources_item.h"
 #include "economy/build_resources_panel.h"
 #include "economy/global_resource.h"
+#include "economy/recording_collaborators.h"
 #include "game/game_controller.h"
 #include "game/game_installer.h"
 #include "game/road_mode_parts.h"
+#include "game/route_parts.h"
 #include "game/scene_screens.h"
 #include "platform/frame_loop.h"
 #include "platform/localization.h"
@@ -375,6 +377,7 @@ void ScreensPainter::Paint(game::GameInstaller& game, const ScreenFrame& frame, 
   Toasts(game, frame, time);
   Settings(game, frame);
   VehicleList(frame, actions);
+  LaterWindows(game, frame);
   Alerts(game, frame);
 }
 
@@ -936,6 +939,33 @@ void ScreensPainter::Settings(game::GameInstaller& game, const ScreenFrame& fram
     case Press::None:
       break;
   }
+}
+
+void ScreensPainter::LaterWindows(game::GameInstaller& game, const ScreenFrame& frame) {
+  // The level-up window and the shop come with later versions of the game; until then their openings are
+  // recorded, and this marks the place where they will show.
+  const auto& levelUps = game.mapCollaborators().levelUpWindow.opened;
+  const int shopOpens = game.routeParts().screens.garageShopOpens;
+  if (levelUps.size() > _levelUpsSeen) {
+    _laterText = "Placeholder: the level-up window for " + levelUps.back() + " comes in a later version of the game.";
+    _levelUpsSeen = levelUps.size();
+  } else if (shopOpens > _shopOpensSeen) {
+    _laterText = "Placeholder: the shop comes in a later version of the game.";
+    _shopOpensSeen = shopOpens;
+  }
+  if (_laterText.empty()) {
+    return;
+  }
+  _modal = true;
+  Dim("##laterdim");
+  BeginCentred("##later", 520.0F * frame.scale);
+  ImGui::PushTextWrapPos(0.0F);
+  ImGui::TextUnformatted(_laterText.c_str());
+  ImGui::PopTextWrapPos();
+  if (ImGui::Button(Text("Settings/Close", "Close").c_str(), V(-1.0F, 0.0F))) {
+    _laterText.clear();
+  }
+  ImGui::End();
 }
 
 void ScreensPainter::VehicleList(const ScreenFrame& frame, GameScreenActions& actions) {

@@ -51,6 +51,7 @@ class ScreensPainter {
   void Alerts(game::GameInstaller& game, const ScreenFrame& frame);
   void Settings(game::GameInstaller& game, const ScreenFrame& frame);
   void VehicleList(const ScreenFrame& frame, GameScreenActions& actions);
+  void LaterWindows(game::GameInstaller& game, const ScreenFrame& frame);
   void KeepOverlay();
 
   ArtLibrary& _art;
@@ -60,6 +61,10 @@ class ScreensPainter {
   float _textSetting = 1.0F;
   std::vector<UiRect> _overlays;
   bool _modal = false;
+  // The openings of the windows still to come that were already shown, and the marked place now on screen.
+  std::size_t _levelUpsSeen = 0;
+  int _shopOpensSeen = 0;
+  std::string _laterText;
 };
 
 }  // namespace quorvale::app
