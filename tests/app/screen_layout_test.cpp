@@ -6,19 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ui_rect_checks.h"
+
 namespace quorvale::app {
 namespace {
 
-bool Inside(const UiRect& inner, const UiRect& outer) {
-  constexpr float E = 1e-3F;
-  return inner.x >= outer.x - E && inner.y >= outer.y - E && inner.x + inner.width <= outer.x + outer.width + E &&
-         inner.y + inner.height <= outer.y + outer.height + E;
-}
-
-bool Overlap(const UiRect& a, const UiRect& b) {
-  constexpr float E = 1e-3F;
-  return a.x < b.x + b.width - E && b.x < a.x + a.width - E && a.y < b.y + b.height - E && b.y < a.y + a.height - E;
-}
+using layout_checks::Inside;
+using layout_checks::Overlap;
 
 TEST(ScreenLayoutTest, PanelPartsStayInsideTheBoxOverTheAnchorWithoutOverlapping) {
   struct Case {
