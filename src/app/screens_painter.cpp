@@ -9,6 +9,7 @@
 
 #include "app/art_library.h"
 #include "economy/build.h"
+#include "economy/build_controller.h"
 #include "economy/build_resources_item.h"
 #include "economy/build_resources_panel.h"
 #include "economy/global_resource.h"
@@ -947,7 +948,9 @@ void ScreensPainter::LaterWindows(game::GameInstaller& game, const ScreenFrame& 
   const auto& levelUps = game.mapCollaborators().levelUpWindow.opened;
   const int shopOpens = game.routeParts().screens.garageShopOpens;
   if (levelUps.size() > _levelUpsSeen) {
-    _laterText = "Placeholder: the level-up window for " + levelUps.back() + " comes in a later version of the game.";
+    const economy::Build* build = game.buildController().GetBuild(levelUps.back());
+    const std::string title = build != nullptr ? _localization.Get(build->Title()) : levelUps.back();
+    _laterText = "Placeholder: the level-up window for " + title + " comes in a later version of the game.";
     _levelUpsSeen = levelUps.size();
   } else if (shopOpens > _shopOpensSeen) {
     _laterText = "Placeholder: the shop comes in a later version of the game.";
