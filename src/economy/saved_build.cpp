@@ -17,6 +17,7 @@
 #include "economy/power_station_build.h"
 #include "economy/storage_build.h"
 #include "economy/storage_level_build.h"
+#include "hexmap/stored_cell.h"
 
 namespace quorvale::economy {
 
@@ -111,24 +112,6 @@ void ReadMember(const json::Json& entry, std::string_view key, T& target, Getter
   log::Warn("{}: building \"{}\" has \"{}\" of the wrong type, default kept", what, name, key);
 }
 
-std::optional<hexmap::Cell> ReadCell(const json::Json& value) {
-  if (!value.is_object()) {
-    return std::nullopt;
-  }
-  hexmap::Cell cell;
-  for (auto [key, target] : {std::pair{"x", &cell.x}, std::pair{"y", &cell.y}, std::pair{"z", &cell.z}}) {
-    if (!value.contains(key)) {
-      continue;
-    }
-    auto coordinate = json::GetInt(value, key);
-    if (!coordinate) {
-      return std::nullopt;
-    }
-    *target = *coordinate;
-  }
-  return cell;
-}
-
 std::optional<hexmap::WorldPos> ReadWorldPos(const json::Json& value) {
   if (!value.is_object()) {
     return std::nullopt;
@@ -189,14 +172,14 @@ std::optional<SavedBuild> ReadSavedBuild(const json::Json& entry, std::string_vi
     }
   }
 
-  ReadObjectMember(entry, "EntrancePosition", saved.entrancePosition, ReadCell, what, saved.name);
-  ReadObjectMember(entry, "Position", saved.position, ReadCell, what, saved.name);
+  ReadObjectMember(entry, "EntrancePosition", saved.entrancePosition, hexmap::ReadStoredCell, what, saved.name);
+  ReadObjectMember(entry, "Position", saved.position, hexmap::ReadStoredCell, what, saved.name);
   ReadObjectMember(entry, "PositionWorld", saved.positionWorld, ReadWorldPos, what, saved.name);
   if (entry.contains("Positions")) {
     const json::Json& positions = entry.at("Positions");
     if (positions.is_array()) {
       for (const auto& value : positions) {
-        if (auto cell = ReadCell(value)) {
+        if (auto cell = hexmap::ReadStoredCell(value)) {
           saved.positions.push_back(*cell);
         } else {
           log::Warn("{}: building \"{}\" has an unreadable cell in \"Positions\", skipped", what, saved.name);

@@ -6,6 +6,7 @@
 
 #include "base/json.h"
 #include "base/log.h"
+#include "hexmap/stored_cell.h"
 
 namespace quorvale::hexmap {
 
@@ -173,25 +174,6 @@ namespace {
 
 using json::Json;
 
-// A stored cell: an object whose "x", "y", "z" are 32-bit integers when present (missing ones read as 0).
-std::optional<Cell> ReadCell(const Json& value) {
-  if (!value.is_object()) {
-    return std::nullopt;
-  }
-  Cell cell;
-  for (auto [key, target] : {std::pair{"x", &cell.x}, std::pair{"y", &cell.y}, std::pair{"z", &cell.z}}) {
-    if (!value.contains(key)) {
-      continue;
-    }
-    const auto read = json::GetInt(value, key);
-    if (!read) {
-      return std::nullopt;
-    }
-    *target = *read;
-  }
-  return cell;
-}
-
 Json CellToJson(Cell cell) {
   Json value = Json::object();
   value["x"] = cell.x;
@@ -212,7 +194,7 @@ Road ReadRoad(const Json& value, ReadProblems& problems) {
   if (auto it = value.find("Neighbors"); it != value.end()) {
     if (it->is_array()) {
       for (const Json& item : *it) {
-        const auto neighbor = ReadCell(item);
+        const auto neighbor = ReadStoredCell(item);
         if (!neighbor || std::find(road.Neighbors.begin(), road.Neighbors.end(), *neighbor) != road.Neighbors.end()) {
           ++problems.droppedNeighbors;
           continue;
@@ -267,7 +249,7 @@ std::optional<RoadTable> RoadTableFromJson(std::string_view text) {
       ++problems.skippedElements;
       continue;
     }
-    const auto cell = ReadCell(*key);
+    const auto cell = ReadStoredCell(*key);
     if (!cell) {
       ++problems.skippedElements;
       continue;

@@ -9,6 +9,7 @@
 #include "base/log.h"
 #include "economy/resource_json.h"
 #include "economy/saved_build.h"
+#include "hexmap/stored_cell.h"
 
 namespace quorvale::routes {
 
@@ -63,28 +64,9 @@ std::optional<std::string> ReadTerm(const Json& entry, std::string_view key) {
   return found == entry.end() ? std::nullopt : json::GetString(*found, "mTerm");
 }
 
-// Coordinates left out are 0, as the buildings' reader takes them.
-std::optional<hexmap::Cell> ReadCell(const Json& value) {
-  if (!value.is_object()) {
-    return std::nullopt;
-  }
-  hexmap::Cell cell;
-  for (auto [key, target] : {std::pair{"x", &cell.x}, std::pair{"y", &cell.y}, std::pair{"z", &cell.z}}) {
-    if (!value.contains(key)) {
-      continue;
-    }
-    const auto coordinate = json::GetInt(value, key);
-    if (!coordinate) {
-      return std::nullopt;
-    }
-    *target = *coordinate;
-  }
-  return cell;
-}
-
 std::optional<hexmap::Cell> ReadBuildPosition(const Json& build) {
   const auto position = build.is_object() ? build.find("Position") : build.end();
-  return build.is_object() && position != build.end() ? ReadCell(*position) : std::nullopt;
+  return build.is_object() && position != build.end() ? hexmap::ReadStoredCell(*position) : std::nullopt;
 }
 
 std::optional<std::string> ReadResourceName(const Json& resource) {

@@ -146,6 +146,7 @@ TEST(RoadRecordTest, UnreadableTextsAreMissingAndDamagedEntriesAreSkipped) {
       {"Key": "1,1", "Value": {}},
       {"Key": {"x": "1", "y": 1}, "Value": {}},
       {"Key": {"x": 9999999999, "y": 1}, "Value": {}},
+      {"Key": {"x": 2000000, "y": 1}, "Value": {}},
       {"Key": {"x": 0, "y": 0, "z": 0},
        "Value": {"Neighbors": [{"x": 1, "y": 0, "z": 0}, {"x": 1, "y": 0}, 3, {"y": "a"}, {"x": -1, "y": 0}],
                  "Level": 0, "Tie": 1, "Lamp": true, "Extra": [1, 2]}},
@@ -164,7 +165,7 @@ TEST(RoadRecordTest, UnreadableTextsAreMissingAndDamagedEntriesAreSkipped) {
   EXPECT_EQ(next->Level, 1);
   EXPECT_TRUE(next->Tie);
   EXPECT_FALSE(next->Lamp);
-  EXPECT_TRUE(capture.Contains("skipped 10 unreadable entries"));
+  EXPECT_TRUE(capture.Contains("skipped 11 unreadable entries"));
 
   // The first (0,0) on its own: duplicates and unreadable neighbours dropped, wrong flag types defaulted, and the
   // stored level kept as written (raising a 0 is the loader's business).
