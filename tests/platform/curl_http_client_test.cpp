@@ -330,12 +330,11 @@ TEST(CurlHttpClient, TimeOutsEndRequestsThatNeverGetAnAnswer) {
     const char* name;
     LoopbackServer::Mode mode;
     const char* scheme;
-    const char* error;
   };
   // https: the TLS handshake is part of connecting, so a peer that accepts and stays silent hits the connect
   // time-out; http: connected at once, the request is read and never answered, so the whole-request time-out ends it.
-  for (const Case& c : {Case{"handshake never answered", LoopbackServer::Mode::AcceptAndHold, "https", "timeout"},
-                        Case{"request never answered", LoopbackServer::Mode::Answer, "http", "timed out"}}) {
+  for (const Case& c : {Case{"handshake never answered", LoopbackServer::Mode::AcceptAndHold, "https"},
+                        Case{"request never answered", LoopbackServer::Mode::Answer, "http"}}) {
     SCOPED_TRACE(c.name);
     LoopbackServer server([](const LoopbackServer::Received&) { return std::nullopt; }, c.mode);
     CurlHttpClient client(settings);
@@ -344,7 +343,11 @@ TEST(CurlHttpClient, TimeOutsEndRequestsThatNeverGetAnAnswer) {
     const auto elapsed = SteadyClock::now() - start;
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(result->Answered());
-    EXPECT_NE(result->error.find(c.error), std::string::npos) << result->error;
+    // curl words the same time-out differently by the phase it was in when the limit struck ("SSL connection
+    // timeout", "Connection timed out after …"), and a loaded machine may still be connecting when it strikes.
+    const bool timedOut =
+        result->error.find("timeout") != std::string::npos || result->error.find("timed out") != std::string::npos;
+    EXPECT_TRUE(timedOut) << result->error;
     EXPECT_GE(elapsed, 250ms);
     EXPECT_LT(elapsed, 3s);
   }
