@@ -242,21 +242,6 @@ void RouteController::CreateRoadDialog(economy::Build& from, economy::Build& to)
   });
 }
 
-void RouteController::RemoveMoveController(MoveController* controller) {
-  auto found = std::find_if(_moveControllers.begin(), _moveControllers.end(),
-                            [controller](const auto& owned) { return owned.get() == controller; });
-  if (found == _moveControllers.end()) {
-    return;
-  }
-  controller->MarkRemoved();
-  // While the vehicles are being driven the object may be the one driving: it is freed after the drive.
-  _finished.push_back(std::move(*found));
-  _moveControllers.erase(found);
-  if (!_driving) {
-    _finished.clear();
-  }
-}
-
 void RouteController::DeleteRoute(MoveController* harvestObject) {
   if (harvestObject == nullptr || harvestObject->Removed()) {
     return;
@@ -266,15 +251,19 @@ void RouteController::DeleteRoute(MoveController* harvestObject) {
   }
   Harvest& harvest = harvestObject->GetHarvest();
   _world.people.Remove(harvest.Colonists());
-  // Kept alive until the notification below has been raised with it.
-  const bool driving = _driving;
-  _driving = true;
-  RemoveMoveController(harvestObject);
-  harvest.DeleteRoute();
-  OnDeleteHarvest.Emit(*harvestObject);
-  _driving = driving;
-  if (!_driving) {
-    _finished.clear();
+  auto found = std::find_if(_moveControllers.begin(), _moveControllers.end(),
+                            [harvestObject](const auto& owned) { return owned.get() == harvestObject; });
+  if (found != _moveControllers.end()) {
+    harvestObject->MarkRemoved();
+    // Kept alive until the notification below has been raised with it (its listeners may take other vehicles off
+    // too), and while the vehicles are being driven (the object may be the one driving) until the drive is over.
+    _finished.push_back(std::move(*found));
+    _moveControllers.erase(found);
+  }
+  {
+    const FinishedHold hold(*this);
+    harvest.DeleteRoute();
+    OnDeleteHarvest.Emit(*harvestObject);
   }
   _collaborators.screens.ShowRoutes();
 }
@@ -546,14 +535,12 @@ void RouteController::UpdateVehicles(float deltaTime) {
   for (const auto& controller : _moveControllers) {
     _driveOrder.push_back(controller.get());
   }
-  _driving = true;
+  const FinishedHold hold(*this);
   for (MoveController* controller : _driveOrder) {
     if (!controller->Removed()) {
       controller->Update(deltaTime, gameTime);
     }
   }
-  _driving = false;
-  _finished.clear();
 }
 
 // ---- Game lifecycle
@@ -575,7 +562,7 @@ void RouteController::StopAllRoutes() {
   for (const auto& controller : _moveControllers) {
     controller->MarkRemoved();
   }
-  if (_driving) {
+  if (_finishedHolds > 0) {
     std::move(_moveControllers.begin(), _moveControllers.end(), std::back_inserter(_finished));
   }
   _moveControllers.clear();
@@ -585,19 +572,25 @@ void RouteController::StopAllRoutes() {
   }
 }
 
-void RouteController::NewGame() {
-  StopAllRoutes();
-  _harvests.clear();
+HarvestList RouteController::StartingHarvests() const {
+  HarvestList harvests;
   for (std::string_view name : {Harvest::NAME_LOOSE, Harvest::NAME_SOLID, Harvest::NAME_LIQUID}) {
     const Harvest* record = FindCatalogueRecord(name);
     if (record == nullptr) {
-      log::Error("New game: the vehicle catalogue has no {}", name);
+      log::Error("The vehicle catalogue has no {} for the starting vehicles", name);
       continue;
     }
     for (int copy = 0; copy < 2; ++copy) {
-      _harvests.push_back(record->Clone(&_harvestLevels));
+      harvests.push_back(record->Clone(&_harvestLevels));
     }
   }
+  return harvests;
+}
+
+void RouteController::NewGame() {
+  StopAllRoutes();
+  _harvests.clear();
+  _harvests = StartingHarvests();
   _routeSpeedsCount = 0;
   SaveHarvests();
 }
@@ -608,13 +601,7 @@ void RouteController::ReadHarvests(std::string_view text) {
     // The player keeps the buildings and the level; without vehicles there would be no way on, so the starting
     // vehicles take the place of the unreadable list.
     log::Error("Stored harvests are unreadable; the starting vehicles replace them");
-    _harvests.clear();
-    for (std::string_view name : {Harvest::NAME_LOOSE, Harvest::NAME_SOLID, Harvest::NAME_LIQUID}) {
-      if (const Harvest* record = FindCatalogueRecord(name)) {
-        _harvests.push_back(record->Clone(&_harvestLevels));
-        _harvests.push_back(record->Clone(&_harvestLevels));
-      }
-    }
+    _harvests = StartingHarvests();
     return;
   }
   auto findBuild = [this](const std::optional<hexmap::Cell>& position) -> economy::Build* {

@@ -206,11 +206,12 @@ class RouteController final : public roads::VehicleSelection {
  private:
   const Harvest* FindCatalogueRecord(std::string_view name) const;
   const Harvest* FindCatalogueRecord(economy::ResourceType type) const;
+  // Two of each of "Loose", "Solid" and "Liquid", as a new game starts.
+  HarvestList StartingHarvests() const;
   RouteSpeed* FindRouteSpeed(std::string_view resource, std::string_view from, std::string_view to) const;
   // Matching records; more than one is a lookup failure.
   float LookUpRouteSpeed(std::string_view resource, std::string_view from, std::string_view to) const;
   void DeleteRouteSpeed(std::string_view resource, std::string_view from, std::string_view to);
-  void RemoveMoveController(MoveController* controller);
   void ConnectGarage();
   void ReadHarvests(std::string_view text);
   void OnRoadUpdated();
@@ -224,10 +225,22 @@ class RouteController final : public roads::VehicleSelection {
   HarvestLevelTable _harvestLevels;
   HarvestList _harvests;
   std::vector<std::unique_ptr<MoveController>> _moveControllers;
-  // Controllers taken off the road while the vehicles were being driven; freed after the frame's drive.
+  // Controllers taken off the road while they may still be in use; freed when no FinishedHold is left.
   std::vector<std::unique_ptr<MoveController>> _finished;
   std::vector<MoveController*> _driveOrder;
-  bool _driving = false;
+  int _finishedHolds = 0;
+  // While one lives, controllers taken off the road stay allocated; the last one to go frees them.
+  struct FinishedHold {
+    explicit FinishedHold(RouteController& routes) : _routes(routes) { ++_routes._finishedHolds; }
+    ~FinishedHold() {
+      if (--_routes._finishedHolds == 0) {
+        _routes._finished.clear();
+      }
+    }
+    FinishedHold(const FinishedHold&) = delete;
+    FinishedHold& operator=(const FinishedHold&) = delete;
+    RouteController& _routes;
+  };
   mutable std::vector<RouteSpeed> _routeSpeeds;
   int32_t _routeSpeedsCount = 0;
   MoveController* _selectedHarvest = nullptr;

@@ -67,20 +67,7 @@ class SelectionTest : public ::testing::Test {
   }
 
   void LayMainRoad() {
-    hexmap::RoadTable table;
-    auto link = [&table](Cell from, Cell to) { table.GetOrAdd(from).Neighbors.push_back(to); };
-    int xMin = 1 << 20;
-    int xMax = -(1 << 20);
-    for (const auto& build : builds->Builds()) {
-      link(build->EntrancePosition(), build->RoadPosition());
-      link(build->RoadPosition(), build->EntrancePosition());
-      xMin = std::min(xMin, build->RoadPosition().x);
-      xMax = std::max(xMax, build->RoadPosition().x);
-    }
-    for (int x = xMin; x < xMax; ++x) {
-      link({x, kRoadRow, 0}, {x + 1, kRoadRow, 0});
-      link({x + 1, kRoadRow, 0}, {x, kRoadRow, 0});
-    }
+    const hexmap::RoadTable table = MainRoadTable(*builds);
     store.SetString(roads::RoadController::SAVE_KEY, hexmap::RoadTableToJson(table));
     roads->LoadRoads();
   }

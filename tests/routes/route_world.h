@@ -185,6 +185,32 @@ class CountingStore final : public platform::PreferenceStore {
 // A small map built in code: six buildings in a row joined by one straight road on row 3, the route controller with
 // a five-vehicle catalogue and a two-level table, and the frame loop on a manual clock so that game time and Epoch
 // move together.
+// The small map's road: each building's entrance linked to its road cell, and a straight road on row kRoadRow
+// between the outermost road cells.
+inline hexmap::RoadTable MainRoadTable(const economy::BuildController& builds) {
+  hexmap::RoadTable table;
+  auto link = [&table](Cell from, Cell to) {
+    auto& neighbors = table.GetOrAdd(from).Neighbors;
+    if (std::find(neighbors.begin(), neighbors.end(), to) == neighbors.end()) {
+      neighbors.push_back(to);
+    }
+  };
+  int xMin = 1 << 20;
+  int xMax = -(1 << 20);
+  for (const auto& build : builds.Builds()) {
+    EXPECT_EQ(build->RoadPosition().y, kRoadRow) << build->Name();
+    link(build->EntrancePosition(), build->RoadPosition());
+    link(build->RoadPosition(), build->EntrancePosition());
+    xMin = std::min(xMin, build->RoadPosition().x);
+    xMax = std::max(xMax, build->RoadPosition().x);
+  }
+  for (int x = xMin; x < xMax; ++x) {
+    link({x, kRoadRow, 0}, {x + 1, kRoadRow, 0});
+    link({x + 1, kRoadRow, 0}, {x, kRoadRow, 0});
+  }
+  return table;
+}
+
 class RouteWorld {
  public:
   static constexpr double START_UNIX_SECONDS = 1'800'000'000.0;
@@ -325,26 +351,7 @@ class RouteWorld {
 
   // Each building's entrance and road cell, and the straight road on row 3 between the outermost road cells.
   void LayMainRoad() {
-    hexmap::RoadTable table;
-    auto link = [&table](Cell from, Cell to) {
-      auto& neighbors = table.GetOrAdd(from).Neighbors;
-      if (std::find(neighbors.begin(), neighbors.end(), to) == neighbors.end()) {
-        neighbors.push_back(to);
-      }
-    };
-    int xMin = 1 << 20;
-    int xMax = -(1 << 20);
-    for (const auto& build : builds->Builds()) {
-      EXPECT_EQ(build->RoadPosition().y, kRoadRow) << build->Name();
-      link(build->EntrancePosition(), build->RoadPosition());
-      link(build->RoadPosition(), build->EntrancePosition());
-      xMin = std::min(xMin, build->RoadPosition().x);
-      xMax = std::max(xMax, build->RoadPosition().x);
-    }
-    for (int x = xMin; x < xMax; ++x) {
-      link({x, kRoadRow, 0}, {x + 1, kRoadRow, 0});
-      link({x + 1, kRoadRow, 0}, {x, kRoadRow, 0});
-    }
+    hexmap::RoadTable table = MainRoadTable(*builds);
     if (_options.roadLevel) {
       for (auto& [cell, road] : table) {
         road.Level = _options.roadLevel(cell);
