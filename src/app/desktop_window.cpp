@@ -27,6 +27,7 @@
 #include "roads/road_editing.h"
 #include "routes/move_controller.h"
 #include "routes/route_controller.h"
+#include "shell/settings_view.h"
 
 namespace quorvale::app {
 
@@ -136,6 +137,11 @@ PixelPoint DesktopWindow::FromWindow(float x, float y) const {
   return {x * _pixelScale, y * _pixelScale};
 }
 
+PixelPoint DesktopWindow::EventPixel(float x, float y) const {
+  // A script's event carries whole window points; the script meant the exact pixel.
+  return _playingScript ? _scriptAt : FromWindow(x, y);
+}
+
 void DesktopWindow::UpdateViewport() {
   int outputWidth = 0;
   int outputHeight = 0;
@@ -147,14 +153,18 @@ void DesktopWindow::UpdateViewport() {
   _view.SetViewport(static_cast<float>(outputWidth), static_cast<float>(outputHeight));
 }
 
-void DesktopWindow::BeginFrame(platform::FrameRunner& frames, float deltaTime) {
+bool DesktopWindow::BeginFrame(platform::FrameRunner& frames, float deltaTime) {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     HandleEvent(event, frames);
   }
   if (_game != nullptr) {
+    // The script's clock is the player's: it runs on while the window is minimised, or nothing could restore it.
     _sceneTime += deltaTime;
     PlayScript(frames);
+  }
+  if (_minimised) {
+    return false;
   }
   UpdateViewport();
   const float windowHeight = _view.ViewportHeight() / _pixelScale;
@@ -166,6 +176,72 @@ void DesktopWindow::BeginFrame(platform::FrameRunner& frames, float deltaTime) {
                    _pixelScale);
   _pointer.interfaceFocus = _hud->WantsPointer() || ScreensTakePointer(_pointerPixel);
   _pointer.MoveTo(_view.PixelToScreen(_pointerPixel));
+  return true;
+}
+
+void DesktopWindow::Escape(platform::FrameRunner& frames) {
+  if (_game == nullptr || _painter == nullptr || _actions == nullptr) {
+    // Nothing to close before the main scene: Escape leaves, as the window's close button does.
+    frames.RequestQuit();
+    return;
+  }
+  if (!_painter->CloseTopmost(*_game, *_actions)) {
+    // With nothing open, the settings, whose Quit button is the way out.
+    _actions->TapSettingsButton();
+  }
+}
+
+void DesktopWindow::ToggleSettings() {
+  if (_game == nullptr || _actions == nullptr) {
+    return;
+  }
+  shell::SettingsView* settings = _game->screens().settings.get();
+  if (settings != nullptr && settings->Active()) {
+    settings->Hide();
+  } else {
+    // The settings (the interface's size among them) also before the menu shows their button.
+    _actions->TapSettingsButton();
+  }
+}
+
+void DesktopWindow::SendScriptEvent(SDL_Event& event, PixelPoint at, platform::FrameRunner& frames) {
+  const PixelPoint point{at.x / _pixelScale, at.y / _pixelScale};
+  switch (event.type) {
+    case SDL_MOUSEMOTION:
+      event.motion.x = static_cast<int32_t>(std::lround(point.x));
+      event.motion.y = static_cast<int32_t>(std::lround(point.y));
+      event.motion.state = _pointerDown ? SDL_BUTTON_LMASK : 0;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      event.button.button = SDL_BUTTON_LEFT;
+      event.button.state = event.type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      event.button.clicks = 1;
+      event.button.x = static_cast<int32_t>(std::lround(point.x));
+      event.button.y = static_cast<int32_t>(std::lround(point.y));
+      break;
+    default:
+      break;
+  }
+  event.common.timestamp = SDL_GetTicks();
+  _scriptAt = at;
+  _playingScript = true;
+  HandleEvent(event, frames);
+  _playingScript = false;
+}
+
+void DesktopWindow::ScriptPointer(uint32_t type, PixelPoint at, platform::FrameRunner& frames) {
+  SDL_Event event{};
+  event.type = type;
+  SendScriptEvent(event, at, frames);
+}
+
+void DesktopWindow::ScriptWindowEvent(uint8_t windowEvent, platform::FrameRunner& frames) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = windowEvent;
+  event.window.windowID = SDL_GetWindowID(_window);
+  SendScriptEvent(event, _pointerPixel, frames);
 }
 
 void DesktopWindow::HandleEvent(const SDL_Event& event, platform::FrameRunner& frames) {
@@ -175,21 +251,30 @@ void DesktopWindow::HandleEvent(const SDL_Event& event, platform::FrameRunner& f
       frames.RequestQuit();
       break;
     case SDL_KEYDOWN:
-      // The back key of a phone; on the desktop, Escape.
-      if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
+      if (event.key.keysym.sym == SDLK_AC_BACK) {
+        // A phone's back key leaves the game.
         frames.RequestQuit();
-      } else if (event.key.keysym.sym == SDLK_F10 && _actions != nullptr) {
-        // The settings (the interface's size among them) also before the menu shows their button.
-        _actions->TapSettingsButton();
+      } else if (event.key.keysym.sym == SDLK_ESCAPE) {
+        Escape(frames);
+      } else if (event.key.keysym.sym == SDLK_F10) {
+        ToggleSettings();
       } else if (event.key.keysym.sym == SDLK_r && _actions != nullptr) {
         // Road mode from the keyboard, also before the exploration lab brings its button.
         _actions->TapRoadButton();
       }
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        frames.RaiseAppEvent(platform::AppEvent::FocusLost);
-      } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+      // Keyboard focus moving to another window is no background on a desktop: the game plays on in view, and
+      // crediting the time "away" would pay again for what it just played. Minimising is the background.
+      if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && !_minimised) {
+        _minimised = true;
+        log::Info("Window minimised: the game stops until it is restored");
+        frames.RaiseAppEvent(platform::AppEvent::Paused);
+      } else if ((event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_MAXIMIZED) &&
+                 _minimised) {
+        _minimised = false;
+        log::Info("Window restored: the time away is caught up");
+        frames.RaiseAppEvent(platform::AppEvent::Resumed);
         frames.RaiseAppEvent(platform::AppEvent::FocusGained);
       }
       break;
@@ -205,36 +290,36 @@ void DesktopWindow::HandleEvent(const SDL_Event& event, platform::FrameRunner& f
       _art->Clear();
       break;
     case SDL_MOUSEBUTTONDOWN:
-      if (event.button.button == SDL_BUTTON_LEFT && !ScriptOwnsPointer()) {
-        PointerDown(FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+      if (event.button.button == SDL_BUTTON_LEFT && !IgnoresPointer()) {
+        PointerDown(EventPixel(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
       }
       break;
     case SDL_MOUSEBUTTONUP:
-      if (event.button.button == SDL_BUTTON_LEFT && !ScriptOwnsPointer()) {
-        PointerMove(FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+      if (event.button.button == SDL_BUTTON_LEFT && !IgnoresPointer()) {
+        PointerMove(EventPixel(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
         PointerUp();
       }
       break;
     case SDL_MOUSEMOTION:
-      if (ScriptOwnsPointer()) {
+      if (IgnoresPointer()) {
         break;
       }
-      PointerMove(FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+      PointerMove(EventPixel(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
       break;
     case SDL_MOUSEWHEEL: {
-      if (ScriptOwnsPointer()) {
+      if (IgnoresPointer()) {
         break;
       }
       int x = 0;
       int y = 0;
       SDL_GetMouseState(&x, &y);
-      Wheel(event.wheel.preciseY, FromWindow(static_cast<float>(x), static_cast<float>(y)));
+      Wheel(event.wheel.preciseY, EventPixel(static_cast<float>(x), static_cast<float>(y)));
       break;
     }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      if (ScriptOwnsPointer()) {
+      if (IgnoresPointer()) {
         break;
       }
       const PixelPoint at{event.tfinger.x * _view.ViewportWidth(), event.tfinger.y * _view.ViewportHeight()};
@@ -350,7 +435,7 @@ void DesktopWindow::PlayScript(platform::FrameRunner& frames) {
   // A tap's release comes one frame after its press, so the game sees a press, then a short release.
   if (_releaseNextFrame) {
     _releaseNextFrame = false;
-    PointerUp();
+    ScriptPointer(SDL_MOUSEBUTTONUP, _pointerPixel, frames);
   }
   while (_scriptNext < _script.size() && _script[_scriptNext].time <= _sceneTime) {
     const ScriptEvent& event = _script[_scriptNext++];
@@ -360,39 +445,45 @@ void DesktopWindow::PlayScript(platform::FrameRunner& frames) {
         if (!at) {
           break;
         }
-        PointerMove(*at);
-        PointerDown(*at);
+        ScriptPointer(SDL_MOUSEMOTION, *at, frames);
+        ScriptPointer(SDL_MOUSEBUTTONDOWN, *at, frames);
         _releaseNextFrame = true;
         // The rest of the script waits for the release.
         return;
       }
       case Kind::Press:
         if (const auto at = ScriptPixel(*event.position, event.line)) {
-          PointerMove(*at);
-          PointerDown(*at);
+          ScriptPointer(SDL_MOUSEMOTION, *at, frames);
+          ScriptPointer(SDL_MOUSEBUTTONDOWN, *at, frames);
         }
         break;
       case Kind::Drag:
         if (const auto at = ScriptPixel(*event.position, event.line)) {
-          PointerMove(*at);
+          ScriptPointer(SDL_MOUSEMOTION, *at, frames);
         }
         break;
       case Kind::Release:
         if (event.position) {
           if (const auto at = ScriptPixel(*event.position, event.line)) {
-            PointerMove(*at);
+            ScriptPointer(SDL_MOUSEMOTION, *at, frames);
           }
         }
-        PointerUp();
+        ScriptPointer(SDL_MOUSEBUTTONUP, _pointerPixel, frames);
         break;
-      case Kind::Wheel:
+      case Kind::Wheel: {
         if (event.position) {
           if (const auto at = ScriptPixel(*event.position, event.line)) {
-            PointerMove(*at);
+            ScriptPointer(SDL_MOUSEMOTION, *at, frames);
           }
         }
-        Wheel(event.wheel, _pointerPixel);
+        SDL_Event wheel{};
+        wheel.type = SDL_MOUSEWHEEL;
+        wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        wheel.wheel.preciseY = event.wheel;
+        wheel.wheel.y = static_cast<int32_t>(event.wheel);
+        SendScriptEvent(wheel, _pointerPixel, frames);
         break;
+      }
       case Kind::Screenshot:
         _pendingShot = event.file;
         break;
@@ -413,10 +504,16 @@ void DesktopWindow::PlayScript(platform::FrameRunner& frames) {
         break;
       }
       case Kind::FocusLost:
-        frames.RaiseAppEvent(platform::AppEvent::FocusLost);
+        ScriptWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST, frames);
         break;
       case Kind::FocusGained:
-        frames.RaiseAppEvent(platform::AppEvent::FocusGained);
+        ScriptWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED, frames);
+        break;
+      case Kind::Minimize:
+        ScriptWindowEvent(SDL_WINDOWEVENT_MINIMIZED, frames);
+        break;
+      case Kind::Restore:
+        ScriptWindowEvent(SDL_WINDOWEVENT_RESTORED, frames);
         break;
       case Kind::Quit:
         frames.RequestQuit();
@@ -472,7 +569,7 @@ void DesktopWindow::EndFrame(float deltaTime) {
     _hud->Labels(_items, _pixelScale);
     _targets.Clear();
     const ScreenFrame screens = BuildScreenFrame({*_game, _view, _pixelScale, _uiScale}, *_actions, _targets);
-    _painter->Paint(*_game, screens, *_actions, _game->screens().platform.frameLoop.Time());
+    _painter->Paint(*_game, screens, *_actions, _targets, _game->screens().platform.frameLoop.Time());
   } else {
     _items.clear();
     _mapRenderer->Draw(_items);

@@ -56,10 +56,12 @@ class DesktopWindow {
   // The main scene's game, drawn and driven from now on; null for the loading scene.
   void ShowGame(game::GameInstaller* game);
 
-  // Before the game's frame: window events and the script's due events, then the interface frame's start.
-  void BeginFrame(platform::FrameRunner& frames, float deltaTime);
+  // Before the game's frame: window events and the script's due events, then the interface frame's start. False while
+  // the window is minimised: the game does not run then, and nothing is drawn (EndFrame is not called).
+  bool BeginFrame(platform::FrameRunner& frames, float deltaTime);
   // After it: the camera, the map, the interface, and the picture on the screen.
   void EndFrame(float deltaTime);
+  bool Minimised() const { return _minimised; }
 
   // The last frame as a PNG; false (logged) when there is none or it cannot be written.
   bool SaveLastFrame(const std::filesystem::path& file) const;
@@ -76,7 +78,16 @@ class DesktopWindow {
   // A script drives the pointer alone: the real one would move it behind the script's back (grabbing the mouse
   // while a button is down makes the system report where the real pointer is).
   bool ScriptOwnsPointer() const { return !_script.empty(); }
+  bool IgnoresPointer() const { return ScriptOwnsPointer() && !_playingScript; }
   void PlayScript(platform::FrameRunner& frames);
+  // A script's input is made into the window's own events and handled like a mouse's or the system's, ImGui
+  // included, so that a script proves what a player's mouse would do. `at` is in drawing pixels.
+  void SendScriptEvent(SDL_Event& event, PixelPoint at, platform::FrameRunner& frames);
+  void ScriptPointer(uint32_t type, PixelPoint at, platform::FrameRunner& frames);
+  void ScriptWindowEvent(uint8_t windowEvent, platform::FrameRunner& frames);
+  // Escape closes the topmost window, or opens the settings when none is open; F10 opens and closes the settings.
+  void Escape(platform::FrameRunner& frames);
+  void ToggleSettings();
   void PointerDown(PixelPoint at);
   void PointerMove(PixelPoint at);
   void PointerUp();
@@ -84,6 +95,8 @@ class DesktopWindow {
   void UpdateViewport();
   void UpdateLabel();
   PixelPoint FromWindow(float x, float y) const;
+  // Where a pointer event happened, in drawing pixels.
+  PixelPoint EventPixel(float x, float y) const;
   // None (logged) for a target the last frame did not draw.
   std::optional<PixelPoint> ScriptPixel(const ScriptPosition& position, int line) const;
   // Whether the game's drawn screens take the pointer at that drawing pixel: over a target, during a press that
@@ -121,6 +134,9 @@ class DesktopWindow {
 
   std::vector<ScriptEvent> _script;
   std::size_t _scriptNext = 0;
+  bool _playingScript = false;
+  PixelPoint _scriptAt;
+  bool _minimised = false;
   double _sceneTime = 0.0;
   bool _releaseNextFrame = false;
   std::optional<std::filesystem::path> _pendingShot;

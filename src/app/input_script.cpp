@@ -138,6 +138,8 @@ std::string ParseAction(std::span<const std::string_view> words, ScriptEvent& ev
     }
     event.kind = words.front() == "lost" ? Kind::FocusLost : Kind::FocusGained;
     words = {};
+  } else if (action == "minimize" || action == "restore") {
+    event.kind = action == "minimize" ? Kind::Minimize : Kind::Restore;
   } else if (action == "quit") {
     event.kind = Kind::Quit;
   } else if (action == "tapmap") {

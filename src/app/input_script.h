@@ -23,7 +23,20 @@ struct ScriptPosition {
 
 // One timed input of a script. `time` counts game seconds from the start of the main scene.
 struct ScriptEvent {
-  enum class Kind { Tap, Press, Drag, Release, Wheel, Key, FocusLost, FocusGained, Quit, Screenshot };
+  enum class Kind {
+    Tap,
+    Press,
+    Drag,
+    Release,
+    Wheel,
+    Key,
+    FocusLost,
+    FocusGained,
+    Minimize,
+    Restore,
+    Quit,
+    Screenshot
+  };
   double time = 0.0;
   Kind kind = Kind::Tap;
   std::optional<ScriptPosition> position;
@@ -47,7 +60,8 @@ struct InputScript {
 //   TIME release [POSITION]
 //   TIME wheel STEPS [POSITION]
 //   TIME key NAME
-//   TIME focus lost|gained
+//   TIME focus lost|gained              the window's keyboard focus, as the window reports it
+//   TIME minimize|restore               the window minimised (the game's background) and brought back
 //   TIME quit
 //   TIME tapmap X Y                      a tap on the centre of the map cell in column X, row Y
 //   TIME tapitem BUILD RESOURCE in|out   a tap on a building panel's item

@@ -130,8 +130,10 @@ class Face {
       return false;
     }
     const float deltaTime = NextDeltaTime();
-    if (_window) {
-      _window->BeginFrame(_frames, deltaTime);
+    if (_window && !_window->BeginFrame(_frames, deltaTime)) {
+      // Minimised: the world waits, and the offline catch-up credits the time away when the window comes back.
+      Pace();
+      return true;
     }
     _frames.Step(deltaTime);
     if (_window) {

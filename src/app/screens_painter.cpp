@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "app/art_library.h"
 #include "economy/build.h"
@@ -13,9 +14,10 @@
 #include "economy/build_resources_item.h"
 #include "economy/build_resources_panel.h"
 #include "economy/global_resource.h"
-#include "economy/recording_collaborators.h"
+#include "economy/level_build.h"
 #include "game/game_controller.h"
 #include "game/game_installer.h"
+#include "game/level_up_window_placeholder.h"
 #include "game/road_mode_parts.h"
 #include "game/route_parts.h"
 #include "game/scene_screens.h"
@@ -290,30 +292,46 @@ constexpr ImGuiWindowFlags PLAIN_WINDOW = ImGuiWindowFlags_NoDecoration | ImGuiW
                                           ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
                                           ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
 
-// A dimmed layer over everything before a dialog or full window, which takes the taps that miss it.
+// A dimmed layer over everything before a dialog or full window, which takes the taps that miss it. The layers keep
+// their order by being brought to the front as they are drawn, never by focus: a window given focus again each frame
+// would cancel the press on its buttons before the release.
 void Dim(const char* id) {
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
   ImGui::SetNextWindowPos(viewport->Pos);
   ImGui::SetNextWindowSize(viewport->Size);
   ImGui::SetNextWindowBgAlpha(0.45F);
-  ImGui::SetNextWindowFocus();
   ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0F);
   ImGui::Begin(id, nullptr,
                ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-                   ImGuiWindowFlags_NoNav);
+                   ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoBringToFrontOnFocus);
+  ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
   ImGui::End();
   ImGui::PopStyleVar();
 }
 
+// The room a centred window may take: the screen less a margin, whatever the interface's size.
+float WindowMargin() {
+  const ImGuiViewport* viewport = ImGui::GetMainViewport();
+  return 0.03F * std::min(viewport->Size.x, viewport->Size.y);
+}
+
+float MaxWindowHeight() {
+  return ImGui::GetMainViewport()->Size.y - 2.0F * WindowMargin();
+}
+
+// A window in the middle of the screen, `width` wide or as wide as the screen allows, growing with its content up to
+// the screen's height; a body that would not fit scrolls inside it (see ScreensPainter::BeginBody).
 void BeginCentred(const char* id, float width) {
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
+  const float fitted = std::min(width, viewport->Size.x - 2.0F * WindowMargin());
   ImGui::SetNextWindowPos(V(viewport->Pos.x + viewport->Size.x * 0.5F, viewport->Pos.y + viewport->Size.y * 0.5F),
                           ImGuiCond_Always, V(0.5F, 0.5F));
-  ImGui::SetNextWindowSize(V(width, 0.0F));
-  ImGui::SetNextWindowFocus();
+  ImGui::SetNextWindowSizeConstraints(V(fitted, 0.0F), V(fitted, MaxWindowHeight()));
   ImGui::Begin(id, nullptr,
-               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove |
-                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoNav);
+               ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
+                   ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                   ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoScrollbar);
+  ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
 }
 
 void Heading(const std::string& text) {
@@ -367,7 +385,8 @@ void ScreensPainter::KeepOverlay() {
 }
 
 void ScreensPainter::Paint(game::GameInstaller& game, const ScreenFrame& frame, GameScreenActions& actions,
-                           double time) {
+                           UiTargets& targets, double time) {
+  _targets = &targets;
   _overlays.clear();
   _modal = false;
   Panels(frame, time);
@@ -378,8 +397,10 @@ void ScreensPainter::Paint(game::GameInstaller& game, const ScreenFrame& frame, 
   Toasts(game, frame, time);
   Settings(game, frame);
   VehicleList(frame, actions);
+  LevelUp(game, frame);
   LaterWindows(game, frame);
   Alerts(game, frame);
+  _targets = nullptr;
 }
 
 void ScreensPainter::Panels(const ScreenFrame& frame, double time) {
@@ -702,6 +723,7 @@ void ScreensPainter::TopBar(game::GameInstaller& game, const ScreenFrame& frame,
         if (ImGui::IsItemClicked()) {
           actions.TapElectricity();
         }
+        KeepTarget(std::string(ELECTRICITY_KEY));
         electricityAt = V(ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y);
       }
     }
@@ -761,6 +783,43 @@ void ScreensPainter::Toasts(game::GameInstaller& game, const ScreenFrame& frame,
   }
 }
 
+void ScreensPainter::KeepTarget(std::string key) {
+  // Only the part of the button that shows can be tapped: a body that scrolls clips its rows.
+  ImDrawList* d = ImGui::GetWindowDrawList();
+  const ImVec2 clipMin = d->GetClipRectMin();
+  const ImVec2 clipMax = d->GetClipRectMax();
+  const ImVec2 min{std::max(ImGui::GetItemRectMin().x, clipMin.x), std::max(ImGui::GetItemRectMin().y, clipMin.y)};
+  const ImVec2 max{std::min(ImGui::GetItemRectMax().x, clipMax.x), std::min(ImGui::GetItemRectMax().y, clipMax.y)};
+  if (_targets == nullptr || max.x <= min.x || max.y <= min.y) {
+    return;
+  }
+  // ImGui presses these itself when the pointer's events reach it; the target only tells a script where they are.
+  _targets->Add(std::move(key), {min.x, min.y, max.x - min.x, max.y - min.y}, nullptr);
+}
+
+bool ScreensPainter::Button(const std::string& label, ImVec2 size, std::string key) {
+  const bool pressed = ImGui::Button(label.c_str(), size);
+  KeepTarget(std::move(key));
+  return pressed;
+}
+
+void ScreensPainter::BeginBody(const char* id, int footerRows) {
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const float footer = static_cast<float>(footerRows) * ImGui::GetFrameHeightWithSpacing();
+  const float room = std::max(ImGui::GetFrameHeight(), MaxWindowHeight() - ImGui::GetCursorPosY() - footer -
+                                                           style.WindowPadding.y - style.ItemSpacing.y);
+  // The body's height is what its content took last frame, so the window shrinks to fit it; the first frame gives it
+  // all the room there is.
+  const auto measured = _bodyHeights.find(id);
+  const float height = measured != _bodyHeights.end() ? std::min(measured->second, room) : room;
+  ImGui::BeginChild(id, V(0.0F, height), false, ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoNav);
+}
+
+void ScreensPainter::EndBody(const char* id) {
+  _bodyHeights[id] = ImGui::GetCursorPosY() - ImGui::GetStyle().ItemSpacing.y;
+  ImGui::EndChild();
+}
+
 void ScreensPainter::Alerts(game::GameInstaller& game, const ScreenFrame& frame) {
   const std::vector<shell::AlertDialog*> open = game.screens().alerts.OpenDialogs();
   if (open.empty()) {
@@ -771,25 +830,26 @@ void ScreensPainter::Alerts(game::GameInstaller& game, const ScreenFrame& frame)
   Dim("##alertdim");
   const std::string id = "##alert" + std::to_string(dialog.Id());
   BeginCentred(id.c_str(), 560.0F * frame.scale);
+  BeginBody("##alertbody", 1);
   if (!dialog.Title().empty()) {
     Heading(dialog.Title());
   }
   ImGui::PushTextWrapPos(0.0F);
   ImGui::TextUnformatted(dialog.Text().c_str());
   ImGui::PopTextWrapPos();
-  ImGui::Spacing();
+  EndBody("##alertbody");
   // The press runs after the window is closed: it destroys the dialog.
   enum class Press { None, First, Second, Cancel } press = Press::None;
   const float width = ImGui::GetContentRegionAvail().x;
   const bool two = dialog.Btn2Visible();
   const float buttonWidth = two ? (width - ImGui::GetStyle().ItemSpacing.x) * 0.5F : width;
-  if (ImGui::Button(dialog.BtnText().c_str(), V(buttonWidth, 0.0F))) {
+  if (Button(dialog.BtnText(), V(buttonWidth, 0.0F), "alert:0")) {
     press = Press::First;
   }
   if (two) {
     ImGui::SameLine();
     ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.24F, 0.67F, 0.77F, 1.0F));
-    if (ImGui::Button(dialog.Btn2Text().c_str(), V(buttonWidth, 0.0F))) {
+    if (Button(dialog.Btn2Text(), V(buttonWidth, 0.0F), "alert:1")) {
       press = Press::Second;
     }
     ImGui::PopStyleColor();
@@ -801,6 +861,7 @@ void ScreensPainter::Alerts(game::GameInstaller& game, const ScreenFrame& frame)
     if (ImGui::InvisibleButton("##cancel", V(32.0F * frame.scale, 32.0F * frame.scale))) {
       press = Press::Cancel;
     }
+    KeepTarget("alert:cancel");
     ImDrawList* d = ImGui::GetWindowDrawList();
     const ImVec2 c{corner.x + 16.0F * frame.scale, corner.y + 16.0F * frame.scale};
     d->AddCircleFilled(c, 15.0F * frame.scale, RED, 16);
@@ -833,26 +894,31 @@ void ScreensPainter::Settings(game::GameInstaller& game, const ScreenFrame& fram
   Heading(Text("Settings/Title", "Settings"));
   const std::string on = Text("Settings/On", "On");
   const std::string off = Text("Settings/Off", "Off");
-  enum class Press { None, Sound, Music, Notify, Language, Languages, Copy, Invite, Close } press = Press::None;
+  enum class Press { None, Sound, Music, Notify, Language, Languages, Copy, Invite, Close, Quit } press = Press::None;
   std::optional<std::size_t> chosen;
+  // The closing buttons stay on the screen; everything above them scrolls when the interface is too large.
+  BeginBody("##settingsbody", 1);
   if (Switch(Text("Settings/Sound", "Sound").c_str(), settings->SoundOn(), on, off)) {
     press = Press::Sound;
   }
+  KeepTarget("settings:sound");
   if (Switch(Text("Settings/Music", "Music").c_str(), settings->MusicOn(), on, off)) {
     press = Press::Music;
   }
+  KeepTarget("settings:music");
   if (Switch(Text("Settings/Notifications", "Notifications").c_str(), settings->NotifyOn(), on, off)) {
     press = Press::Notify;
   }
+  KeepTarget("settings:notify");
   ImGui::AlignTextToFramePadding();
   ImGui::TextUnformatted(Text("Settings/Language", "Language").c_str());
   ImGui::SameLine(ImGui::GetWindowWidth() * 0.52F);
   const float half = ImGui::GetContentRegionAvail().x;
-  if (ImGui::Button(settings->LanguageButtonText().c_str(), V(half * 0.62F, 0.0F))) {
+  if (Button(settings->LanguageButtonText(), V(half * 0.62F, 0.0F), "settings:language")) {
     press = Press::Language;
   }
   ImGui::SameLine();
-  if (ImGui::Button("...", V(ImGui::GetContentRegionAvail().x, 0.0F))) {
+  if (Button("...", V(ImGui::GetContentRegionAvail().x, 0.0F), "settings:languages")) {
     press = Press::Languages;
   }
   if (settings->LanguagePanelVisible()) {
@@ -865,6 +931,7 @@ void ScreensPainter::Settings(game::GameInstaller& game, const ScreenFrame& fram
       if (ImGui::Selectable(label.c_str(), current)) {
         chosen = i;
       }
+      KeepTarget("settings:lang:" + std::to_string(i));
     }
     ImGui::Unindent();
   }
@@ -876,6 +943,7 @@ void ScreensPainter::Settings(game::GameInstaller& game, const ScreenFrame& fram
     _uiSetting = ClampUiSetting(ui);
     _store.SetFloat(UI_SCALE_KEY, _uiSetting);
   }
+  KeepTarget("settings:uiscale");
   if (ImGui::IsItemDeactivatedAfterEdit()) {
     _store.Flush();
   }
@@ -886,6 +954,7 @@ void ScreensPainter::Settings(game::GameInstaller& game, const ScreenFrame& fram
     _textSetting = ClampUiSetting(text);
     _store.SetFloat(UI_TEXT_SCALE_KEY, _textSetting);
   }
+  KeepTarget("settings:textscale");
   if (ImGui::IsItemDeactivatedAfterEdit()) {
     _store.Flush();
   }
@@ -893,15 +962,24 @@ void ScreensPainter::Settings(game::GameInstaller& game, const ScreenFrame& fram
   ImGui::AlignTextToFramePadding();
   ImGui::TextUnformatted(settings->UserIdText().c_str());
   ImGui::SameLine();
-  if (ImGui::Button(Text("Settings/Copy", "Copy").c_str())) {
+  if (Button(Text("Settings/Copy", "Copy"), V(0.0F, 0.0F), "settings:copy")) {
     press = Press::Copy;
   }
-  if (ImGui::Button(Text("Settings/Invite", "Invite a friend").c_str(), V(-1.0F, 0.0F))) {
+  ImGui::SameLine();
+  if (Button(Text("Settings/Invite", "Invite a friend"), V(-1.0F, 0.0F), "settings:invite")) {
     press = Press::Invite;
   }
+  EndBody("##settingsbody");
+  const float footerWidth = (ImGui::GetContentRegionAvail().x - ImGui::GetStyle().ItemSpacing.x) * 0.5F;
   ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.24F, 0.67F, 0.77F, 1.0F));
-  if (ImGui::Button(Text("Settings/Close", "Close").c_str(), V(-1.0F, 0.0F))) {
+  if (Button(Text("Settings/Close", "Close"), V(footerWidth, 0.0F), "settings:close")) {
     press = Press::Close;
+  }
+  ImGui::PopStyleColor();
+  ImGui::SameLine();
+  ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.47F, 0.5F, 0.53F, 1.0F));
+  if (Button(Text("Settings/Quit", "Save and quit"), V(footerWidth, 0.0F), "settings:quit")) {
+    press = Press::Quit;
   }
   ImGui::PopStyleColor();
   ImGui::End();
@@ -937,22 +1015,46 @@ void ScreensPainter::Settings(game::GameInstaller& game, const ScreenFrame& fram
     case Press::Close:
       settings->Hide();
       break;
+    case Press::Quit:
+      // The way out saves everything, as closing the window does.
+      game.screens().platform.frameLoop.RequestQuit();
+      break;
     case Press::None:
       break;
   }
 }
 
+void ScreensPainter::LevelUp(game::GameInstaller& game, const ScreenFrame& frame) {
+  game::LevelUpWindowPlaceholder& window = game.levelUpWindow();
+  const auto* build = dynamic_cast<const economy::LevelBuild*>(window.ShownBuild());
+  if (!window.Active() || build == nullptr) {
+    return;
+  }
+  _modal = true;
+  Dim("##levelupdim");
+  BeginCentred("##levelup", 520.0F * frame.scale);
+  Heading(_localization.Get(build->Title()));
+  // "{0} {1}": the level's number, then the word.
+  const std::string word = Text("level", "level");
+  const std::string levels =
+      std::to_string(build->Level() - 1) + " " + word + "  >  " + std::to_string(build->Level()) + " " + word;
+  ImGui::TextUnformatted(levels.c_str());
+  ImGui::Spacing();
+  bool close = false;
+  if (Button(Text("Settings/Close", "Close"), V(-1.0F, 0.0F), "levelup:close")) {
+    close = true;
+  }
+  ImGui::End();
+  if (close) {
+    window.Close();
+  }
+}
+
 void ScreensPainter::LaterWindows(game::GameInstaller& game, const ScreenFrame& frame) {
-  // The level-up window and the shop come with later versions of the game; until then their openings are
-  // recorded, and this marks the place where they will show.
-  const auto& levelUps = game.mapCollaborators().levelUpWindow.opened;
+  // The shop comes with a later version of the game; until then its openings are counted, and this marks the place
+  // where it will show.
   const int shopOpens = game.routeParts().screens.garageShopOpens;
-  if (levelUps.size() > _levelUpsSeen) {
-    const economy::Build* build = game.buildController().GetBuild(levelUps.back());
-    const std::string title = build != nullptr ? _localization.Get(build->Title()) : levelUps.back();
-    _laterText = "Placeholder: the level-up window for " + title + " comes in a later version of the game.";
-    _levelUpsSeen = levelUps.size();
-  } else if (shopOpens > _shopOpensSeen) {
+  if (shopOpens > _shopOpensSeen) {
     _laterText = "Placeholder: the shop comes in a later version of the game.";
     _shopOpensSeen = shopOpens;
   }
@@ -965,7 +1067,7 @@ void ScreensPainter::LaterWindows(game::GameInstaller& game, const ScreenFrame& 
   ImGui::PushTextWrapPos(0.0F);
   ImGui::TextUnformatted(_laterText.c_str());
   ImGui::PopTextWrapPos();
-  if (ImGui::Button(Text("Settings/Close", "Close").c_str(), V(-1.0F, 0.0F))) {
+  if (Button(Text("Settings/Close", "Close"), V(-1.0F, 0.0F), "shop:close")) {
     _laterText.clear();
   }
   ImGui::End();
@@ -984,10 +1086,37 @@ void ScreensPainter::VehicleList(const ScreenFrame& frame, GameScreenActions& ac
       "Placeholder: the vehicle list comes in a later version of the game. The routes now running "
       "are marked on the building panels.");
   ImGui::PopTextWrapPos();
-  if (ImGui::Button(Text("Settings/Close", "Close").c_str(), V(-1.0F, 0.0F))) {
+  if (Button(Text("Settings/Close", "Close"), V(-1.0F, 0.0F), "vehiclelist:close")) {
     actions.vehicleListRequested = false;
   }
   ImGui::End();
+}
+
+bool ScreensPainter::CloseTopmost(game::GameInstaller& game, GameScreenActions& actions) {
+  // The same order as the drawing, topmost first.
+  const std::vector<shell::AlertDialog*> open = game.screens().alerts.OpenDialogs();
+  if (!open.empty()) {
+    open.back()->PressCancel();
+    return true;
+  }
+  if (!_laterText.empty()) {
+    _laterText.clear();
+    return true;
+  }
+  if (game.levelUpWindow().Active()) {
+    game.levelUpWindow().Close();
+    return true;
+  }
+  if (actions.vehicleListRequested) {
+    actions.vehicleListRequested = false;
+    return true;
+  }
+  shell::SettingsView* settings = game.screens().settings.get();
+  if (settings != nullptr && settings->Active()) {
+    settings->Hide();
+    return true;
+  }
+  return false;
 }
 
 }  // namespace quorvale::app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,8 @@ namespace quorvale::platform {
 class Localization;
 class PreferenceStore;
 }  // namespace quorvale::platform
+
+struct ImVec2;
 
 namespace quorvale::app {
 
@@ -33,7 +36,12 @@ class ScreensPainter {
   float UiSetting() const { return _uiSetting; }
   float TextSetting() const { return _textSetting; }
 
-  void Paint(game::GameInstaller& game, const ScreenFrame& frame, GameScreenActions& actions, double time);
+  // Draws the screens and adds the targets of the windows' buttons to `targets` ("settings:close", "alert:0"), which
+  // ImGui presses itself.
+  void Paint(game::GameInstaller& game, const ScreenFrame& frame, GameScreenActions& actions, UiTargets& targets,
+             double time);
+  // Closes the topmost window or dialog (Escape); false when none is open.
+  bool CloseTopmost(game::GameInstaller& game, GameScreenActions& actions);
 
   // Boxes of the ImGui windows drawn this frame, which lie over the targets.
   const std::vector<UiRect>& Overlays() const { return _overlays; }
@@ -51,8 +59,15 @@ class ScreensPainter {
   void Alerts(game::GameInstaller& game, const ScreenFrame& frame);
   void Settings(game::GameInstaller& game, const ScreenFrame& frame);
   void VehicleList(const ScreenFrame& frame, GameScreenActions& actions);
+  void LevelUp(game::GameInstaller& game, const ScreenFrame& frame);
   void LaterWindows(game::GameInstaller& game, const ScreenFrame& frame);
   void KeepOverlay();
+  // The last drawn item as a script's target, as far as it shows.
+  void KeepTarget(std::string key);
+  bool Button(const std::string& label, ImVec2 size, std::string key);
+  // The scrolling part of a centred window, above `footerRows` rows of buttons that always show.
+  void BeginBody(const char* id, int footerRows);
+  void EndBody(const char* id);
 
   ArtLibrary& _art;
   const platform::Localization& _localization;
@@ -61,8 +76,10 @@ class ScreensPainter {
   float _textSetting = 1.0F;
   std::vector<UiRect> _overlays;
   bool _modal = false;
-  // The openings of the windows still to come that were already shown, and the marked place now on screen.
-  std::size_t _levelUpsSeen = 0;
+  UiTargets* _targets = nullptr;
+  // The content height of each scrolling body in the last frame.
+  std::map<std::string, float, std::less<>> _bodyHeights;
+  // The openings of the shop still to come that were already shown, and the marked place now on screen.
   int _shopOpensSeen = 0;
   std::string _laterText;
 };

@@ -8,6 +8,7 @@
 #include "economy/recording_collaborators.h"
 #include "economy/resource_content.h"
 #include "economy/resource_manager.h"
+#include "game/level_up_window_placeholder.h"
 #include "game/referrer_manager.h"
 #include "game/road_mode_parts.h"
 #include "game/route_parts.h"
@@ -169,14 +170,16 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
       [&game] { return game.DisableSave(); });
   roads::RoadController& roadController = *installer->_roadController;
   economy::RecordingCollaborators& stand = *installer->_mapCollaborators;
+  installer->_levelUpWindow =
+      std::make_unique<LevelUpWindowPlaceholder>(screens, *installer->_inputController, profile);
+  LevelUpWindowPlaceholder& levelUpWindow = *installer->_levelUpWindow;
   installer->_buildController = std::make_unique<economy::BuildController>(
       economy::BuildController::Platform{platform.store, platform.dataFiles, platform.localization},
       *installer->_buildCatalogue,
-      // The buildings keep the recorded input gate until the level-up window exists: a level-up shuts the gate and
-      // only closing that window opens it again.
-      economy::BuildControllerCollaborators{roadController, stand.grid, screens.buildViews, stand.levelUpWindow,
-                                            stand.descriptionWindows, screens.selection, stand.input, stand.camera,
-                                            stand.placementTool, stand.profileView, stand.analytics},
+      // A level-up shuts the input gate and only closing the level-up window opens it again.
+      economy::BuildControllerCollaborators{roadController, stand.grid, screens.buildViews, levelUpWindow,
+                                            stand.descriptionWindows, screens.selection, *installer->_inputController,
+                                            stand.camera, stand.placementTool, stand.profileView, stand.analytics},
       economy::BuildController::GlobalResources{electricity, people, banks}, *map,
       [&game] { return game.DisableSave(); });
   roadController.SetBuildController(installer->_buildController.get());

@@ -35,6 +35,7 @@ class RouteController;
 
 namespace quorvale::game {
 
+class LevelUpWindowPlaceholder;
 class ReferrerManager;
 struct RoadModeParts;
 struct RouteParts;
@@ -97,6 +98,7 @@ class GameInstaller {
   roads::RecordingRoadAnalytics& roadAnalytics() { return *_roadAnalytics; }
   // The screens the face draws: toasts, alerts, sound, windows, building panels, selection, vehicle choice, menu.
   SceneScreens& screens() { return *_screens; }
+  LevelUpWindowPlaceholder& levelUpWindow() { return *_levelUpWindow; }
   // The stand-ins for the map's views, windows and input until their subsystems exist.
   economy::RecordingCollaborators& mapCollaborators() { return *_mapCollaborators; }
 
@@ -127,6 +129,8 @@ class GameInstaller {
   std::unique_ptr<RoadModeParts> _roadMode;
   // Made before the controllers and destroyed after them: they report to the screens, whose panels they own.
   std::unique_ptr<SceneScreens> _screens;
+  // Outlives the building controller, which opens it.
+  std::unique_ptr<LevelUpWindowPlaceholder> _levelUpWindow;
   // Made before the building controller, which places buildings on it, and destroyed after it.
   std::unique_ptr<roads::RoadController> _roadController;
   std::unique_ptr<economy::BuildController> _buildController;

@@ -22,9 +22,11 @@ TEST(InputScriptTest, ReadsEveryKindOfEvent) {
       "2 key Escape\n"
       "2.5 focus lost\n"
       "3 focus gained\n"
+      "3.5 minimize\n"
+      "3.5 restore\n"
       "4 quit");
   ASSERT_TRUE(script.errors.empty()) << script.errors.front();
-  ASSERT_EQ(script.events.size(), 11U);
+  ASSERT_EQ(script.events.size(), 13U);
   const auto& e = script.events;
   EXPECT_EQ(e[0].kind, Kind::Tap);
   EXPECT_EQ(e[0].position, (ScriptPosition{Space::Screen, 640, 360, {}}));
@@ -47,8 +49,10 @@ TEST(InputScriptTest, ReadsEveryKindOfEvent) {
   EXPECT_EQ(e[7].key, "Escape");
   EXPECT_EQ(e[8].kind, Kind::FocusLost);
   EXPECT_EQ(e[9].kind, Kind::FocusGained);
-  EXPECT_EQ(e[10].kind, Kind::Quit);
-  EXPECT_DOUBLE_EQ(e[10].time, 4.0);
+  EXPECT_EQ(e[10].kind, Kind::Minimize);
+  EXPECT_EQ(e[11].kind, Kind::Restore);
+  EXPECT_EQ(e[12].kind, Kind::Quit);
+  EXPECT_DOUBLE_EQ(e[12].time, 4.0);
 }
 
 TEST(InputScriptTest, RefusesBadLinesByNumberAndKeepsTheRest) {
@@ -72,6 +76,7 @@ TEST(InputScriptTest, RefusesBadLinesByNumberAndKeepsTheRest) {
       "1 focus",                       // no state
       "1 focus away",                  // unknown state
       "1 quit now",                    // a word too many
+      "1 minimize now",                // a word too many
       "1 release 5",                   // half a position
       "1 tapitem Mine Stone",          // no side
       "1 tapitem Mine Stone up",       // an unknown side

@@ -16,6 +16,7 @@
 #include "economy/resource_manager.h"
 #include "economy/storage_build.h"
 #include "game/game_installer.h"
+#include "game/level_up_window_placeholder.h"
 #include "game/road_mode_parts.h"
 #include "game/scene_screens.h"
 #include "hexmap/cell.h"
@@ -142,6 +143,12 @@ class RoadModeFixture {
     auto* smeltery = dynamic_cast<economy::LevelBuild*>(builds().GetBuild("Smeltery"));
     ASSERT_NE(smeltery, nullptr);
     smeltery->SetLevel(smeltery->BaseBuildLevel() + 1);
+    // The level-up window shuts input until the player closes it.
+    Frame();
+    game::LevelUpWindowPlaceholder& window = game.installer->levelUpWindow();
+    ASSERT_TRUE(window.Active());
+    window.Close();
+    Frame();
   }
   std::size_t HighlightTiles() { return map().Cells(platform::MapLayer::Highlight).size(); }
   int32_t Level(hexmap::Cell cell) {

@@ -7,11 +7,18 @@
 #include "common/headless_game.h"
 #include "economy/build.h"
 #include "economy/build_controller.h"
+#include "economy/build_resources_item.h"
+#include "economy/build_resources_panel.h"
 #include "economy/colony_build.h"
 #include "economy/global_resource.h"
 #include "economy/level_build.h"
 #include "economy/recording_collaborators.h"
 #include "economy/storage_build.h"
+#include "game/level_up_window_placeholder.h"
+#include "game/scene_screens.h"
+#include "progression/profile.h"
+#include "roads/input_controller.h"
+#include "shell/hide_menu_ui.h"
 
 namespace quorvale::tests {
 namespace {
@@ -73,7 +80,55 @@ TEST(BuildWorldTest, CentralControlLevelUpBringsTheNextBuildingsOfTheDefaultWorl
   EXPECT_GT(builds.Builds().size(), before);
   EXPECT_FALSE(game.installer->mapCollaborators().camera.targets.empty());
   // The recording views end their animation at once, so the level-up window has opened on the central control.
-  EXPECT_THAT(game.installer->mapCollaborators().levelUpWindow.opened, ::testing::Contains("CentralControl"));
+  const game::LevelUpWindowPlaceholder& window = game.installer->levelUpWindow();
+  EXPECT_TRUE(window.Active());
+  ASSERT_NE(window.ShownBuild(), nullptr);
+  EXPECT_EQ(window.ShownBuild()->Name(), "CentralControl");
+}
+
+// The items the panels show, over every building.
+int VisibleItems(game::GameInstaller& installer) {
+  int visible = 0;
+  for (economy::BuildResourcesPanel* panel : installer.screens().buildViews.Panels()) {
+    for (const auto* items : {&panel->InItems(), &panel->OutItems()}) {
+      for (const auto& item : *items) {
+        visible += item->Visible() ? 1 : 0;
+      }
+    }
+  }
+  return visible;
+}
+
+TEST(BuildWorldTest, ClosingTheLevelUpWindowBringsBackThePanelsTheMenusAndInput) {
+  HeadlessGame game;
+  ASSERT_NE(game.installer, nullptr);
+  game.Start();
+  game.Play(1.0);
+  const int resting = VisibleItems(*game.installer);
+  ASSERT_GT(resting, 0);
+  auto* platform = dynamic_cast<economy::LevelBuild*>(game.installer->buildController().GetBuild("OilPlatform"));
+  ASSERT_NE(platform, nullptr);
+  const int32_t experience = game.installer->profile().Experience();
+
+  platform->SetLevel(platform->Level() + 1);
+  game.Play(1.0);
+  game::LevelUpWindowPlaceholder& window = game.installer->levelUpWindow();
+  ASSERT_TRUE(window.Active());
+  EXPECT_FALSE(game.installer->inputController().Enabled());
+  EXPECT_TRUE(game.installer->screens().hideMenu->IsActive());
+  EXPECT_EQ(VisibleItems(*game.installer), 0) << "the panels step aside for the window";
+
+  std::vector<std::string> closed;
+  Connection onLevelUp = window.OnLevelUp.Connect([&closed](economy::Build& build) { closed.push_back(build.Name()); });
+  window.Close();
+  game.Play(1.0);
+  EXPECT_FALSE(window.Active());
+  EXPECT_THAT(closed, ::testing::ElementsAre("OilPlatform"));
+  EXPECT_TRUE(game.installer->inputController().Enabled());
+  EXPECT_FALSE(game.installer->screens().hideMenu->IsActive());
+  EXPECT_GE(VisibleItems(*game.installer), resting) << "every panel shows its resources again";
+  EXPECT_EQ(game.installer->profile().Experience(), experience + game::LevelUpWindowPlaceholder::LEVEL_UP_EXPERIENCE);
+  EXPECT_EQ(game.installer->screens().windows.Current(), nullptr) << "the window left the queue";
 }
 
 }  // namespace
