@@ -978,7 +978,7 @@ void ScreensPainter::Settings(game::GameInstaller& game, const ScreenFrame& fram
   ImGui::PopStyleColor();
   ImGui::SameLine();
   ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.47F, 0.5F, 0.53F, 1.0F));
-  if (Button(Text("Settings/Quit", "Save and quit"), V(footerWidth, 0.0F), "settings:quit")) {
+  if (Button(Text("Settings/Quit", "Quit"), V(footerWidth, 0.0F), "settings:quit")) {
     press = Press::Quit;
   }
   ImGui::PopStyleColor();

@@ -11,12 +11,19 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include "app/screen_layout.h"
+#include "app/screens_painter.h"
 #include "common/temp_folder.h"
 #include "platform/fs/profile_folder.h"
 #include "platform/sqlite/sqlite_preference_store.h"
 
 namespace quorvale::tests {
 namespace {
+
+using app::MAX_UI_SCALE_SETTING;
+using app::MIN_UI_SCALE_SETTING;
+using app::UI_SCALE_KEY;
+using app::UI_TEXT_SCALE_KEY;
 
 // The game of the same build tree (tests/tests_app beside src/quorvale); QUORVALE_GAME names another.
 std::filesystem::path GamePath() {
@@ -67,18 +74,34 @@ int StoredInt(const std::filesystem::path& profile, std::string_view key, int fa
   return store != nullptr ? store->GetInt(key, fallback) : fallback;
 }
 
-TEST(WindowPlayTest, SettingsButtonsTakeClicksAndCloseLeavesThemAlone) {
-  TempFolder folder;
-  // F10 opens the settings; the sound switch and Close are pressed as a mouse presses them. After Close, a press
-  // aimed at the music switch finds nothing on the screen and changes nothing.
-  ASSERT_TRUE(PlayWindow(folder.Path(),
-                         "0.5 key F10\n"
-                         "1.0 tapui settings:sound\n"
-                         "1.5 tapui settings:close\n"
-                         "2.0 tapui settings:music\n",
-                         60, 0.05));
-  EXPECT_EQ(StoredInt(folder.Path(), "sound", -1), 0);
-  EXPECT_EQ(StoredInt(folder.Path(), "music", 1), 1);
+TEST(WindowPlayTest, SettingsButtonsTakeClicksAndCloseStaysOnTheScreenAtEverySize) {
+  // F10 opens the settings; the sound switch and Close are pressed as a mouse presses them, at the smallest, the
+  // usual and the largest interface and text. After Close, a press aimed at the music switch finds nothing on the
+  // screen and changes nothing.
+  const struct {
+    float ui;
+    float text;
+  } sizes[] = {
+      {MIN_UI_SCALE_SETTING, MIN_UI_SCALE_SETTING}, {1.0F, 1.0F}, {MAX_UI_SCALE_SETTING, MAX_UI_SCALE_SETTING}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(::testing::Message() << "interface " << size.ui << ", text " << size.text);
+    TempFolder folder;
+    {
+      auto store = platform::SqlitePreferenceStore::Open(platform::PreferenceStoreFile(folder.Path()));
+      ASSERT_NE(store, nullptr);
+      store->SetFloat(UI_SCALE_KEY, size.ui);
+      store->SetFloat(UI_TEXT_SCALE_KEY, size.text);
+      store->Flush();
+    }
+    ASSERT_TRUE(PlayWindow(folder.Path(),
+                           "0.5 key F10\n"
+                           "1.0 tapui settings:sound\n"
+                           "1.5 tapui settings:close\n"
+                           "2.0 tapui settings:music\n",
+                           60, 0.05));
+    EXPECT_EQ(StoredInt(folder.Path(), "sound", -1), 0);
+    EXPECT_EQ(StoredInt(folder.Path(), "music", 1), 1);
+  }
 }
 
 TEST(WindowPlayTest, EscapeOpensTheSettingsThenClosesThemAndTheGamePlaysOn) {
