@@ -142,5 +142,27 @@ TEST(WindowPlayTest, KeyboardFocusMovingAwayNeitherPausesNorCreditsTheWorld) {
   EXPECT_EQ(Stored(switched, "harvests"), vehicles);
 }
 
+TEST(WindowPlayTest, MinimisingStopsTheWorldAndRestoringCatchesUpTheTimeAway) {
+  TempFolder folder;
+  // 60 frames of play are 3 seconds, yet the restore comes 12 seconds into the script: the game reaches it only if
+  // the minimised frames did not count. The restore then credits the real time away (about 4 seconds at the
+  // window's 60 frames a second) through the offline catch-up.
+  ASSERT_TRUE(PlayWindow(folder.Path(),
+                         "1.0 minimize\n"
+                         "13.0 restore\n",
+                         60, 0.05));
+  std::ifstream log(folder.Path() / "quorvale.log");
+  std::vector<long> pauses;
+  for (std::string line; std::getline(log, line);) {
+    if (const auto at = line.find("Last pause "); at != std::string::npos) {
+      pauses.push_back(std::stol(line.substr(at + 11)));
+    }
+  }
+  // The first is the start's catch-up of a new game; the second the restore's.
+  ASSERT_EQ(pauses.size(), 2U);
+  EXPECT_GE(pauses[1], 2);
+  EXPECT_LE(pauses[1], 60);
+}
+
 }  // namespace
 }  // namespace quorvale::tests
