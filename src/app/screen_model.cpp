@@ -168,7 +168,7 @@ std::string ItemKey(std::string_view build, std::string_view resource, bool inpu
 }
 
 std::string LevelUpKey(std::string_view build) {
-  return "levelup:" + std::string(build);
+  return "level:" + std::string(build);
 }
 
 std::string RowKey(std::size_t index) {

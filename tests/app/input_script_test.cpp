@@ -110,7 +110,7 @@ TEST(InputScriptTest, ScreenTargetsAreTapsOnTheirKeysAndScreenshotsNameTheirFile
       "6 screenshot build/ci-artifacts/map.png\n");
   ASSERT_TRUE(script.errors.empty()) << script.errors.front();
   ASSERT_EQ(script.events.size(), 6U);
-  const char* keys[] = {"item:MiningIron:IronOre:out", "item:OilPlatform:IronOre:in", "row:0", "levelup:OilPlatform",
+  const char* keys[] = {"item:MiningIron:IronOre:out", "item:OilPlatform:IronOre:in", "row:0", "level:OilPlatform",
                         "menu:settings"};
   for (std::size_t i = 0; i < 5; ++i) {
     const ScriptEvent& event = script.events[i];
