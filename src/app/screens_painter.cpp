@@ -830,10 +830,12 @@ void ScreensPainter::Alerts(game::GameInstaller& game, const ScreenFrame& frame)
   Dim("##alertdim");
   const std::string id = "##alert" + std::to_string(dialog.Id());
   BeginCentred(id.c_str(), 560.0F * frame.scale);
-  BeginBody("##alertbody", 1);
+  // The title stays above the scrolling text: the corner cross stands on it, outside the body, which would take its
+  // taps.
   if (!dialog.Title().empty()) {
     Heading(dialog.Title());
   }
+  BeginBody("##alertbody", 1);
   ImGui::PushTextWrapPos(0.0F);
   ImGui::TextUnformatted(dialog.Text().c_str());
   ImGui::PopTextWrapPos();

@@ -104,6 +104,22 @@ TEST(WindowPlayTest, SettingsButtonsTakeClicksAndCloseStaysOnTheScreenAtEverySiz
   }
 }
 
+TEST(WindowPlayTest, DialogButtonsTakeClicks) {
+  // The settings' invitation dialog over the settings, closed by its button or its corner cross. While it is up it
+  // takes every tap, so the sound switch pressed afterwards changes only once the dialog has gone.
+  TempFolder folder;
+  const std::vector<std::string> buttons = {"alert:0", "alert:cancel"};
+  std::vector<WindowRun> runs;
+  for (const std::string& button : buttons) {
+    runs.push_back({folder.Path() / button.substr(button.find(':') + 1),
+                    "0.5 key F10\n1.0 tapui settings:invite\n1.5 tapui " + button + "\n2.0 tapui settings:sound\n"});
+  }
+  ASSERT_TRUE(PlayWindows(runs, 60, 0.05));
+  for (const WindowRun& run : runs) {
+    EXPECT_EQ(StoredInt(run.profile, "sound", -1), 0) << run.script;
+  }
+}
+
 TEST(WindowPlayTest, EscapeOpensTheSettingsThenClosesThemAndTheGamePlaysOn) {
   TempFolder folder;
   // Escape opens the settings (nothing else is open), a second Escape closes them, and the game goes on to its last
