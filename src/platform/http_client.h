@@ -50,6 +50,9 @@ struct HttpClientSettings {
   // Larger response bodies are refused (logged) instead of filling memory; generous beside any saved game.
   std::size_t maxResponseBytes = std::size_t{64} << 20;
   int32_t maxRedirects = 5;
+  // PEM certificates to trust instead of the system's authorities (a save server with its own authority); empty:
+  // the system's. Peers are verified either way.
+  std::string trustedCertificatesPem;
 };
 
 // HTTP requests, polled from the frame loop on the main thread: Send starts a request and returns at once; the
