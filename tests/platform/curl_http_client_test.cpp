@@ -401,6 +401,21 @@ TEST(CurlHttpClient, RefusesBodiesOverTheLimit) {
   EXPECT_EQ(exact->body.size(), 1024U);
 }
 
+TEST(CurlHttpClient, TheDefaultLimitTakesAnyLateGameButNotAFloodingAnswer) {
+  // A saved game is about 100 KB and a large late game about a megabyte; 4 MiB leaves room for more than that.
+  LoopbackServer server([](const LoopbackServer::Received& r) {
+    return Reply(200, std::string(r.target == "/game" ? std::size_t{2} << 20 : (std::size_t{4} << 20) + 1, 'g'));
+  });
+  CurlHttpClient client;
+  auto game = Fetch(client, Get(server.Url("/game")));
+  ASSERT_TRUE(game.has_value());
+  EXPECT_TRUE(game->Answered()) << game->error;
+  EXPECT_EQ(game->body.size(), std::size_t{2} << 20);
+  auto flood = Fetch(client, Get(server.Url("/flood")));
+  ASSERT_TRUE(flood.has_value());
+  EXPECT_FALSE(flood->Answered());
+}
+
 TEST(CurlHttpClient, FollowsHttpRedirectsOnlyAndOnlySoFar) {
   std::string self;
   LoopbackServer server([&](const LoopbackServer::Received& r) -> std::optional<std::string> {
