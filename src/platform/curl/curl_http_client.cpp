@@ -89,7 +89,7 @@ struct CurlHttpClient::State {
     HttpResponse response;
   };
 
-  explicit State(HttpClientSettings settingsIn) : settings(settingsIn), multi(curl_multi_init()) {}
+  explicit State(HttpClientSettings settingsIn) : settings(std::move(settingsIn)), multi(curl_multi_init()) {}
   ~State() {
     for (auto& [id, transfer] : transfers) {
       Release(*transfer);
@@ -221,7 +221,7 @@ void PollState(const std::shared_ptr<State>& state) {
 
 CurlHttpClient::CurlHttpClient(HttpClientSettings settings) {
   InitCurlOnce();
-  _state = std::make_shared<State>(settings);
+  _state = std::make_shared<State>(std::move(settings));
   if (_state->multi == nullptr) {
     log::Error("HTTP: libcurl could not start; every request will fail");
   }
