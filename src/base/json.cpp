@@ -1,8 +1,8 @@
 #include "base/json.h"
 
-#include <nlohmann/json.hpp>
-
 #include <limits>
+
+#include <nlohmann/json.hpp>
 
 #include "base/log.h"
 
@@ -48,13 +48,20 @@ int NestingDepth(std::string_view text, int stopAbove) {
   return deepest;
 }
 
-std::optional<Json> Parse(std::string_view text, std::string_view what, const Limits& limits) {
+bool WithinLimits(std::string_view text, std::string_view what, const Limits& limits) {
   if (text.size() > limits.maxBytes) {
     log::Warn("JSON {} refused: {} bytes is over the limit of {}", what, text.size(), limits.maxBytes);
-    return std::nullopt;
+    return false;
   }
   if (NestingDepth(text, limits.maxDepth) > limits.maxDepth) {
     log::Warn("JSON {} refused: nested deeper than {}", what, limits.maxDepth);
+    return false;
+  }
+  return true;
+}
+
+std::optional<Json> Parse(std::string_view text, std::string_view what, const Limits& limits) {
+  if (!WithinLimits(text, what, limits)) {
     return std::nullopt;
   }
   Json value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
@@ -65,7 +72,9 @@ std::optional<Json> Parse(std::string_view text, std::string_view what, const Li
   return value;
 }
 
-std::string Dump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+std::string Dump(const Json& value) {
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
 
 namespace {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace quorvale::json {
 
@@ -23,6 +23,10 @@ struct Limits {
 // a text larger or more deeply nested than the limits, and any malformed text; each refusal is logged with `what`
 // (the key or file it came from). Never throws.
 std::optional<Json> Parse(std::string_view text, std::string_view what, const Limits& limits = {});
+
+// The checks Parse makes before building anything, for a reader that streams the text instead: false (logged) when
+// the text is larger or more deeply nested than the limits.
+bool WithinLimits(std::string_view text, std::string_view what, const Limits& limits = {});
 
 // Depth of the deepest array or object in the text (strings skipped), stopping early once `stopAbove` is passed.
 int NestingDepth(std::string_view text, int stopAbove);

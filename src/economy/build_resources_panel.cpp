@@ -420,7 +420,8 @@ void BuildResourcesPanel::LevelUp(LevelBuild& levelBuild) {
   }
 
   const auto* garage = dynamic_cast<const GarageBuild*>(&levelBuild);
-  const bool handsOverVehicle = garage != nullptr && garage->IsHarvestQuest();
+  // A garage still waiting for the vehicle choice only asks for it again.
+  const bool handsOverVehicle = garage != nullptr && garage->IsHarvestQuest() && !garage->AwaitsHarvestChoice();
   // The level-up reaches the building controller and the windows, which may take this panel's building away.
   std::shared_ptr<bool> alive = _alive;
   levelBuild.LevelUp();

@@ -8,6 +8,10 @@
 namespace quorvale::economy {
 
 void GarageBuild::SetHarvestQuest(const HarvestChoice& harvest, int32_t tier, Random& random) {
+  if (tier < 1) {
+    log::Warn("{}: a vehicle choice of tier {} names no vehicle; ignored", Name(), tier);
+    return;
+  }
   SetNeedLevelUp(false);
   _harvestTier = tier;
   _harvestType = harvest.type;
@@ -34,15 +38,22 @@ ResourceList GarageBuild::GetGarageLevelResources(const HarvestChoice& harvest, 
 }
 
 void GarageBuild::LevelUp() {
-  if (_isHarvestQuest) {
+  if (AwaitsHarvestChoice()) {
+    // Handing over now would give a vehicle of no tier that nobody picked: ask for the choice again instead.
+    log::Info("{}: no vehicle chosen yet; the garage waits for the choice", Name());
+    OnLevelUp.Emit(Level());
+  } else if (_isHarvestQuest) {
     _isHarvestQuest = false;
     ColonyBuild::LevelUp();
     HarvestAdded.Emit(_harvestType, _harvestTier);
   } else if (Level() <= 0) {
     ColonyBuild::LevelUp();
   } else {
-    // The level stays: the controller answers OnLevelUp with the vehicle choice.
+    // The level stays: the controller answers OnLevelUp with the vehicle choice. The previous level's choice is
+    // forgotten, so this level's vehicle is the one picked now.
     _isHarvestQuest = true;
+    _harvestType = ResourceType::LIQUID;
+    _harvestTier = NO_TIER;
     OnLevelUp.Emit(Level());
   }
 }

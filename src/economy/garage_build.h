@@ -27,15 +27,22 @@ class GarageBuild : public ColonyBuild {
   GarageBuild() = default;
   std::string_view KindName() const override { return "GarageBuild"; }
 
+  // Vehicle tiers count from 1; a quest whose tier is below that has no vehicle chosen yet.
+  static constexpr int32_t NO_TIER = 0;
+
   // A vehicle has been or is being chosen; the inputs are (or will be) its price.
   bool IsHarvestQuest() const { return _isHarvestQuest; }
+  // The level requirements are delivered and the garage waits for the player to pick a vehicle: until then a
+  // level-up only asks again and hands nothing over.
+  bool AwaitsHarvestChoice() const { return _isHarvestQuest && _harvestTier < 1; }
   void SetIsHarvestQuest(bool quest) { _isHarvestQuest = quest; }
   ResourceType HarvestType() const { return _harvestType; }
   void SetHarvestType(ResourceType type) { _harvestType = type; }
   int32_t HarvestTier() const { return _harvestTier; }
   void SetHarvestTier(int32_t tier) { _harvestTier = tier; }
 
-  // The player's vehicle choice: its price replaces the delivered level requirements.
+  // The player's vehicle choice: its price replaces the delivered level requirements. A tier below 1 names no
+  // vehicle and is refused (logged), leaving the garage as it was.
   void SetHarvestQuest(const HarvestChoice& harvest, int32_t tier, Random& random);
   // The price as garage inputs; without a usable price, one random kind of the garage pool.
   ResourceList GetGarageLevelResources(const HarvestChoice& harvest, Random& random) const;

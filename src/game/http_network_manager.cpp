@@ -108,11 +108,16 @@ void HttpNetworkManager::ApplyDownloaded(const HttpResponse& response) {
   }
   _save = std::move(*load);
   if (!_settings.developmentBuild) {
-    // A record without a server time would put game time back to 1970 and wreck every timer.
-    if (_save->serverTime > 0) {
-      Epoch::SetServerTime(_save->serverTime);
+    // A server clock in the past would be written as "last_date" by the next save, and the start after it would
+    // credit every year in between as time away: only a time this game can have lived to is adopted.
+    const int32_t firstStart = _store.GetInt(keys::START_DATE, 0);
+    if (_save->serverTime < EARLIEST_SERVER_TIME) {
+      log::Warn("GetSave: server time {} is missing or before 2020; keeping the device clock", _save->serverTime);
+    } else if (_save->serverTime < firstStart) {
+      log::Warn("GetSave: server time {} is before this game's first start at {}; keeping the device clock",
+                _save->serverTime, firstStart);
     } else {
-      log::Warn("GetSave: the saved game carries no server time; keeping the device clock");
+      Epoch::SetServerTime(_save->serverTime);
     }
   }
   // An empty identity would make the next start look for nobody's game.

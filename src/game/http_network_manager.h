@@ -41,9 +41,13 @@ class HttpNetworkManager final : public NetworkManager {
   bool UploadDisabled() const { return _uploadDisabled; }
   void SetUploadDisabled(bool disabled) { _uploadDisabled = disabled; }
 
+  // 2020-01-01 00:00:00 UTC: no server time before it is believed.
+  static constexpr int32_t EARLIEST_SERVER_TIME = 1'577'836'800;
+
   // Downloads the server copy for `deviceId`. Only a failure to get any answer is an error ("Error: " + text logged,
   // Save() unchanged); an answer that reads as a saved game becomes Save() whatever its status, then game time is
-  // aligned with its serverTime and its deviceId stored under "DeviceId" (flushed). An answer that does not read as
+  // aligned with its serverTime (unless that is before EARLIEST_SERVER_TIME or before the stored first start, which
+  // is logged and ignored) and its deviceId stored under "DeviceId" (flushed). An answer that does not read as
   // a saved game is logged and leaves Save() as it was. `done` runs after that, in every case.
   void GetSave(const std::string& deviceId, std::function<void()> done = nullptr);
   // Skipped while UploadDisabled(). Logs "Upload complete!", or the error when no answer or an error status came.

@@ -4,6 +4,8 @@
 #include "game/auth_manager.h"
 #include "game/http_network_manager.h"
 #include "game/network_manager.h"
+#include "game/stored_keys.h"
+#include "game/util/epoch.h"
 #include "game/util/utils.h"
 
 namespace quorvale::game {
@@ -111,6 +113,14 @@ void LoadingScene::TryBonusDialog() {
 
 void LoadingScene::LoadMain() {
   _state = State::LoadingMain;
+  // Recorded after the download has set the game's clock, so that later downloads are judged in the same time.
+  auto& store = _services.store;
+  if (store.GetInt(keys::START_DATE, 0) == 0) {
+    store.SetInt(keys::START_DATE, Epoch::Current());
+    if (!store.Flush()) {
+      log::Warn("Loading: the first start's time could not be stored");
+    }
+  }
   if (_services.loadScene) {
     _services.loadScene(_sceneName);
   }

@@ -22,6 +22,8 @@ inline constexpr std::string_view TUTORIAL = "Tutorial";
 inline constexpr std::string_view TUTORIAL_STEPS_ROUTE_SCROLL = "TutorialStepsROUTE_SCROLL";
 inline constexpr std::string_view DEVICE_ID = "DeviceId";
 inline constexpr std::string_view FIRST_RUN = "FirstRun";
+// Game time of the very first start on this device; 0 until the first loading has recorded it.
+inline constexpr std::string_view START_DATE = "startDate";
 }  // namespace keys
 
 inline constexpr int ROUTE_SPEEDS_COUNT_DEFAULT = 10;

@@ -47,9 +47,14 @@ struct HttpClientSettings {
   // Aborted when fewer than lowSpeedBytesPerSecond arrive for lowSpeedSeconds in a row.
   int32_t lowSpeedBytesPerSecond = 64;
   int32_t lowSpeedSeconds = 30;
-  // Larger response bodies are refused (logged) instead of filling memory; generous beside any saved game.
-  std::size_t maxResponseBytes = std::size_t{64} << 20;
+  // Larger response bodies are refused (logged) instead of filling memory. A saved game is about 100 KB; a large
+  // late game (a few hundred buildings and vehicles at about a kilobyte each, the roads compressed) stays near a
+  // megabyte, so this leaves room to grow fourfold beyond it.
+  std::size_t maxResponseBytes = std::size_t{4} << 20;
   int32_t maxRedirects = 5;
+  // PEM certificates to trust instead of the system's authorities (a save server with its own authority); empty:
+  // the system's. Peers are verified either way.
+  std::string trustedCertificatesPem;
 };
 
 // HTTP requests, polled from the frame loop on the main thread: Send starts a request and returns at once; the

@@ -82,6 +82,11 @@ void RouteController::AddHarvest(std::string_view name, int32_t harvestTier) {
   }
   auto harvest = record->Clone(&_harvestLevels);
   harvest->SetTier(harvestTier);
+  // A tier the vehicle does not have would drive with no pictures, no price and a level below its first.
+  if (harvest->CurrentTier() == nullptr) {
+    log::Warn("No {} vehicle of tier {}; nothing granted", record->Name(), harvestTier);
+    return;
+  }
   Harvest& added = *harvest;
   _harvests.push_back(std::move(harvest));
   OnHarvestAdded.Emit(added);

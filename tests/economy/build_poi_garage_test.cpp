@@ -146,6 +146,20 @@ TEST_F(GarageTest, AChosenVehiclesPriceIsDeliveredBeforeItIsHandedOver) {
   EXPECT_EQ(garage->Level(), 3);
   EXPECT_EQ(added, (std::vector<std::pair<ResourceType, int>>{{ResourceType::LOOSE, 2}}));
   EXPECT_EQ(Names(garage->InResources()), (std::vector<std::string>{"Sand"}));
+
+  // The next level asks for a new choice: neither the last one nor a choice naming no tier hands anything over.
+  garage->AddResource(R("Sand"), 1);
+  garage->LevelUp();
+  EXPECT_TRUE(garage->AwaitsHarvestChoice());
+  EXPECT_EQ(garage->HarvestTier(), GarageBuild::NO_TIER);
+  garage->SetHarvestQuest(HarvestChoice{ResourceType::SOLID, {{&R("Oil"), 1}}}, 0, random);
+  EXPECT_TRUE(garage->AwaitsHarvestChoice());
+  EXPECT_EQ(Names(garage->InResources()), (std::vector<std::string>{"Sand"}));
+  garage->LevelUp();
+  EXPECT_EQ(garage->Level(), 3);
+  EXPECT_EQ(added.size(), 1U);
+  // The handover levels to 3, the new quest asks at 3, and the refused tap asks once more.
+  EXPECT_EQ(levelUps, (std::vector<int>{2, 3, 3, 3}));
 }
 
 TEST_F(GarageTest, ConstructionLevelsNormallyAndAMissingPriceFallsBackToTheGaragePool) {
@@ -175,6 +189,13 @@ TEST_F(GarageTest, ALoadedPriceCollectionIsNotMergedWithTheLevelTable) {
   EXPECT_EQ(loaded.HarvestTier(), 3);
   ASSERT_EQ(Names(loaded.InResources()), (std::vector<std::string>{"Oil"}));
   EXPECT_EQ(loaded.InResources()[0]->Capacity(), 9);
+  EXPECT_FALSE(loaded.AwaitsHarvestChoice());
+
+  // Saved while the player was still choosing: the choice is asked for again after the load.
+  saved.harvestTier = GarageBuild::NO_TIER;
+  auto choosing = garage->Clone();
+  choosing->CopyValues(saved);
+  EXPECT_TRUE(dynamic_cast<GarageBuild&>(*choosing).AwaitsHarvestChoice());
 
   saved.isHarvestQuest = false;
   auto merged = garage->Clone();

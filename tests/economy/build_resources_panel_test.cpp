@@ -2,10 +2,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "base/random.h"
 #include "build_test_support.h"
 #include "economy/colony_build.h"
 #include "economy/garage_build.h"
@@ -344,16 +346,31 @@ TEST_F(PanelTest, LevelUpRequestsAreCheckedBeforeTheBuildingLevels) {
   EXPECT_FLOAT_EQ(toasts.shown.back().seconds, 2);
 }
 
-TEST_F(PanelTest, GarageHandingOverItsVehicleNeedsNoSpareElectricity) {
+TEST_F(PanelTest, GarageHandsOverOnlyAChosenVehicleAndNeedsNoSpareElectricityForIt) {
   auto garage = Colony<GarageBuild>("Garage", 1);
-  garage->SetIsHarvestQuest(true);
   auto& panel = Open(*garage);
+  std::vector<std::pair<ResourceType, int>> handed;
+  auto handedOver = garage->HarvestAdded.Connect([&](ResourceType type, int tier) { handed.emplace_back(type, tier); });
+  std::vector<int> levelUps;
+  auto levelled = garage->OnLevelUp.Connect([&](int level) { levelUps.push_back(level); });
+
+  Fill(*garage);
+  panel.LevelUpClick();
+  ASSERT_TRUE(garage->IsHarvestQuest());
+  // Nobody picked a vehicle: another tap asks again and gives nothing.
+  panel.LevelUpClick();
+  EXPECT_TRUE(handed.empty());
+  EXPECT_EQ(garage->Level(), 1);
+  EXPECT_EQ(levelUps, (std::vector<int>{1, 1}));
+  EXPECT_TRUE(garage->IsHarvestQuest());
+  EXPECT_NE(sounds.played.back(), "HarvestAdded");
+
+  Random random{3};
+  garage->SetHarvestQuest(HarvestChoice{ResourceType::LOOSE, {{&R("Sand"), 4}}}, 2, random);
   Fill(*garage);
   globals.electricity.SetCount(10);
-  int handed = 0;
-  auto connection = garage->HarvestAdded.Connect([&handed](ResourceType, int) { ++handed; });
   panel.LevelUpClick();
-  EXPECT_EQ(handed, 1);
+  EXPECT_EQ(handed, (std::vector<std::pair<ResourceType, int>>{{ResourceType::LOOSE, 2}}));
   EXPECT_EQ(garage->Level(), 2);
   EXPECT_EQ(sounds.played.back(), "HarvestAdded");
 }

@@ -40,6 +40,26 @@ TEST_F(LoadingSceneTest, WithoutAServerTheMainSceneLoadsAtOnce) {
   EXPECT_TRUE(store.GetFlushed("FirstRun").has_value());
 }
 
+TEST_F(LoadingSceneTest, TheFirstStartIsRecordedInGameTimeAndNeverMoved) {
+  Make(nullptr).Start();
+  EXPECT_EQ(store.GetFlushed("startDate"), platform::PrefValue(NOW)) << "without a server: the device clock";
+
+  store = {};
+  http.Answer(200, R"({"_id":"acc7","deviceId":"dev7","serverTime":)" + std::to_string(NOW + 3600) + "}");
+  Make(&network).Start();
+  http.Poll();
+  ASSERT_EQ(loaded.size(), 2U);
+  EXPECT_EQ(store.GetFlushed("startDate"), platform::PrefValue(NOW + 3600)) << "after the server's clock is taken";
+
+  clock.AdvanceSeconds(600);
+  http.Answer(200, R"({"_id":"acc7","deviceId":"dev7","serverTime":)" + std::to_string(NOW + 9000) + "}");
+  Make(&network).Start();
+  http.Poll();
+  ASSERT_EQ(loaded.size(), 3U);
+  EXPECT_EQ(store.GetInt("startDate", 0), NOW + 3600);
+  Epoch::serverDiff = 0;
+}
+
 TEST_F(LoadingSceneTest, FirstRunOffersANewerServerGame) {
   http.Answer(200, ServerCopy(NOW - 60));
   auto& loading = Make(&network);

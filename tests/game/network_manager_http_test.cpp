@@ -155,6 +155,40 @@ TEST_F(HttpNetworkManagerTest, DownloadWithoutTimeOrIdentityKeepsDeviceClockAndS
   EXPECT_EQ(store.GetString("DeviceId"), "kept");
 }
 
+TEST_F(HttpNetworkManagerTest, AServerTimeBefore2020OrBeforeTheFirstStartIsIgnored) {
+  constexpr int32_t YEAR_2020 = 1'577'836'800;  // 2020-01-01 00:00:00 UTC
+  constexpr int32_t FIRST_START = DEVICE_NOW - 86'400;
+  struct Case {
+    const char* name;
+    int32_t firstStart;  // 0: never recorded
+    int32_t serverTime;
+    bool adopted;
+  };
+  const std::vector<Case> cases = {
+      {"a second after the epoch", 0, 1, false},
+      {"the last second of 2019", 0, YEAR_2020 - 1, false},
+      {"the first second of 2020", 0, YEAR_2020, true},
+      {"a second before the first start", FIRST_START, FIRST_START - 1, false},
+      {"at the first start", FIRST_START, FIRST_START, true},
+      {"before 2020 with an older first start on record", 1000, 5000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store.SetInt("startDate", c.firstStart);
+    log::Capture capture;
+    Network().GetSave("dev-1");
+    http.Answer(200, SavedGame("acct", c.serverTime, 1234, "server-id"));
+    http.Poll();
+    // The game is taken either way; only its clock is not.
+    ASSERT_TRUE(Network().Save().has_value());
+    EXPECT_EQ(Network().Save()->date, 1234);
+    EXPECT_EQ(store.GetString("DeviceId"), "server-id");
+    EXPECT_EQ(Epoch::Current(), c.adopted ? c.serverTime : DEVICE_NOW);
+    EXPECT_EQ(capture.Contains("keeping the device clock"), !c.adopted);
+    Epoch::serverDiff = 0;
+  }
+}
+
 TEST_F(HttpNetworkManagerTest, DevelopmentBuildKeepsTheDeviceClock) {
   settings.developmentBuild = true;
   HttpNetworkManager development(http, store, device, settings);

@@ -86,6 +86,29 @@ TEST(NetworkRecordsTest, MissingAndMistypedMembersKeepTheirDefaults) {
   }
 }
 
+TEST(NetworkRecordsTest, CarriedMembersAreKeptAsCompactTextAndTheLastOfATwiceGivenMemberCounts) {
+  log::Capture capture;
+  auto load = NetworkLoad::FromJsonText(
+      R"({ "_id" : "first", "harvests" : [ {"Name" : "Caf\u00e9\/1", "Speed" : 1.50, "Route" : {"a" : [ ], "b" : { }}},)"
+      R"( -0, 12e1 ], "profile" : {"Level" : 2}, "_id" : "last", "profile" : null, "settings" : [1],)"
+      R"( "nested" : {"_id" : "not a member of the record"}, "bonus" : {"textEn" : ")" +
+      std::string(70'000, 'x') + R"("}})");
+  ASSERT_TRUE(load.has_value());
+  EXPECT_EQ(load->harvests, R"([{"Name":"Café/1","Speed":1.5,"Route":{"a":[],"b":{}}},0,120.0])");
+  EXPECT_EQ(load->_id, "last");
+  EXPECT_FALSE(load->profile.has_value()) << "given last as null";
+  EXPECT_EQ(load->settings, "{}");
+  EXPECT_TRUE(capture.Contains("settings is not an object"));
+  EXPECT_FALSE(load->bonus.has_value()) << "no bonus is that long";
+  EXPECT_TRUE(capture.Contains("over the limit"));
+
+  for (const char* bad : {R"({"_id":"a"} trailing)", R"({"_id":"a",})", R"({"harvests":[1,]})"}) {
+    EXPECT_FALSE(NetworkLoad::FromJsonText(bad).has_value()) << bad;
+  }
+  EXPECT_FALSE(NetworkLoad::FromJsonText(R"({"harvests":)" + std::string(200, '[') + std::string(200, ']') + "}"));
+  EXPECT_TRUE(capture.Contains("nested deeper"));
+}
+
 TEST(NetworkRecordsTest, CheckSaveDateNeedsMoreThanTenSeconds) {
   platform::testing::MemoryPreferenceStore store;
   store.SetInt("last_date", 1000);

@@ -12,8 +12,15 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <openssl/ec.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include "base/log.h"
@@ -24,8 +31,67 @@ namespace {
 using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
 
+// A self-signed certificate for 127.0.0.1, made for the run, and a server TLS context that presents it. The client
+// is told to trust exactly this certificate, so peer and host checks stay as strict as against a real server.
+class TestCertificate {
+ public:
+  TestCertificate() {
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    X509* cert = X509_new();
+    if (key == nullptr || cert == nullptr) {
+      ADD_FAILURE() << "could not make a test key";
+      EVP_PKEY_free(key);
+      X509_free(cert);
+      return;
+    }
+    X509_set_version(cert, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 86'400);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
+                               0);
+    X509_set_issuer_name(cert, name);
+    X509V3_CTX context;
+    X509V3_set_ctx_nodb(&context);
+    X509V3_set_ctx(&context, cert, cert, nullptr, nullptr, 0);
+    if (X509_EXTENSION* san = X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, "IP:127.0.0.1")) {
+      X509_add_ext(cert, san, -1);
+      X509_EXTENSION_free(san);
+    }
+    X509_sign(cert, key, EVP_sha256());
+
+    BIO* bio = BIO_new(BIO_s_mem());
+    PEM_write_bio_X509(bio, cert);
+    char* data = nullptr;
+    const long size = BIO_get_mem_data(bio, &data);
+    _pem.assign(data, static_cast<std::size_t>(size));
+    BIO_free(bio);
+
+    _context = SSL_CTX_new(TLS_server_method());
+    if (_context == nullptr || SSL_CTX_use_certificate(_context, cert) != 1 ||
+        SSL_CTX_use_PrivateKey(_context, key) != 1) {
+      ADD_FAILURE() << "could not make the test TLS context";
+    }
+    X509_free(cert);
+    EVP_PKEY_free(key);
+  }
+  ~TestCertificate() { SSL_CTX_free(_context); }
+  TestCertificate(const TestCertificate&) = delete;
+  TestCertificate& operator=(const TestCertificate&) = delete;
+
+  const std::string& Pem() const { return _pem; }
+  SSL_CTX* Context() const { return _context; }
+
+ private:
+  std::string _pem;
+  SSL_CTX* _context = nullptr;
+};
+
 // A one-thread HTTP/1.1 server on 127.0.0.1 with an ephemeral port, answering each request with a canned reply.
-// Every wait in it is bounded, and it stops (closing whatever it holds) when destroyed.
+// Every wait in it is bounded, and it stops (closing whatever it holds) when destroyed. Given a TLS context it speaks
+// https, else plain http.
 class LoopbackServer {
  public:
   struct Received {
@@ -48,7 +114,8 @@ class LoopbackServer {
   using Handler = std::function<std::optional<std::string>(const Received&)>;
   enum class Mode { Answer, AcceptAndHold };
 
-  explicit LoopbackServer(Handler handler, Mode mode = Mode::Answer) : _handler(std::move(handler)), _mode(mode) {
+  explicit LoopbackServer(Handler handler, Mode mode = Mode::Answer, SSL_CTX* tls = nullptr)
+      : _handler(std::move(handler)), _mode(mode), _tls(tls) {
     _listener = socket(AF_INET, SOCK_STREAM, 0);
     const int yes = 1;
     setsockopt(_listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
@@ -105,7 +172,12 @@ class LoopbackServer {
         _held.push_back(client);
         continue;
       }
-      std::optional<Received> request = Read(client);
+      Channel channel{client, nullptr};
+      if (_tls != nullptr && !channel.Accept(_tls)) {
+        channel.Close();
+        continue;
+      }
+      std::optional<Received> request = Read(channel);
       std::optional<std::string> reply;
       if (request) {
         {
@@ -115,23 +187,71 @@ class LoopbackServer {
         reply = _handler(*request);
       }
       if (!reply) {
+        channel.Forget();
         _held.push_back(client);
         continue;
       }
       for (std::size_t sent = 0; sent < reply->size();) {
-        const ssize_t n = send(client, reply->data() + sent, reply->size() - sent, MSG_NOSIGNAL);
+        const ssize_t n = channel.Send(reply->data() + sent, reply->size() - sent);
         if (n <= 0) {
           break;
         }
         sent += static_cast<std::size_t>(n);
       }
-      shutdown(client, SHUT_WR);
-      close(client);
+      channel.Close();
     }
   }
 
+  // One accepted connection, plain or TLS.
+  struct Channel {
+    int fd;
+    SSL* ssl;
+
+    bool Accept(SSL_CTX* context) {
+      // The handshake blocks; these bound it (and every later read and write) for a client that stalls.
+      const timeval limit{2, 0};
+      setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+      setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+      ssl = SSL_new(context);
+      return ssl != nullptr && SSL_set_fd(ssl, fd) == 1 && SSL_accept(ssl) == 1;
+    }
+    // Bytes read, 0 when nothing is waiting yet, negative when the peer is gone.
+    ssize_t Receive(char* buffer, std::size_t size) const {
+      if ((ssl == nullptr || SSL_pending(ssl) == 0) && !WaitReadable(fd, 20)) {
+        return 0;
+      }
+      if (ssl == nullptr) {
+        const ssize_t n = recv(fd, buffer, size, 0);
+        return n > 0 ? n : -1;
+      }
+      const int n = SSL_read(ssl, buffer, static_cast<int>(size));
+      return n > 0 ? n : -1;
+    }
+    ssize_t Send(const char* data, std::size_t size) const {
+      if (ssl == nullptr) {
+        return send(fd, data, size, MSG_NOSIGNAL);
+      }
+      return SSL_write(ssl, data, static_cast<int>(size));
+    }
+    // The connection stays open, held by the server; its TLS state is no longer needed.
+    void Forget() {
+      SSL_free(ssl);
+      ssl = nullptr;
+    }
+    void Close() {
+      if (ssl != nullptr) {
+        SSL_shutdown(ssl);
+        SSL_free(ssl);
+        ssl = nullptr;
+      } else {
+        shutdown(fd, SHUT_WR);
+      }
+      close(fd);
+    }
+  };
+
   // The request head and a Content-Length body; nothing longer than two seconds in all.
-  std::optional<Received> Read(int client) const {
+  std::optional<Received> Read(const Channel& client) const {
     std::string data;
     const auto deadline = SteadyClock::now() + 2s;
     std::size_t headEnd = std::string::npos;
@@ -140,12 +260,12 @@ class LoopbackServer {
       if (headEnd != std::string::npos && data.size() >= headEnd + 4 + wanted) {
         break;
       }
-      if (!WaitReadable(client, 20)) {
+      char buffer[4096];
+      const ssize_t n = client.Receive(buffer, sizeof buffer);
+      if (n == 0) {
         continue;
       }
-      char buffer[4096];
-      const ssize_t n = recv(client, buffer, sizeof buffer, 0);
-      if (n <= 0) {
+      if (n < 0) {
         return std::nullopt;
       }
       data.append(buffer, static_cast<std::size_t>(n));
@@ -171,6 +291,7 @@ class LoopbackServer {
 
   Handler _handler;
   Mode _mode;
+  SSL_CTX* _tls;
   int _listener = -1;
   int _port = 0;
   std::atomic<bool> _stop{false};
@@ -280,6 +401,21 @@ TEST(CurlHttpClient, RefusesBodiesOverTheLimit) {
   EXPECT_EQ(exact->body.size(), 1024U);
 }
 
+TEST(CurlHttpClient, TheDefaultLimitTakesAnyLateGameButNotAFloodingAnswer) {
+  // A saved game is about 100 KB and a large late game about a megabyte; 4 MiB leaves room for more than that.
+  LoopbackServer server([](const LoopbackServer::Received& r) {
+    return Reply(200, std::string(r.target == "/game" ? std::size_t{2} << 20 : (std::size_t{4} << 20) + 1, 'g'));
+  });
+  CurlHttpClient client;
+  auto game = Fetch(client, Get(server.Url("/game")));
+  ASSERT_TRUE(game.has_value());
+  EXPECT_TRUE(game->Answered()) << game->error;
+  EXPECT_EQ(game->body.size(), std::size_t{2} << 20);
+  auto flood = Fetch(client, Get(server.Url("/flood")));
+  ASSERT_TRUE(flood.has_value());
+  EXPECT_FALSE(flood->Answered());
+}
+
 TEST(CurlHttpClient, FollowsHttpRedirectsOnlyAndOnlySoFar) {
   std::string self;
   LoopbackServer server([&](const LoopbackServer::Received& r) -> std::optional<std::string> {
@@ -320,6 +456,71 @@ TEST(CurlHttpClient, FollowsHttpRedirectsOnlyAndOnlySoFar) {
   auto notHttp = Fetch(client, Get(server.Url("/final", "ftp")));
   ASSERT_TRUE(notHttp.has_value());
   EXPECT_FALSE(notHttp->Answered());
+}
+
+TEST(CurlHttpClient, AnHttpsRequestNeverFollowsARedirectToPlainHttp) {
+  TestCertificate certificate;
+  std::string plainFinal;
+  std::string secureFinal;
+  std::string secureDown;
+  LoopbackServer plain([&](const LoopbackServer::Received& r) -> std::optional<std::string> {
+    if (r.target == "/up") {
+      return Redirect(secureFinal);
+    }
+    if (r.target == "/next") {
+      return Redirect("/final");
+    }
+    return Reply(200, "plain");
+  });
+  LoopbackServer secure(
+      [&](const LoopbackServer::Received& r) -> std::optional<std::string> {
+        if (r.target == "/across") {
+          return Redirect("/final");
+        }
+        if (r.target == "/down") {
+          return Redirect(plainFinal);
+        }
+        if (r.target == "/hop") {
+          return Redirect(secureDown);
+        }
+        return Reply(200, "secure");
+      },
+      LoopbackServer::Mode::Answer, certificate.Context());
+  plainFinal = plain.Url("/final");
+  secureFinal = secure.Url("/final", "https");
+  secureDown = secure.Url("/down", "https");
+  HttpClientSettings settings;
+  settings.trustedCertificatesPem = certificate.Pem();
+  CurlHttpClient client(settings);
+
+  struct Case {
+    const char* name;
+    std::string url;
+    std::optional<std::string> body;  // null: refused
+  };
+  const std::vector<Case> cases = {
+      {"https to https", secure.Url("/across", "https"), "secure"},
+      {"http to http", plain.Url("/next"), "plain"},
+      {"http to https", plain.Url("/up"), "secure"},
+      {"https to http", secure.Url("/down", "https"), std::nullopt},
+      {"https to https to http", secure.Url("/hop", "https"), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto result = Fetch(client, Get(c.url));
+    ASSERT_TRUE(result.has_value());
+    ASSERT_EQ(result->Answered(), c.body.has_value()) << result->error;
+    if (c.body) {
+      EXPECT_EQ(result->status, 200);
+      EXPECT_EQ(result->body, *c.body);
+    }
+  }
+  // Only the http case reached the plain server's "/final": a refused downgrade sends nothing in the clear.
+  std::size_t plainFinals = 0;
+  for (const auto& received : plain.Requests()) {
+    plainFinals += received.target == "/final" ? 1 : 0;
+  }
+  EXPECT_EQ(plainFinals, 1U);
 }
 
 TEST(CurlHttpClient, TimeOutsEndRequestsThatNeverGetAnAnswer) {

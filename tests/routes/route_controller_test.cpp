@@ -56,15 +56,22 @@ TEST(RouteControllerGrantTest, ByNameAndByTypeCloneTheCatalogueRecordAndSave) {
   EXPECT_EQ(world.routes->GetHarvestsByType(economy::ResourceType::ALL).size(), 1U);
 }
 
-TEST(RouteControllerGrantTest, AnUnknownNameAddsAndSavesNothing) {
-  RouteWorld world;
-  int added = 0;
-  Connection onAdded = world.routes->OnHarvestAdded.Connect([&added](Harvest&) { ++added; });
-  world.routes->AddHarvest("Hovercraft", 1);
-  EXPECT_TRUE(world.routes->GetHarvests().empty());
-  EXPECT_EQ(added, 0);
-  EXPECT_EQ(world.store.Writes("harvests"), 0);
-  EXPECT_EQ(world.analytics.Count("HarvestAdded"), 0);
+TEST(RouteControllerGrantTest, AnUnknownNameOrATierTheVehicleLacksAddsAndSavesNothing) {
+  struct Case {
+    const char* vehicle;
+    int32_t tier;
+  };
+  for (const Case& c : {Case{"Hovercraft", 1}, Case{"Liquid", 0}, Case{"Liquid", 3}, Case{"Liquid", -4}}) {
+    SCOPED_TRACE(std::string(c.vehicle) + " of tier " + std::to_string(c.tier));
+    RouteWorld world;
+    int added = 0;
+    Connection onAdded = world.routes->OnHarvestAdded.Connect([&added](Harvest&) { ++added; });
+    world.routes->AddHarvest(c.vehicle, c.tier);
+    EXPECT_TRUE(world.routes->GetHarvests().empty());
+    EXPECT_EQ(added, 0);
+    EXPECT_EQ(world.store.Writes("harvests"), 0);
+    EXPECT_EQ(world.analytics.Count("HarvestAdded"), 0);
+  }
 }
 
 TEST(RouteControllerStartTest, ThePeopleCheckCountsTheVehiclesColonists) {

@@ -1,6 +1,7 @@
 #include "platform/curl/curl_http_client.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <mutex>
 #include <string_view>
@@ -32,6 +33,13 @@ std::string_view MethodName(HttpMethod method) {
 // The query may carry an access token; logs never show it.
 std::string WithoutQuery(std::string_view url) {
   return std::string(url.substr(0, url.find_first_of("?#")));
+}
+
+bool IsHttps(std::string_view url) {
+  constexpr std::string_view scheme = "https:";
+  return url.size() >= scheme.size() && std::equal(scheme.begin(), scheme.end(), url.begin(), [](char a, char b) {
+           return a == std::tolower(static_cast<unsigned char>(b));
+         });
 }
 
 bool HeaderIsSafe(const HttpHeader& header) {
@@ -81,7 +89,7 @@ struct CurlHttpClient::State {
     HttpResponse response;
   };
 
-  explicit State(HttpClientSettings settingsIn) : settings(settingsIn), multi(curl_multi_init()) {}
+  explicit State(HttpClientSettings settingsIn) : settings(std::move(settingsIn)), multi(curl_multi_init()) {}
   ~State() {
     for (auto& [id, transfer] : transfers) {
       Release(*transfer);
@@ -213,7 +221,7 @@ void PollState(const std::shared_ptr<State>& state) {
 
 CurlHttpClient::CurlHttpClient(HttpClientSettings settings) {
   InitCurlOnce();
-  _state = std::make_shared<State>(settings);
+  _state = std::make_shared<State>(std::move(settings));
   if (_state->multi == nullptr) {
     log::Error("HTTP: libcurl could not start; every request will fail");
   }
@@ -282,7 +290,14 @@ Connection CurlHttpClient::Send(HttpRequest request, Completion done) {
   set(CURLOPT_ERRORBUFFER, transfer->errorBuffer);
   set(CURLOPT_NOSIGNAL, 1L);
   set(CURLOPT_PROTOCOLS_STR, "http,https");
-  set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // A request sent over TLS never continues in the clear: its redirects may only lead to https. A plain request was
+  // never private, so it may be sent on to either.
+  set(CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(request.url) ? "https" : "http,https");
+  if (!settings.trustedCertificatesPem.empty()) {
+    curl_blob authorities{const_cast<char*>(settings.trustedCertificatesPem.data()),
+                          settings.trustedCertificatesPem.size(), CURL_BLOB_COPY};
+    set(CURLOPT_CAINFO_BLOB, &authorities);
+  }
   set(CURLOPT_SSL_VERIFYPEER, 1L);
   set(CURLOPT_SSL_VERIFYHOST, 2L);
   set(CURLOPT_FOLLOWLOCATION, 1L);

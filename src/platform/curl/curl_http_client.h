@@ -10,9 +10,9 @@
 namespace quorvale::platform {
 
 // HttpClient on libcurl's multi interface: Poll() drives every transfer without blocking the frame. Only http and
-// https are spoken (redirects included, at most settings.maxRedirects of them), TLS peers and host names are always
-// verified, and the settings' time-outs and body limit apply to every request. Logs name the address without its
-// query, which may carry an access token.
+// https are spoken (redirects included, at most settings.maxRedirects of them, and an https request follows only
+// https redirects), TLS peers and host names are always verified, and the settings' time-outs and body limit apply to
+// every request. Logs name the address without its query, which may carry an access token.
 class CurlHttpClient final : public HttpClient {
  public:
   explicit CurlHttpClient(HttpClientSettings settings = {});
