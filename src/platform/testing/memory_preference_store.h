@@ -22,13 +22,22 @@ class MemoryPreferenceStore final : public PreferenceStore {
   std::vector<std::string> Keys() const override;
   bool Flush() override;
 
-  // Drops every write since the last good flush, as quitting without one and starting again would.
+  // Drops every write since the last good flush, as quitting without one and starting again would. A kill set by
+  // KillAfter ends here: the store serves the next process.
   void SimulateCrash() {
     _values = _flushed;
     _pending = false;
+    _killAt = -1;
   }
   // While set, Flush() fails as the real store does when its file is busy or the disk is full.
   void SetFlushFails(bool fails) { _flushFails = fails; }
+  // The process is killed right after `operations` more calls of Set, DeleteKey or Flush: later calls still change
+  // what it reads, so the code under test runs on as usual, but nothing more becomes durable. SimulateCrash() then
+  // hands the next process what was durable at the kill.
+  void KillAfter(int operations) { _killAt = _operations + operations; }
+  bool Killed() const { return _killAt >= 0 && _operations >= _killAt; }
+  // Calls of Set, DeleteKey and Flush so far, the points at which a kill can land.
+  int Operations() const { return _operations; }
 
   bool HasPendingWrites() const { return _pending; }
   // Calls of Flush(), failed ones included.
@@ -44,6 +53,8 @@ class MemoryPreferenceStore final : public PreferenceStore {
   bool _pending = false;
   bool _flushFails = false;
   int _flushCount = 0;
+  int _operations = 0;
+  int _killAt = -1;
 };
 
 }  // namespace quorvale::platform::testing
