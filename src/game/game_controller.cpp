@@ -95,10 +95,15 @@ void GameController::Start() {
   if (downloaded && CheckSaveDate(_platform.store, &*downloaded)) {
     SetNetworkSave(*downloaded);
   }
-  LoadLevels();
-  LoadGame();
-  if (_world != nullptr && !_world->HasVehicles()) {
-    NewGame();
+  {
+    // The load and a new game are one transaction: each writer flushes on its own, and a kill between two of those
+    // flushes would leave a first start with vehicles (so never started again) but without its buildings and roads.
+    platform::PreferenceStore::FlushHold hold(_platform.store);
+    LoadLevels();
+    LoadGame();
+    if (_world != nullptr && !_world->HasVehicles()) {
+      NewGame();
+    }
   }
   AddGlobalResourcesListening();
   CheckBonuses();
@@ -127,6 +132,7 @@ void GameController::LoadGame() {
 }
 
 void GameController::NewGame() {
+  platform::PreferenceStore::FlushHold hold(_platform.store);
   if (_world != nullptr) {
     _world->NewGamePurchases();
   }
@@ -146,6 +152,8 @@ void GameController::NewGame() {
   LoadDefaultData();
   LoadGame();
   AddGlobalResourcesListening();
+  // The default records above are written without a flush of their own; the hold's flush takes them along.
+  _platform.store.Flush();
   log::Info("New game started");
 }
 

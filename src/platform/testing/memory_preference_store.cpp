@@ -50,7 +50,7 @@ std::vector<std::string> MemoryPreferenceStore::Keys() const {
   return keys;
 }
 
-bool MemoryPreferenceStore::Flush() {
+bool MemoryPreferenceStore::Commit() {
   // A flush after the kill never happened; the dead process would not have seen its answer.
   const bool killed = Killed();
   ++_operations;
