@@ -99,6 +99,7 @@ void GameController::Start() {
     // The load and a new game are one transaction: each writer flushes on its own, and a kill between two of those
     // flushes would leave a first start with vehicles (so never started again) but without its buildings and roads.
     platform::PreferenceStore::FlushHold hold(_platform.store);
+    RestoreStartingRoads();
     LoadLevels();
     LoadGame();
     if (_world != nullptr && !_world->HasVehicles()) {
@@ -197,6 +198,21 @@ void GameController::SetNetworkSave(const NetworkLoad& save) {
   }
   if (!store.Flush()) {
     log::Warn("Set network save: the downloaded game could not be stored yet; the next flush retries");
+  }
+}
+
+void GameController::RestoreStartingRoads() {
+  auto& store = _platform.store;
+  // Only a new game writes the first roads record, and every later road edit rewrites it, so vehicles without one
+  // are a first start that an older build stored in part (it flushed each record on its own). Buildings come back
+  // from the default data at load; the starting roads would not.
+  if (store.HasKey(keys::ROADS) || !store.HasKey(keys::HARVESTS)) {
+    return;
+  }
+  if (auto text = _platform.dataFiles.ReadText(std::string("Save/") + std::string(keys::ROADS))) {
+    log::Warn("The stored game has vehicles but no roads; the starting roads are restored");
+    store.SetString(keys::ROADS, *text);
+    store.Flush();
   }
 }
 
