@@ -97,7 +97,7 @@ void GameController::Start() {
   }
   {
     // The load and a new game are one transaction: each writer flushes on its own, and a kill between two of those
-    // flushes would leave a first start with vehicles (so never started again) but without its buildings and roads.
+    // flushes would leave a first start with its vehicles stored (so it is never started again) but not its roads.
     platform::PreferenceStore::FlushHold hold(_platform.store);
     RestoreStartingRoads();
     LoadLevels();

@@ -52,7 +52,7 @@ std::vector<std::string> MemoryPreferenceStore::Keys() const {
 
 bool MemoryPreferenceStore::Commit() {
   // A flush after the kill never happened; the dead process would not have seen its answer.
-  const bool killed = Killed();
+  const bool killed = _killAt >= 0 && _operations >= _killAt;
   ++_operations;
   if (killed) {
     return true;

@@ -35,7 +35,6 @@ class MemoryPreferenceStore final : public PreferenceStore {
   // reaches the disk): later calls still change what it reads, so the code under test runs on as usual, but nothing
   // more becomes durable. SimulateCrash() then hands the next process what was durable at the kill.
   void KillAfter(int operations) { _killAt = _operations + operations; }
-  bool Killed() const { return _killAt >= 0 && _operations >= _killAt; }
   // Writes and transactions so far, the points at which a kill can land.
   int Operations() const { return _operations; }
 
