@@ -26,7 +26,7 @@ class RecordStore final : public platform::PreferenceStore {
   void Set(std::string_view key, platform::PrefValue value) override;
   void DeleteKey(std::string_view key) override;
   std::vector<std::string> Keys() const override;
-  bool Flush() override { return true; }
+  bool Commit() override { return true; }
 
  private:
   std::map<std::string, platform::PrefValue, std::less<>> _values;

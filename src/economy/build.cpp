@@ -93,12 +93,10 @@ void Build::SetPosition(hexmap::Cell position, hexmap::WorldPos positionWorld) {
   _positionWorld = positionWorld;
   _position = position;
   _roadPosition = hexmap::HexHelper::GetNeighbor(_entrancePosition, _entranceDirection);
-  // Neither the entrance nor the cell the road starts from may block the road.
+  // Neither the entrance nor the cell the road starts from may block the road. Every copy goes: a record that lists
+  // one twice would otherwise keep the second until the next load.
   for (hexmap::Cell free : {_entrancePosition, _roadPosition}) {
-    auto it = std::find(_positions.begin(), _positions.end(), free);
-    if (it != _positions.end()) {
-      _positions.erase(it);
-    }
+    std::erase(_positions, free);
   }
 }
 

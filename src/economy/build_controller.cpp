@@ -113,7 +113,7 @@ void BuildController::SubscribeWaterFactory() {
     return;
   }
   if (factory->Level() == 1) {
-    DeleteBuild(*bridge, false);
+    DeleteBridges();
     return;
   }
   _buildConnections[factory].push_back(factory->OnLevelUp.Connect([this](int) {
@@ -126,12 +126,16 @@ void BuildController::SubscribeWaterFactory() {
       return;
     }
     // The bridge may already be gone when the animation ends (a second level-up started another one).
-    it->second.view->HidingAnim([this] {
-      if (Build* gone = GetBuild(NAME_BRIDGE)) {
-        DeleteBuild(*gone, false);
-      }
-    });
+    it->second.view->HidingAnim([this] { DeleteBridges(); });
   }));
+}
+
+void BuildController::DeleteBridges() {
+  // A record may hold more than one bridge; each is as obsolete as the first, and one left behind would be written
+  // by this save and deleted by the next load.
+  while (Build* bridge = GetBuild(NAME_BRIDGE)) {
+    DeleteBuild(*bridge, false);
+  }
 }
 
 std::string BuildController::BuildsText() const {

@@ -142,6 +142,8 @@ class BuildController {
   const Build* FindTemplate(std::string_view name) const;
   int TemplateIndex(std::string_view name) const;
   void SubscribeWaterFactory();
+  // Removes every bridge on the map, once the water factory no longer needs one.
+  void DeleteBridges();
 
   Platform _platform;
   const BuildCatalogue& _allBuilds;

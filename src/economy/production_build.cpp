@@ -92,6 +92,11 @@ void ProductionBuild::SetProductionInResources(Build& target) {
       targetOutputs.push_back(std::move(copy));
     }
   }
+  target.SetInResources(IngredientInputs());
+  OnResourceCountChanged.Emit();
+}
+
+ResourceList ProductionBuild::IngredientInputs() const {
   ResourceList collected;
   for (const auto& output : OutResources()) {
     if (!output) {
@@ -103,8 +108,7 @@ void ProductionBuild::SetProductionInResources(Build& target) {
       }
     }
   }
-  target.SetInResources(std::move(collected));
-  OnResourceCountChanged.Emit();
+  return collected;
 }
 
 void ProductionBuild::AddProductionInResources(Build& target) {
@@ -195,7 +199,10 @@ void ProductionBuild::CopyValues(const SavedBuild& saved) {
       AddProductionInResources(*this);
     }
   } else if (!IsBaseBuild()) {
-    SetProductionInResources(*this);
+    // Only the inputs are missing. The outputs are already this building's own copies; copying them again would
+    // lengthen their stored object names, which a record with inputs keeps as they are, so the record written from
+    // this one would load into another.
+    SetInResources(IngredientInputs());
   } else {
     SetInResources(GetLevelResources(Level()));
   }

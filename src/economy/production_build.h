@@ -44,6 +44,8 @@ class ProductionBuild : public LevelBuild {
  private:
   // Units of the product that the ingredients in stock make, without touching anything.
   int32_t UnitsInStock(const Resource& res) const;
+  // One empty input slot per ingredient of the products, in the order the recipes first name them.
+  ResourceList IngredientInputs() const;
 
   std::vector<IngredientPrice> _ingredientPrices;
 };

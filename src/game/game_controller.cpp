@@ -95,10 +95,16 @@ void GameController::Start() {
   if (downloaded && CheckSaveDate(_platform.store, &*downloaded)) {
     SetNetworkSave(*downloaded);
   }
-  LoadLevels();
-  LoadGame();
-  if (_world != nullptr && !_world->HasVehicles()) {
-    NewGame();
+  {
+    // The load and a new game are one transaction: each writer flushes on its own, and a kill between two of those
+    // flushes would leave a first start with its vehicles stored (so it is never started again) but not its roads.
+    platform::PreferenceStore::FlushHold hold(_platform.store);
+    RestoreStartingRoads();
+    LoadLevels();
+    LoadGame();
+    if (_world != nullptr && !_world->HasVehicles()) {
+      NewGame();
+    }
   }
   AddGlobalResourcesListening();
   CheckBonuses();
@@ -127,6 +133,7 @@ void GameController::LoadGame() {
 }
 
 void GameController::NewGame() {
+  platform::PreferenceStore::FlushHold hold(_platform.store);
   if (_world != nullptr) {
     _world->NewGamePurchases();
   }
@@ -146,6 +153,8 @@ void GameController::NewGame() {
   LoadDefaultData();
   LoadGame();
   AddGlobalResourcesListening();
+  // The default records above are written without a flush of their own; the hold's flush takes them along.
+  _platform.store.Flush();
   log::Info("New game started");
 }
 
@@ -189,6 +198,21 @@ void GameController::SetNetworkSave(const NetworkLoad& save) {
   }
   if (!store.Flush()) {
     log::Warn("Set network save: the downloaded game could not be stored yet; the next flush retries");
+  }
+}
+
+void GameController::RestoreStartingRoads() {
+  auto& store = _platform.store;
+  // Only a new game writes the first roads record, and every later road edit rewrites it, so vehicles without one
+  // are a first start that an older build stored in part (it flushed each record on its own). Buildings come back
+  // from the default data at load; the starting roads would not.
+  if (store.HasKey(keys::ROADS) || !store.HasKey(keys::HARVESTS)) {
+    return;
+  }
+  if (auto text = _platform.dataFiles.ReadText(std::string("Save/") + std::string(keys::ROADS))) {
+    log::Warn("The stored game has vehicles but no roads; the starting roads are restored");
+    store.SetString(keys::ROADS, *text);
+    store.Flush();
   }
 }
 

@@ -63,6 +63,8 @@ class GameController {
   void NewGame();
   void SetNetworkSave(const NetworkLoad& save);
   void LoadDefaultData();
+  // Gives a stored game whose first start was cut short before its roads were stored the starting roads.
+  void RestoreStartingRoads();
 
   void LoadGlobalResources();
   void SaveGlobalResources();

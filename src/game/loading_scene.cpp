@@ -30,8 +30,9 @@ void LoadingScene::Start() {
   _firstRun = store.GetInt(FIRST_RUN, 1) == 1;
   _sceneName = MAIN_SCENE;
   if (_firstRun) {
+    // Not flushed here: the flag becomes durable with the first game the main scene stores, so a first run killed
+    // before it stored one is still the first run next time (and offers the server's game again).
     store.SetInt(FIRST_RUN, 0);
-    store.Flush();
   }
   if (_services.network != nullptr) {
     _services.network->SetUploadDisabled(false);

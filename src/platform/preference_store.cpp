@@ -2,6 +2,27 @@
 
 namespace quorvale::platform {
 
+bool PreferenceStore::Flush() {
+  if (_holds > 0) {
+    _flushAsked = true;
+    return true;
+  }
+  return Commit();
+}
+
+PreferenceStore::FlushHold::FlushHold(PreferenceStore& store) : _store(store) {
+  ++_store._holds;
+}
+
+PreferenceStore::FlushHold::~FlushHold() {
+  if (--_store._holds > 0 || !_store._flushAsked) {
+    return;
+  }
+  _store._flushAsked = false;
+  // A failure is logged by the store and its writes stay pending for the next flush.
+  _store.Commit();
+}
+
 std::string PreferenceStore::GetString(std::string_view key, std::string_view fallback) const {
   auto value = Get(key);
   if (value && std::holds_alternative<std::string>(*value)) {

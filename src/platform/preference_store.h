@@ -25,8 +25,24 @@ class PreferenceStore {
   virtual void DeleteKey(std::string_view key) = 0;
   // Every key, sorted.
   virtual std::vector<std::string> Keys() const = 0;
-  // Returns false (and logs why) when the pending writes could not be made durable; they stay pending.
-  virtual bool Flush() = 0;
+  // Returns false (and logs why) when the pending writes could not be made durable; they stay pending. While a
+  // FlushHold is alive the flush is only noted and answers true: the writes then become durable with the hold's own
+  // flush, together with everything else written under it.
+  bool Flush();
+
+  // Makes several writers' saves one transaction: each of them flushes as it always does, and nothing reaches the
+  // disk until the outermost hold ends, which flushes once if any of them asked. A kill in between leaves the store
+  // as it was before the hold.
+  class FlushHold {
+   public:
+    explicit FlushHold(PreferenceStore& store);
+    ~FlushHold();
+    FlushHold(const FlushHold&) = delete;
+    FlushHold& operator=(const FlushHold&) = delete;
+
+   private:
+    PreferenceStore& _store;
+  };
 
   bool HasKey(std::string_view key) const { return Get(key).has_value(); }
   std::string GetString(std::string_view key, std::string_view fallback = "") const;
@@ -35,6 +51,14 @@ class PreferenceStore {
   void SetString(std::string_view key, std::string_view value) { Set(key, PrefValue(std::string(value))); }
   void SetInt(std::string_view key, int32_t value) { Set(key, PrefValue(value)); }
   void SetFloat(std::string_view key, float value) { Set(key, PrefValue(value)); }
+
+ protected:
+  // Makes every pending write durable in one transaction; false (logged) when that failed.
+  virtual bool Commit() = 0;
+
+ private:
+  int _holds = 0;
+  bool _flushAsked = false;
 };
 
 }  // namespace quorvale::platform

@@ -1,5 +1,7 @@
 #include "economy/build_controller.h"
 
+#include <functional>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -18,6 +20,7 @@
 #include "economy/recording_collaborators.h"
 #include "economy/storage_build.h"
 #include "economy/storage_level_build.h"
+#include "game/util/epoch.h"
 #include "platform/testing/memory_data_files.h"
 #include "platform/testing/memory_preference_store.h"
 
@@ -39,6 +42,7 @@ constexpr std::string_view kTemplates = R"({"builds": [
   {"name": "PowerStation", "kind": "PowerStationBuild", "colonyLevel": 3, "levelUpResourceIncrease": 3},
   {"name": "Refinery", "kind": "ProductionBuild", "colonyLevel": 3,
    "outResources": [{"resource": "Fuel"}]},
+  {"name": "Distillery", "kind": "ProductionBuild", "outResources": [{"resource": "Fuel"}]},
   {"name": "WaterBridge", "kind": "LevelBuild"},
   {"name": "WaterFactory", "kind": "ColonyBuild", "useElectricity": false},
   {"name": "POI", "kind": "PoiBuild"},
@@ -49,7 +53,7 @@ constexpr std::string_view kTemplates = R"({"builds": [
 void AddLevelTables(platform::testing::MemoryDataFiles& files) {
   const std::string two = R"({"0": [{"Resource": {"Name": "Stone"}, "Count": 5}],
                              "1": [{"Resource": {"Name": "Stone"}, "Count": 5}]})";
-  for (const char* name : {"CentralControl", "StorageLevel", "ExplorationLab", "PowerStation", "Refinery",
+  for (const char* name : {"CentralControl", "StorageLevel", "ExplorationLab", "PowerStation", "Refinery", "Distillery",
                            "WaterBridge", "WaterFactory", "POI", "Garage"}) {
     files.Add(std::string("Save/BuildLevels/") + name, two);
   }
@@ -176,6 +180,66 @@ TEST_F(BuildControllerTest, StoredRecordRoundTripsByteForByte) {
   Make().LoadBuilds();
   controller->SaveBuilds();
   EXPECT_EQ(store.GetString("builds"), first);
+}
+
+// Records the game never writes but accepts: the first save must already be what every later load and save keeps,
+// and it must keep what the record means.
+TEST_F(BuildControllerTest, OneLoadAndSaveReachesAFixedPoint) {
+  // Oil is an unlimited supply, which reads the time.
+  testing::FixedClock clock(1'700'000'000'000.0);
+  game::Epoch::ScopedClock scopedClock(clock);
+  SetDefaultWorld(Json::array());
+  Json entranceTwice = Record("House", 0, 4, 1);
+  entranceTwice["Positions"].push_back(entranceTwice["EntrancePosition"]);
+  entranceTwice["Positions"].push_back(entranceTwice["EntrancePosition"]);
+  auto find = [](const Json& saved, std::string_view name) {
+    for (const auto& record : saved) {
+      if (record["Name"] == name) {
+        return record;
+      }
+    }
+    return Json();
+  };
+  const struct {
+    const char* what;
+    Json world;
+    std::function<void(const Json& saved)> keeps;
+  } cases[] = {
+      {"a building listing its entrance cell twice among its cells",
+       Json::array({Record("CentralControl", 0, 0, 1), entranceTwice}),
+       [&](const Json& saved) {
+         const Json house = find(saved, "House");
+         ASSERT_TRUE(house.is_object());
+         EXPECT_EQ(house["Positions"], Json::array({{{"x", 0}, {"y", 4}, {"z", 0}}, {{"x", 1}, {"y", 4}, {"z", 0}}}));
+       }},
+      {"two bridges beside a water factory at level 1",
+       Json::array({Record("CentralControl", 0, 0, 1), Record("WaterBridge", 4, 4, 0), Record("WaterBridge", 4, 8, 0),
+                    Record("WaterFactory", 8, 4, 1)}),
+       [&](const Json& saved) {
+         EXPECT_TRUE(find(saved, "WaterBridge").is_null());
+         EXPECT_TRUE(find(saved, "WaterFactory").is_object());
+       }},
+      {"a production building past its base level stored without inputs",
+       Json::array({Record("CentralControl", 0, 0, 1), Record("Distillery", 4, 4, 1)}),
+       [&](const Json& saved) {
+         const Json distillery = find(saved, "Distillery");
+         ASSERT_TRUE(distillery.is_object());
+         ASSERT_EQ(distillery["InResources"].size(), 2U) << "the recipe's ingredients become its inputs";
+         EXPECT_EQ(distillery["InResources"][0]["Name"], "Oil");
+         EXPECT_EQ(distillery["InResources"][1]["Name"], "Water");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Store(c.world);
+    Make().LoadBuilds();
+    controller->SaveBuilds();
+    const std::string first = store.GetString("builds");
+    c.keeps(Json::parse(first));
+    Make().LoadBuilds();
+    controller->SaveBuilds();
+    EXPECT_EQ(store.GetString("builds"), first);
+  }
 }
 
 TEST_F(BuildControllerTest, DefaultBuildingsAddedAtLoadJoinTheCatalogueOrderOnTheNextLoad) {

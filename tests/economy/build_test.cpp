@@ -82,8 +82,8 @@ TEST_F(PlainBuildTest, SetPositionFreesEntranceAndRoadCellAndIsInBuildCoversTheA
   build->SetPosition({9, 9, 0}, {1.5f, 2.5f, 0.0f});
 
   EXPECT_EQ(build->RoadPosition(), road);
-  // Only the first occurrence of each goes.
-  EXPECT_EQ(build->Positions(), (std::vector<hexmap::Cell>{other, entrance}));
+  // Every copy goes: one left behind would still block the road, and be dropped only by the next load.
+  EXPECT_EQ(build->Positions(), (std::vector<hexmap::Cell>{other}));
   EXPECT_EQ(build->PositionWorld(), (hexmap::WorldPos{1.5f, 2.5f, 0.0f}));
   EXPECT_TRUE(build->IsInBuild({9, 9, 0}));
   EXPECT_TRUE(build->IsInBuild(other));

@@ -9,6 +9,7 @@
 
 #include "hexmap/hex_helper.h"
 #include "hexmap/road.h"
+#include "roads/road_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -22,6 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string written = quorvale::hexmap::RoadTableToJson(*table);
   const auto again = quorvale::hexmap::RoadTableFromJson(written);
   if (!again || !(*again == *table) || quorvale::hexmap::RoadTableToJson(*again) != written) {
+    std::abort();
+  }
+  // The road controller saves through its own streaming writer; the store must get the very text checked above.
+  if (quorvale::roads::RoadRecordText(*table) != written) {
     std::abort();
   }
   // The walks over a table read from outside must end too, whatever its links look like.

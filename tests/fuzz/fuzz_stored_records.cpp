@@ -29,8 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   if (auto profile = quorvale::progression::Profile::FromJsonText(text)) {
-    auto again = quorvale::progression::Profile::FromJsonText(profile->ToJsonText());
-    if (!again || again->Level() != profile->Level() || again->Experience() != profile->Experience()) {
+    const std::string written = profile->ToJsonText();
+    auto again = quorvale::progression::Profile::FromJsonText(written);
+    if (!again || again->Level() != profile->Level() || again->Experience() != profile->Experience() ||
+        again->ToJsonText() != written) {
       std::abort();
     }
   }

@@ -335,6 +335,32 @@ TEST_F(GameControllerTest, DownloadedGameThatCannotBeFlushedIsLoggedAndKeptForTh
   EXPECT_EQ(store.GetString("builds"), "[downloaded]");
 }
 
+// An older build flushed each record of a new game on its own; killed after the vehicles and before the roads, it
+// left a game that is never started anew and never got its starting roads.
+TEST_F(GameControllerTest, StoredGameWithVehiclesButNoRoadsRecordGetsTheStartingRoads) {
+  RecordingWorld world;
+  store.SetString("harvests", R"([{"name":"Loose"}])");
+  store.SetString("builds", "[]");
+  ASSERT_TRUE(store.Flush());
+  auto& game = Make();
+  game.SetWorld(&world);
+  log::Capture capture;
+  game.Start();
+
+  EXPECT_THAT(world.calls, ElementsAre("LoadLevels", "Load", "SavePeriodic")) << "the game is kept, not restarted";
+  auto roads = store.GetFlushed("roads");
+  ASSERT_TRUE(roads.has_value());
+  EXPECT_EQ(std::get<std::string>(*roads), R"([{"Key":{"x":1,"y":2,"z":0}}])");
+  EXPECT_TRUE(capture.Contains("starting roads"));
+  EXPECT_EQ(store.GetString("builds"), "[]") << "buildings come back from the default data at load, not from here";
+
+  // Roads the player has, even none at all, are never replaced.
+  store.SetString("roads", "[]");
+  Make().SetWorld(&world);
+  controller->Start();
+  EXPECT_EQ(store.GetString("roads"), "[]");
+}
+
 TEST_F(GameControllerTest, WorldWithoutVehiclesStartsANewGameInOrder) {
   RecordingWorld world;
   world.hasVehicles = false;

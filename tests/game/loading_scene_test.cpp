@@ -37,7 +37,7 @@ TEST_F(LoadingSceneTest, WithoutAServerTheMainSceneLoadsAtOnce) {
   Make(nullptr).Start();
   EXPECT_EQ(loaded, std::vector<std::string>{"Main"});
   EXPECT_EQ(store.GetInt("FirstRun", 1), 0) << "the first run is over once it has started";
-  EXPECT_TRUE(store.GetFlushed("FirstRun").has_value());
+  EXPECT_FALSE(store.GetFlushed("FirstRun").has_value()) << "it is stored with the first game, not before it";
 }
 
 TEST_F(LoadingSceneTest, TheFirstStartIsRecordedInGameTimeAndNeverMoved) {

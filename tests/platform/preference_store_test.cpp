@@ -45,6 +45,11 @@ struct SqliteBackend {
   std::unique_ptr<RawDb> locker;
 
   PreferenceStore& Store() { return *store; }
+  // What a second process opening the file now would read.
+  bool Durable(std::string_view key) {
+    auto other = SqlitePreferenceStore::Open(file);
+    return other != nullptr && other->HasKey(key);
+  }
   void Restart() {
     store.reset();
     store = SqlitePreferenceStore::Open(file);
@@ -64,6 +69,7 @@ struct MemoryBackend {
   testing::MemoryPreferenceStore store;
 
   PreferenceStore& Store() { return store; }
+  bool Durable(std::string_view key) { return store.GetFlushed(key).has_value(); }
   void Restart() { store.SimulateCrash(); }
   void BreakFlush() { store.SetFlushFails(true); }
   void MendFlush() { store.SetFlushFails(false); }
@@ -183,6 +189,35 @@ TYPED_TEST(PreferenceStoreContract, FailedFlushKeepsTheWritesForTheNextOne) {
 
   EXPECT_EQ(this->Store().GetInt("last_date"), 300);
   EXPECT_EQ(this->Store().GetString("builds", "missing"), "[]");
+}
+
+TYPED_TEST(PreferenceStoreContract, FlushesUnderAHoldBecomeOneTransactionAtTheOutermostEnd) {
+  PreferenceStore& store = this->Store();
+  {
+    PreferenceStore::FlushHold outer(store);
+    store.SetString("builds", "[]");
+    EXPECT_TRUE(store.Flush());
+    {
+      PreferenceStore::FlushHold inner(store);
+      store.SetString("roads", "[]");
+      EXPECT_TRUE(store.Flush());
+    }
+    store.SetString("harvests", "[]");
+    EXPECT_TRUE(store.Flush());
+    for (const char* key : {"builds", "roads", "harvests"}) {
+      EXPECT_FALSE(this->backend.Durable(key)) << key << " reached the disk before the hold ended";
+    }
+  }
+  for (const char* key : {"builds", "roads", "harvests"}) {
+    EXPECT_TRUE(this->backend.Durable(key)) << key;
+  }
+
+  // A hold flushes only when a writer asked it to.
+  {
+    PreferenceStore::FlushHold hold(store);
+    store.SetInt("last_date", 5);
+  }
+  EXPECT_FALSE(this->backend.Durable("last_date"));
 }
 
 TYPED_TEST(PreferenceStoreContract, UnusualValuesSurviveRestartExactly) {

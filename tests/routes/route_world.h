@@ -169,7 +169,7 @@ class CountingStore final : public platform::PreferenceStore {
   }
   void DeleteKey(std::string_view key) override { inner.DeleteKey(key); }
   std::vector<std::string> Keys() const override { return inner.Keys(); }
-  bool Flush() override { return inner.Flush(); }
+  bool Commit() override { return inner.Flush(); }
 
   int Writes(std::string_view key) const {
     auto found = writes.find(key);

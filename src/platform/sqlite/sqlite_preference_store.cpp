@@ -271,7 +271,7 @@ std::vector<std::string> SqlitePreferenceStore::Keys() const {
   return keys;
 }
 
-bool SqlitePreferenceStore::Flush() {
+bool SqlitePreferenceStore::Commit() {
   if (_pending.empty()) {
     return true;
   }

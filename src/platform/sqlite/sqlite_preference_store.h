@@ -34,7 +34,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
   void Set(std::string_view key, PrefValue value) override;
   void DeleteKey(std::string_view key) override;
   std::vector<std::string> Keys() const override;
-  bool Flush() override;
+  bool Commit() override;
 
   std::size_t PendingCount() const { return _pending.size(); }
 

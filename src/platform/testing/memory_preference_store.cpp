@@ -27,11 +27,13 @@ std::optional<PrefValue> MemoryPreferenceStore::GetFlushed(std::string_view key)
 }
 
 void MemoryPreferenceStore::Set(std::string_view key, PrefValue value) {
+  ++_operations;
   _values.insert_or_assign(std::string(key), std::move(value));
   _pending = true;
 }
 
 void MemoryPreferenceStore::DeleteKey(std::string_view key) {
+  ++_operations;
   auto found = _values.find(key);
   if (found != _values.end()) {
     _values.erase(found);
@@ -48,7 +50,13 @@ std::vector<std::string> MemoryPreferenceStore::Keys() const {
   return keys;
 }
 
-bool MemoryPreferenceStore::Flush() {
+bool MemoryPreferenceStore::Commit() {
+  // A flush after the kill never happened; the dead process would not have seen its answer.
+  const bool killed = _killAt >= 0 && _operations >= _killAt;
+  ++_operations;
+  if (killed) {
+    return true;
+  }
   ++_flushCount;
   if (_flushFails) {
     log::Error("Preference store (memory): flush failed, the writes stay pending");
