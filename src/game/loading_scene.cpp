@@ -114,13 +114,11 @@ void LoadingScene::TryBonusDialog() {
 
 void LoadingScene::LoadMain() {
   _state = State::LoadingMain;
-  // Recorded after the download has set the game's clock, so that later downloads are judged in the same time.
+  // Recorded after the download has set the game's clock, so that later downloads are judged in the same time. It
+  // reaches the disk with the first game's records, in one transaction, like the first-run flag.
   auto& store = _services.store;
   if (store.GetInt(keys::START_DATE, 0) == 0) {
     store.SetInt(keys::START_DATE, Epoch::Current());
-    if (!store.Flush()) {
-      log::Warn("Loading: the first start's time could not be stored");
-    }
   }
   if (_services.loadScene) {
     _services.loadScene(_sceneName);

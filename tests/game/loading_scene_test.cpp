@@ -42,14 +42,15 @@ TEST_F(LoadingSceneTest, WithoutAServerTheMainSceneLoadsAtOnce) {
 
 TEST_F(LoadingSceneTest, TheFirstStartIsRecordedInGameTimeAndNeverMoved) {
   Make(nullptr).Start();
-  EXPECT_EQ(store.GetFlushed("startDate"), platform::PrefValue(NOW)) << "without a server: the device clock";
+  EXPECT_EQ(store.GetInt("startDate", 0), NOW) << "without a server: the device clock";
+  EXPECT_FALSE(store.GetFlushed("startDate").has_value()) << "it is stored with the first game, not before it";
 
   store = {};
   http.Answer(200, R"({"_id":"acc7","deviceId":"dev7","serverTime":)" + std::to_string(NOW + 3600) + "}");
   Make(&network).Start();
   http.Poll();
   ASSERT_EQ(loaded.size(), 2U);
-  EXPECT_EQ(store.GetFlushed("startDate"), platform::PrefValue(NOW + 3600)) << "after the server's clock is taken";
+  EXPECT_EQ(store.GetInt("startDate", 0), NOW + 3600) << "after the server's clock is taken";
 
   clock.AdvanceSeconds(600);
   http.Answer(200, R"({"_id":"acc7","deviceId":"dev7","serverTime":)" + std::to_string(NOW + 9000) + "}");

@@ -12,8 +12,10 @@
 #include "economy/build_controller.h"
 #include "game/alert_presenter.h"
 #include "game/loading_scene.h"
+#include "game/util/epoch.h"
 #include "hexmap/road.h"
 #include "platform/testing/fake_game_services.h"
+#include "platform/testing/manual_clock.h"
 #include "platform/testing/memory_preference_store.h"
 #include "platform/testing/table_localization.h"
 #include "roads/road_controller.h"
@@ -25,8 +27,8 @@ namespace {
 using platform::testing::MemoryPreferenceStore;
 
 // The records a new game writes; the first start stores all of them or none.
-const std::vector<std::string> FIRST_START_KEYS = {"FirstRun", "global_resources", "profile", "builds",
-                                                   "roads",    "harvests"};
+const std::vector<std::string> FIRST_START_KEYS = {"FirstRun", "startDate", "global_resources", "profile",
+                                                   "builds",   "roads",     "harvests"};
 
 std::string ShippedText(const std::string& name) {
   platform::FolderDataFiles files(QUORVALE_SOURCE_DATA);
@@ -45,6 +47,9 @@ struct StartOutcome {
 // takes in the first periodic saves.
 StartOutcome Launch(MemoryPreferenceStore& store) {
   StartOutcome outcome;
+  // The loading scene records the first start's time, on the same clock the game then plays on.
+  platform::testing::ManualClock clock{HeadlessGame::START_UNIX_SECONDS * 1000.0};
+  game::Epoch::ScopedClock epochClock{clock};
   platform::testing::FakeGameServices services;
   platform::testing::TableLocalization terms;
   game::RecordingAlertPresenter alerts;
