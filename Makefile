@@ -1,5 +1,6 @@
 # The two commands a player or developer needs: `make play` and `make test`; `make server` runs the save server.
-# Each installs what is missing, configures and builds first. PRESET picks the CMake preset (default, debug, asan).
+# Each installs what is missing, configures and builds first: `make play` and `make server` only what they run,
+# `make test` everything. PRESET picks the CMake preset (default, debug, asan).
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -7,7 +8,8 @@ ARGS ?=
 
 .PHONY: play test build configure deps bench server format clean
 
-play: build
+play: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target quorvale
 	$(BUILD_DIR)/src/quorvale $(ARGS)
 
 test: build
@@ -22,7 +24,8 @@ configure: deps
 deps:
 	@scripts/install-deps
 
-server: build
+server: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target quorvale-server
 	$(BUILD_DIR)/server/quorvale-server --store sqlite:$(BUILD_DIR)/server-saves.sqlite $(ARGS)
 
 bench: build

@@ -7,6 +7,11 @@ function(quorvale_library target folder)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+    # libFuzzer steers by the coverage of the code under test, which lives in these libraries, not in the target's
+    # own file; the targets link the fuzzer's runtime themselves (tests/fuzz).
+    if(QUORVALE_FUZZ)
+      target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE "${PROJECT_SOURCE_DIR}/src")

@@ -166,7 +166,8 @@ std::optional<SimulateRequest> ParseRequest(std::string_view command, int argc, 
   exitCode = 2;
   SimulateRequest request;
   bool hasProfile = false;
-  for (int i = 0; i < argc; ++i) {
+  // Every option is a flag followed by its value.
+  for (int i = 0; i < argc; i += 2) {
     const std::string_view flag = argv[i];
     const bool hasValue = i + 1 < argc;
     const std::string_view value = hasValue ? std::string_view(argv[i + 1]) : std::string_view();
@@ -201,7 +202,6 @@ std::optional<SimulateRequest> ParseRequest(std::string_view command, int argc, 
                                                          : std::string(flag) + " needs a value");
       return std::nullopt;
     }
-    ++i;
   }
   if (!hasProfile) {
     Fail(command, "--profile DIR is required: the command plays and saves the game stored there");

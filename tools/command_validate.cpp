@@ -433,7 +433,8 @@ class Validator {
     }
     CellMap<std::string> roadCells;
     for (const auto& [name, placement] : _placements) {
-      auto check = [&](Cell cell, std::string_view what) {
+      // An init-capture, since clang before 16 cannot capture a structured binding.
+      auto check = [this, &name = name](Cell cell, std::string_view what) {
         if (!_map->bounds.Contains(cell)) {
           Problem(SAVE_BUILDS, fmt::format("{}: {} {} lies outside the map", name, what, CellText(cell)));
         }
@@ -548,8 +549,9 @@ class Validator {
         Problem(SAVE_ROADS,
                 fmt::format("road cell {} is outside the map, on an obstacle or under a building", CellText(cell)));
       }
-      if (_roadContent && std::none_of(_roadContent->levels.begin(), _roadContent->levels.end(),
-                                       [&](const roads::RoadLevel& level) { return level.Level == road.Level; })) {
+      if (_roadContent &&
+          std::none_of(_roadContent->levels.begin(), _roadContent->levels.end(),
+                       [level = road.Level](const roads::RoadLevel& known) { return known.Level == level; })) {
         Problem(SAVE_ROADS,
                 fmt::format("road cell {} has level {}, which content/road_levels lacks", CellText(cell), road.Level));
       }

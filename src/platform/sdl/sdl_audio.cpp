@@ -56,6 +56,14 @@ struct SdlAudio::Impl {
     return std::nullopt;
   }
 
+  // Ends the audio subsystem if this object started it; SDL's watch for new devices goes with it.
+  void StopSubsystem() {
+    if (startedSubsystem) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      startedSubsystem = false;
+    }
+  }
+
   Mix_Chunk* Clip(std::string_view name) {
     if (auto it = clips.find(name); it != clips.end()) {
       return it->second.get();
@@ -82,8 +90,17 @@ SdlAudio::SdlAudio(std::filesystem::path soundsFolder) : _impl(std::make_unique<
     }
     _impl->startedSubsystem = true;
   }
+  // Asking ALSA to open a device on a machine that has none makes its library print a screenful of errors to stderr,
+  // past our log. SDL's list of outputs is read quietly: an empty one means there is nothing to open, while -1 (the
+  // driver cannot tell) still tries the default device.
+  if (SDL_GetNumAudioDevices(0) == 0) {
+    log::Warn("No sound: the {} audio driver finds no output device", SDL_GetCurrentAudioDriver());
+    _impl->StopSubsystem();
+    return;
+  }
   if (Mix_OpenAudio(FREQUENCY, MIX_DEFAULT_FORMAT, CHANNELS, CHUNK_SIZE) != 0) {
     log::Warn("No sound: the audio device could not be opened: {}", Mix_GetError());
+    _impl->StopSubsystem();
     return;
   }
   Mix_AllocateChannels(EFFECT_CHANNELS);
@@ -99,9 +116,7 @@ SdlAudio::~SdlAudio() {
     _impl->music.reset();
     Mix_CloseAudio();
   }
-  if (_impl->startedSubsystem) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
+  _impl->StopSubsystem();
 }
 
 bool SdlAudio::Available() const {
