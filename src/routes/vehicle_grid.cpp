@@ -13,8 +13,8 @@ namespace {
 // Far beyond any map; keeps the bucket arithmetic in range whatever a position holds.
 constexpr float COORDINATE_LIMIT = 1.0e7F;
 
-bool InBox(const hexmap::WorldPos& position, float left, float bottom, float right, float top) {
-  return position.x >= left && position.x <= right && position.y >= bottom && position.y <= top;
+bool InBox(float x, float y, float left, float bottom, float right, float top) {
+  return x >= left && x <= right && y >= bottom && y <= top;
 }
 
 }  // namespace
@@ -58,7 +58,11 @@ void VehicleGrid::Moved(Handle handle) {
   if (bucket != entry.bucket) {
     Erase(handle);
     Insert(handle, bucket);
+    return;
   }
+  Member& member = _lists[static_cast<std::size_t>(entry.list)][static_cast<std::size_t>(entry.place)];
+  member.x = entry.view->position.x;
+  member.y = entry.view->position.y;
 }
 
 void VehicleGrid::Remove(Handle handle) {
@@ -88,33 +92,34 @@ void VehicleGrid::Renumber() {
 }
 
 void VehicleGrid::Insert(Handle handle, int64_t bucket) {
-  std::vector<Handle>& list = _buckets[bucket];
+  const auto [found, added] = _buckets.try_emplace(bucket, static_cast<int32_t>(_lists.size()));
+  if (added) {
+    _lists.emplace_back();
+  }
+  std::vector<Member>& list = _lists[static_cast<std::size_t>(found->second)];
   Entry& entry = _entries[static_cast<std::size_t>(handle)];
   entry.bucket = bucket;
+  entry.list = found->second;
   entry.place = static_cast<int32_t>(list.size());
-  list.push_back(handle);
+  list.push_back({entry.view->position.x, entry.view->position.y, handle});
 }
 
 void VehicleGrid::Erase(Handle handle) {
   const Entry& entry = _entries[static_cast<std::size_t>(handle)];
-  auto found = _buckets.find(entry.bucket);
-  std::vector<Handle>& list = found->second;
+  std::vector<Member>& list = _lists[static_cast<std::size_t>(entry.list)];
   const auto place = static_cast<std::size_t>(entry.place);
   // Order inside a bucket does not matter: the query puts its hits back in sequence order.
   list[place] = list.back();
-  _entries[static_cast<std::size_t>(list[place])].place = static_cast<int32_t>(place);
+  _entries[static_cast<std::size_t>(list[place].handle)].place = static_cast<int32_t>(place);
   list.pop_back();
-  if (list.empty()) {
-    _buckets.erase(found);
-  }
 }
 
-void VehicleGrid::Mark(const std::vector<Handle>& handles, float left, float bottom, float right, float top) const {
-  for (const Handle handle : handles) {
-    const Entry& entry = _entries[static_cast<std::size_t>(handle)];
-    if (!InBox(entry.view->position, left, bottom, right, top)) {
+void VehicleGrid::Mark(const std::vector<Member>& members, float left, float bottom, float right, float top) const {
+  for (const Member& member : members) {
+    if (!InBox(member.x, member.y, left, bottom, right, top)) {
       continue;
     }
+    const Entry& entry = _entries[static_cast<std::size_t>(member.handle)];
     const std::size_t word = entry.sequence / 64U;
     _marks[word] |= uint64_t{1} << (entry.sequence % 64U);
     _firstMark = std::min(_firstMark, word);
@@ -140,14 +145,14 @@ void VehicleGrid::Query(float left, float bottom, float right, float top, std::v
       for (int64_t y = yMin; y <= yMax; ++y) {
         const auto found = _buckets.find(BucketKey(static_cast<int32_t>(x), static_cast<int32_t>(y)));
         if (found != _buckets.end()) {
-          Mark(found->second, left, bottom, right, top);
+          Mark(_lists[static_cast<std::size_t>(found->second)], left, bottom, right, top);
         }
       }
     }
   } else {
     // A view wider than the fleet's spread: fewer buckets are used than the box covers.
-    for (const auto& [key, handles] : _buckets) {
-      Mark(handles, left, bottom, right, top);
+    for (const std::vector<Member>& members : _lists) {
+      Mark(members, left, bottom, right, top);
     }
   }
   for (std::size_t word = _firstMark; word < _lastMark; ++word) {

@@ -37,10 +37,20 @@ class VehicleGrid {
   void Query(float left, float bottom, float right, float top, std::vector<const VehicleView*>& out) const;
 
  private:
+  // A bucket's member with its position as of its last move: a query reads the buckets alone, not the vehicles,
+  // which a large fleet has spread over far more memory than the caches hold.
+  struct Member {
+    float x = 0.0F;
+    float y = 0.0F;
+    Handle handle = NONE;
+  };
+
   struct Entry {
     const VehicleView* view = nullptr;
     uint32_t sequence = 0;
     int64_t bucket = 0;
+    // The bucket's list in `_lists`.
+    int32_t list = -1;
     // Index in the bucket's list while used, next free entry while free.
     int32_t place = -1;
   };
@@ -50,14 +60,17 @@ class VehicleGrid {
   static int64_t BucketOf(const VehicleView& view);
   void Insert(Handle handle, int64_t bucket);
   void Erase(Handle handle);
-  void Mark(const std::vector<Handle>& handles, float left, float bottom, float right, float top) const;
+  void Mark(const std::vector<Member>& members, float left, float bottom, float right, float top) const;
   // Drops the sequence numbers of removed vehicles, keeping the others' order.
   void Renumber();
 
   std::vector<Entry> _entries;
   Handle _free = NONE;
   std::size_t _live = 0;
-  std::unordered_map<int64_t, std::vector<Handle>> _buckets;
+  // Bucket key → its list; a bucket once used keeps its (maybe empty) list, so that a move inside a bucket, by far
+  // the most common, needs no lookup.
+  std::unordered_map<int64_t, int32_t> _buckets;
+  std::vector<std::vector<Member>> _lists;
   // Sequence number → handle, NONE once removed; the sequence is the order of adding.
   std::vector<Handle> _bySequence;
   // One bit per sequence number: the query's hits, read back in sequence order.
