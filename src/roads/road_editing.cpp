@@ -241,7 +241,7 @@ void RoadEditing::DrawPrebuildRoad() {
     }
   };
   if (_roadController.UpgradeMode()) {
-    hexmap::HexHelper::RoadPathFindingAsync(_taskRunner, *start, *target, _roadController.RoadNeighbours(),
+    hexmap::HexHelper::RoadPathFindingAsync(_taskRunner, *start, *target, _roadController.RoadSnapshot(),
                                             std::move(then));
   } else {
     hexmap::HexHelper::PathFindingAsync(_taskRunner, *start, *target, _roadController.Obstacles(), std::move(then));
