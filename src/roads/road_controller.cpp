@@ -57,6 +57,16 @@ std::shared_ptr<const hexmap::RoadTable> RoadController::RoadSnapshot() const {
   return _roadSnapshot;
 }
 
+void RoadController::SearchProposal(hexmap::Cell startPoint, hexmap::Cell targetPoint,
+                                    std::function<void(std::vector<hexmap::Cell>)> then) const {
+  if (_upgradeMode) {
+    hexmap::HexHelper::RoadPathFindingAsync(_platform.taskRunner, startPoint, targetPoint, RoadSnapshot(),
+                                            std::move(then));
+  } else {
+    hexmap::HexHelper::PathFindingAsync(_platform.taskRunner, startPoint, targetPoint, _obstacles, std::move(then));
+  }
+}
+
 void RoadController::AddNeighbours(hexmap::Cell tilePosition, hexmap::Cell neighbour) {
   hexmap::Road& road = EditRoads().GetOrAdd(tilePosition);
   if (std::find(road.Neighbors.begin(), road.Neighbors.end(), neighbour) == road.Neighbors.end()) {

@@ -140,6 +140,10 @@ class RoadController final : public economy::RoadController {
   // until the next one, so that road mode's proposals copy the table once rather than at every marker move. The
   // controller never writes to a table it has handed out.
   std::shared_ptr<const hexmap::RoadTable> RoadSnapshot() const;
+  // Road mode's proposal between the markers, searched in the background: along the roads in upgrade mode, over open
+  // ground otherwise. `then` gets the path on the main thread.
+  void SearchProposal(hexmap::Cell startPoint, hexmap::Cell targetPoint,
+                      std::function<void(std::vector<hexmap::Cell>)> then) const;
   const std::vector<RoadLevel>& RoadLevels() const { return _roadLevels; }
   const hexmap::CellSet& Obstacles() const { return _obstacles; }
   const RoadLamps& Lamps() const { return _roadLamps; }
