@@ -1,9 +1,10 @@
-// One whole frame of the main scene with 100, 500 and 2,000 vehicles driving on the shipped world (vehicle_world.h),
-// as the desktop runs it: the frame runner's step with every updater the game registers (input controller, the route
+// One whole frame of the main scene with 100 to 100,000 vehicles driving on the shipped world (vehicle_world.h), as
+// the desktop runs it: the frame runner's step with every updater the game registers (input controller, the route
 // controller's taps and vehicles, the screens' timers, tweens, scheduled work, continuations), then the camera's ease
 // and the map's draw list for a 1280×720 view on the colony's heart. The frame as a whole has no plain counterpart;
-// its draw list is also timed alone against a plain reference (reference_draw_list.h), after both are checked to hold
-// the same visible items.
+// its draw list is also timed alone against a plain reference (reference_draw_list.h) that visits every vehicle of
+// the route controller's list, after both are checked to hold the same visible items in the same order.
+// DrawListOpeningZoom is the draw list alone at the zoom the game opens with, for fleets of 1,000 to 100,000.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -57,7 +58,16 @@ struct World : Face, bench::VehicleWorld {
     }
   }
 
+  // The scene as the desktop builds it: the vehicles come from the route controller's grid.
   app::MapScene Scene() const {
+    app::MapScene scene = PlainScene();
+    scene.vehicles.clear();
+    scene.vehicleGrid = &game->routeController().Grid();
+    return scene;
+  }
+
+  // The same scene with every driving vehicle listed, for the reference.
+  app::MapScene PlainScene() const {
     app::MapScene scene{game->tileMap(),
                         &game->buildController(),
                         &game->roadController(),
@@ -74,9 +84,11 @@ struct World : Face, bench::VehicleWorld {
   void Frame() {
     frames.Step(FRAME_SECONDS);
     view.Update(FRAME_SECONDS);
-    app::BuildMapDrawList(Scene(), view, items);
+    drawList.Build(Scene(), view, items);
     pointer.EndFrame();
   }
+
+  app::MapDrawList drawList;
 };
 
 std::vector<app::DrawItem> Visible(const std::vector<app::DrawItem>& items, const app::MapView& view) {
@@ -120,7 +132,7 @@ void Check(World& world) {
   Require(CountVehiclesShown(world) > 0, "no vehicle is in view");
 
   std::vector<app::DrawItem> plain;
-  bench::ReferenceDrawList().Build(world.Scene(), world.view, plain);
+  bench::ReferenceDrawList().Build(world.PlainScene(), world.view, plain);
   const std::vector<app::DrawItem> game = Visible(world.items, world.view);
   const std::vector<app::DrawItem> reference = Visible(plain, world.view);
   Require(game.size() == reference.size(), "the draw lists show different numbers of items");
@@ -153,7 +165,21 @@ void BM_MapDrawList(benchmark::State& state) {
   Check(world);
   const app::MapScene scene = world.Scene();
   for (auto _ : state) {
-    app::BuildMapDrawList(scene, world.view, world.items);
+    world.drawList.Build(scene, world.view, world.items);
+    benchmark::DoNotOptimize(world.items.data());
+  }
+  Report(state, world);
+}
+
+// The camera at the zoom the game opens with.
+constexpr int OPENING_SIZE = 5;
+
+void BM_DrawListOpeningZoom(benchmark::State& state) {
+  World world(static_cast<int>(state.range(0)), static_cast<float>(OPENING_SIZE));
+  Check(world);
+  const app::MapScene scene = world.Scene();
+  for (auto _ : state) {
+    world.drawList.Build(scene, world.view, world.items);
     benchmark::DoNotOptimize(world.items.data());
   }
   Report(state, world);
@@ -162,7 +188,7 @@ void BM_MapDrawList(benchmark::State& state) {
 void BM_ReferenceDrawList(benchmark::State& state) {
   World world(static_cast<int>(state.range(0)), static_cast<float>(state.range(1)));
   Check(world);
-  const app::MapScene scene = world.Scene();
+  const app::MapScene scene = world.PlainScene();
   const bench::ReferenceDrawList reference;
   for (auto _ : state) {
     reference.Build(scene, world.view, world.items);
@@ -174,6 +200,7 @@ void BM_ReferenceDrawList(benchmark::State& state) {
 // Vehicles, and the camera's orthographic size: the one the game opens with, and the furthest the player can zoom out.
 void FrameArgs(benchmark::internal::Benchmark* benchmark) {
   benchmark->ArgsProduct({{100, 500, 2000}, {5, 16}})->ArgNames({"vehicles", "size"})->Unit(benchmark::kMicrosecond);
+  benchmark->ArgsProduct({{20000, 100000}, {OPENING_SIZE}});
 }
 
 }  // namespace
@@ -181,3 +208,9 @@ void FrameArgs(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(BM_Frame)->Apply(FrameArgs);
 BENCHMARK(BM_MapDrawList)->Apply(FrameArgs);
 BENCHMARK(BM_ReferenceDrawList)->Apply(FrameArgs);
+BENCHMARK(BM_DrawListOpeningZoom)
+    ->Name("DrawListOpeningZoom")
+    ->Arg(1000)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);

@@ -4,9 +4,14 @@
 // table) against a plain reference (an unsorted open list scanned at every dequeue, node-based maps and sets), on a
 // 120 x 120 map with building footprints and roads. Both must give identical paths and prices before anything is
 // timed.
+// UpgradeMarkerMove: an upgrade-mode marker move on a network of 10,000 road cells, as the road controller posts it
+// (a search along the roads on a frozen table shared until the roads change), against the way each move once took a
+// copy of the whole table for its search. Both must find the same paths first.
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -18,8 +23,12 @@
 #include "hexmap/cell_set.h"
 #include "hexmap/hex_helper.h"
 #include "hexmap/road.h"
+#include "platform/runtime/frame_scheduler.h"
+#include "platform/runtime/headless_tile_map.h"
 #include "platform/testing/manual_task_runner.h"
+#include "platform/testing/memory_preference_store.h"
 #include "reference_path_finding.h"
+#include "roads/road_controller.h"
 
 namespace {
 
@@ -206,5 +215,148 @@ void BM_RoadProposalDragReference(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * ProposalCount(w)));
 }
 BENCHMARK(BM_RoadProposalDragReference)->Unit(benchmark::kMillisecond);
+
+// ---- Upgrade-mode marker moves on 10,000 road cells. ----
+
+class NoToasts final : public quorvale::roads::RoadToasts {
+ public:
+  void ShowMessage(std::string_view, quorvale::roads::ToastPosition, float) override {}
+};
+class NoAnalytics final : public quorvale::roads::RoadAnalytics {
+ public:
+  void Report(std::string_view, std::vector<quorvale::roads::AnalyticsParameter>) override {}
+};
+
+constexpr int NETWORK_ROWS = 40;
+constexpr int NETWORK_ROW_CELLS = 249;
+
+// Forty long roads on the even rows, each joined to the next at its west end through the odd row between them: 9,999
+// cells, and one more at the end of the last road.
+RoadTable UpgradeNetwork() {
+  RoadTable table;
+  auto link = [&table](Cell a, Cell b) {
+    table.GetOrAdd(a).Neighbors.push_back(b);
+    table.GetOrAdd(b).Neighbors.push_back(a);
+  };
+  for (int row = 0; row < NETWORK_ROWS; ++row) {
+    const int y = 2 * row;
+    const int cells = NETWORK_ROW_CELLS + (row == NETWORK_ROWS - 1 ? 1 : 0);
+    for (int x = 0; x + 1 < cells; ++x) {
+      link({x, y}, {x + 1, y});
+    }
+    if (row + 1 < NETWORK_ROWS) {
+      link({0, y}, {0, y + 1});
+      link({0, y + 1}, {0, y + 2});
+    }
+  }
+  return table;
+}
+
+// The road controller in upgrade mode with the network loaded as a saved game brings it.
+struct UpgradeWorld {
+  UpgradeWorld() {
+    quorvale::roads::RoadContent content;
+    quorvale::roads::RoadLevel level;
+    level.Level = 1;
+    level.Speed = 1.0F;
+    level.Folder = "level1/{file}.png";
+    content.levels.push_back(level);
+    content.obstacleTile = "obstacle.png";
+    roads = std::make_unique<quorvale::roads::RoadController>(
+        quorvale::roads::RoadController::Platform{store, map, runner, scheduler}, content,
+        quorvale::roads::RoadController::Collaborators{toasts, analytics}, [] { return true; });
+    store.SetString(quorvale::roads::RoadController::SAVE_KEY, quorvale::hexmap::RoadTableToJson(UpgradeNetwork()));
+    roads->LoadRoads();
+    roads->SetUpgradeMode(true);
+    // The selection is a road's plain stretch, from its dead east end; the target marker is dragged back along it,
+    // as a player shortens or lengthens what is to be upgraded.
+    for (int x = 200; x < 230; ++x) {
+      targets.push_back({x, 20});
+    }
+  }
+
+  quorvale::platform::testing::MemoryPreferenceStore store;
+  quorvale::platform::HeadlessTileMap map;
+  quorvale::platform::testing::ManualTaskRunner runner;
+  quorvale::platform::FrameScheduler scheduler;
+  NoToasts toasts;
+  NoAnalytics analytics;
+  std::unique_ptr<quorvale::roads::RoadController> roads;
+  Cell start{NETWORK_ROW_CELLS - 1, 20};
+  std::vector<Cell> targets;
+};
+
+UpgradeWorld& TheUpgradeWorld() {
+  static UpgradeWorld world;
+  return world;
+}
+
+Path GameMarkerMove(UpgradeWorld& w, Cell target) {
+  Path found;
+  w.roads->SearchProposal(w.start, target, [&found](Path path) { found = std::move(path); });
+  w.runner.RunAll();
+  w.runner.RunContinuations();
+  return found;
+}
+
+// Each move hands the search a copy of the live table.
+Path ReferenceMarkerMove(UpgradeWorld& w, Cell target) {
+  Path found;
+  HexHelper::RoadPathFindingAsync(w.runner, w.start, target, w.roads->RoadNeighbours(),
+                                  [&found](Path path) { found = std::move(path); });
+  w.runner.RunAll();
+  w.runner.RunContinuations();
+  return found;
+}
+
+void CheckUpgradeIdentical() {
+  static const bool checked = [] {
+    UpgradeWorld& w = TheUpgradeWorld();
+    if (w.roads->RoadNeighbours().Size() != 10000) {
+      std::fprintf(stderr, "the upgrade network has %zu road cells, not 10,000\n", w.roads->RoadNeighbours().Size());
+      std::abort();
+    }
+    for (Cell target : w.targets) {
+      const Path game = GameMarkerMove(w, target);
+      if (game.empty() || game != ReferenceMarkerMove(w, target)) {
+        std::fprintf(stderr, "upgrade proposal differs from the reference or is empty: -> (%d,%d)\n", target.x,
+                     target.y);
+        std::abort();
+      }
+    }
+    return true;
+  }();
+  (void)checked;
+}
+
+void BM_UpgradeMarkerMove(benchmark::State& state) {
+  CheckUpgradeIdentical();
+  UpgradeWorld& w = TheUpgradeWorld();
+  std::size_t next = 0;
+  std::size_t cells = 0;
+  for (auto _ : state) {
+    const Path path = GameMarkerMove(w, w.targets[next]);
+    cells += path.size();
+    next = (next + 1) % w.targets.size();
+  }
+  benchmark::DoNotOptimize(cells);
+  state.counters["road_cells"] = static_cast<double>(w.roads->RoadNeighbours().Size());
+}
+BENCHMARK(BM_UpgradeMarkerMove)->Unit(benchmark::kMicrosecond);
+
+void BM_UpgradeMarkerMoveReference(benchmark::State& state) {
+  CheckUpgradeIdentical();
+  UpgradeWorld& w = TheUpgradeWorld();
+  std::size_t next = 0;
+  std::size_t cells = 0;
+  for (auto _ : state) {
+    const Path path = ReferenceMarkerMove(w, w.targets[next]);
+    cells += path.size();
+    next = (next + 1) % w.targets.size();
+  }
+  benchmark::DoNotOptimize(cells);
+  state.counters["road_cells"] = static_cast<double>(w.roads->RoadNeighbours().Size());
+}
+BENCHMARK(BM_UpgradeMarkerMoveReference)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -40,15 +40,6 @@ constexpr float WHEEL_ZOOM = 1.12F;
 // The interface's size at the reference window.
 constexpr float INTERFACE_BASE_SCALE = 1.25F;
 
-// The vehicles driving on the map, in the route controller's order.
-std::vector<const routes::VehicleView*> VehicleViews(game::GameInstaller& game) {
-  std::vector<const routes::VehicleView*> views;
-  for (const auto& controller : game.routeController().MoveControllers()) {
-    views.push_back(&controller->View());
-  }
-  return views;
-}
-
 }  // namespace
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::filesystem::path& dataFolder,
@@ -558,11 +549,11 @@ void DesktopWindow::EndFrame(float deltaTime) {
     if (_game->roadMode().editing != nullptr) {
       scene.grayscale = _game->roadMode().editing->GrayscaleVisible();
     }
-    scene.vehicles = VehicleViews(*_game);
+    scene.vehicleGrid = &_game->routeController().Grid();
     if (!_labelledBuild.empty()) {
       scene.labelled = _game->buildController().GetBuild(_labelledBuild);
     }
-    BuildMapDrawList(scene, _view, _items);
+    _drawList.Build(scene, _view, _items);
     _drawListMicros += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     ++_drawListFrames;
     _mapRenderer->Draw(_items, scene.grayscale);

@@ -115,6 +115,7 @@ class DesktopWindow {
   MapView _view;
   game::GameInstaller* _game = nullptr;
   std::vector<DrawItem> _items;
+  MapDrawList _drawList;
   UiTargets _targets;
   std::unique_ptr<ScreensPainter> _painter;
   std::unique_ptr<GameScreenActions> _actions;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "app/build_picture.h"
 #include "economy/build.h"
@@ -10,6 +11,7 @@
 #include "platform/tile_map.h"
 #include "roads/road_controller.h"
 #include "routes/move_controller.h"
+#include "routes/vehicle_grid.h"
 
 namespace quorvale::app {
 
@@ -132,63 +134,74 @@ void AddLabel(const MapScene& scene, const MapView& view, const economy::Build& 
   items.push_back(std::move(label));
 }
 
-void AddBuildings(const MapScene& scene, const MapView& view, std::vector<DrawItem>& items) {
-  std::vector<const economy::Build*> order;
-  order.reserve(scene.builds->Builds().size());
-  for (const auto& build : scene.builds->Builds()) {
-    order.push_back(build.get());
-  }
-  // The authored drawing order first; within it, what stands further up the map is behind.
-  std::stable_sort(order.begin(), order.end(), [](const economy::Build* a, const economy::Build* b) {
-    if (a->SortingIndex() != b->SortingIndex()) {
-      return a->SortingIndex() < b->SortingIndex();
-    }
-    return a->PositionWorld().y > b->PositionWorld().y;
-  });
-  for (const economy::Build* build : order) {
+void AddBuildings(const MapScene& scene, const MapView& view, std::vector<MapDrawList::Placed>& placed,
+                  std::vector<DrawItem>& items) {
+  // Culled before sorting: a stable sort of what is in view keeps the order the whole map's sort would give it.
+  placed.clear();
+  for (const auto& owned : scene.builds->Builds()) {
+    const economy::Build* build = owned.get();
     const std::string& picture = BuildPicture(*build);
+    if (picture.empty()) {
+      continue;
+    }
     const hexmap::WorldPos position = build->PositionWorld();
     DrawItem item;
     item.kind = DrawItem::Kind::Image;
     item.image = picture;
     // The picture stands on the building's row: its lower edge just below the row's cells.
     PlaceSquare(item, view, position.x, position.y - 0.5F + BUILD_PICTURE_SIZE * 0.5F, BUILD_PICTURE_SIZE);
-    if (!picture.empty() && Overlaps(item, view)) {
-      items.push_back(item);
+    if (Overlaps(item, view)) {
+      placed.push_back({build, std::move(item)});
     }
+  }
+  // The authored drawing order first; within it, what stands further up the map is behind.
+  std::stable_sort(placed.begin(), placed.end(),
+                   [](const MapDrawList::Placed& first, const MapDrawList::Placed& second) {
+                     const auto* a = static_cast<const economy::Build*>(first.what);
+                     const auto* b = static_cast<const economy::Build*>(second.what);
+                     if (a->SortingIndex() != b->SortingIndex()) {
+                       return a->SortingIndex() < b->SortingIndex();
+                     }
+                     return a->PositionWorld().y > b->PositionWorld().y;
+                   });
+  for (MapDrawList::Placed& entry : placed) {
+    items.push_back(std::move(entry.item));
   }
   if (scene.labelled != nullptr) {
     AddLabel(scene, view, *scene.labelled, items);
   }
 }
 
-void AddLamps(const roads::RoadController& roads, const MapView& view, std::vector<DrawItem>& items) {
+void AddLamps(const roads::RoadController& roads, const MapView& view, std::vector<MapDrawList::Placed>& placed,
+              std::vector<DrawItem>& items) {
   const float height = LAMP_HEIGHT * view.PixelsPerUnit();
-  std::vector<const roads::RoadLamp*> lamps;
-  lamps.reserve(roads.Lamps().size());
+  placed.clear();
   for (const auto& [cell, lamp] : roads.Lamps()) {
-    lamps.push_back(&lamp);
-  }
-  // The lamp table is unordered; a fixed order keeps frames identical and puts nearer lamps in front.
-  std::sort(lamps.begin(), lamps.end(), [](const roads::RoadLamp* a, const roads::RoadLamp* b) {
-    return a->position.y != b->position.y ? a->position.y > b->position.y : a->position.x < b->position.x;
-  });
-  for (const roads::RoadLamp* lamp : lamps) {
     DrawItem item;
     item.kind = DrawItem::Kind::Lamp;
     // Beside the road rather than on its middle, so the lamp does not hide a vehicle.
-    item.at = view.WorldToPixel(lamp->position.x + 0.28F, lamp->position.y + 0.05F);
+    item.at = view.WorldToPixel(lamp.position.x + 0.28F, lamp.position.y + 0.05F);
     item.size = {height * 0.5F, height};
-    item.flipX = std::abs(lamp->rotationY - 180.0F) < 1.0F;
+    item.flipX = std::abs(lamp.rotationY - 180.0F) < 1.0F;
     if (item.at.x > -height && item.at.x < view.ViewportWidth() + height && item.at.y > -height &&
         item.at.y < view.ViewportHeight() + height) {
-      items.push_back(item);
+      placed.push_back({&lamp, std::move(item)});
     }
+  }
+  // The lamp table is unordered; a fixed order keeps frames identical and puts nearer lamps in front.
+  std::sort(placed.begin(), placed.end(), [](const MapDrawList::Placed& first, const MapDrawList::Placed& second) {
+    const auto* a = static_cast<const roads::RoadLamp*>(first.what);
+    const auto* b = static_cast<const roads::RoadLamp*>(second.what);
+    return a->position.y != b->position.y ? a->position.y > b->position.y : a->position.x < b->position.x;
+  });
+  for (MapDrawList::Placed& entry : placed) {
+    items.push_back(std::move(entry.item));
   }
 }
 
-void AddVehicles(const MapScene& scene, const MapView& view, std::vector<DrawItem>& items) {
-  for (const routes::VehicleView* vehicle : scene.vehicles) {
+void AddVehicles(const MapScene& scene, const MapView& view, const std::vector<const routes::VehicleView*>& vehicles,
+                 std::vector<DrawItem>& items) {
+  for (const routes::VehicleView* vehicle : vehicles) {
     const float x = vehicle->position.x;
     const float y = vehicle->position.y;
     DrawItem picture;
@@ -275,6 +288,10 @@ DrawColor GroundColor(int x, int y) {
 }
 
 void BuildMapDrawList(const MapScene& scene, const MapView& view, std::vector<DrawItem>& items) {
+  MapDrawList().Build(scene, view, items);
+}
+
+void MapDrawList::Build(const MapScene& scene, const MapView& view, std::vector<DrawItem>& items) {
   items.clear();
   const CellRange range = VisibleCells(view);
   AddGround(scene, view, range, items);
@@ -287,12 +304,20 @@ void BuildMapDrawList(const MapScene& scene, const MapView& view, std::vector<Dr
     AddRoutePreview(*scene.roads, view, items);
   }
   if (scene.builds != nullptr) {
-    AddBuildings(scene, view, items);
+    AddBuildings(scene, view, _placed, items);
   }
   if (scene.roads != nullptr) {
-    AddLamps(*scene.roads, view, items);
+    AddLamps(*scene.roads, view, _placed, items);
   }
-  AddVehicles(scene, view, items);
+  if (scene.vehicleGrid != nullptr) {
+    // A vehicle's picture reaches half its size from its position; the wider margin covers rounding at the edge.
+    const MapView::Box box = view.VisibleWorld();
+    const float margin = VEHICLE_PICTURE_SIZE;
+    scene.vehicleGrid->Query(box.left - margin, box.bottom - margin, box.right + margin, box.top + margin, _vehicles);
+    AddVehicles(scene, view, _vehicles, items);
+  } else {
+    AddVehicles(scene, view, scene.vehicles, items);
+  }
   if (scene.grayscale) {
     const auto first = items.begin();
     MakeGrey(first, first + static_cast<std::ptrdiff_t>(highlightBegin));

@@ -20,7 +20,8 @@ class RoadController;
 }
 namespace quorvale::routes {
 struct VehicleView;
-}
+class VehicleGrid;
+}  // namespace quorvale::routes
 
 namespace quorvale::app {
 
@@ -64,6 +65,7 @@ struct MapScene {
   const platform::TileMap& tileMap;
   const economy::BuildController* builds = nullptr;
   const roads::RoadController* roads = nullptr;
+  // The vehicles in drawing order, every one visited; left empty when `vehicleGrid` is given.
   std::vector<const routes::VehicleView*> vehicles{};
   // The building whose name label is open, if any.
   const economy::Build* labelled = nullptr;
@@ -73,6 +75,8 @@ struct MapScene {
   double time = 0.0;
   // Road mode greys the map, all but the proposed road, which is what the player is looking at.
   bool grayscale = false;
+  // The vehicles by where they are: only those near the view are visited, in the grid's order.
+  const routes::VehicleGrid* vehicleGrid = nullptr;
 };
 
 // World sizes of what stands on the map, in units of one hex width.
@@ -85,6 +89,23 @@ inline constexpr float ROUTE_LINE_WIDTH = 0.14F;
 // Fills `items` (cleared first) with the frame's drawing, back to front: ground, obstacle, road and highlight tiles
 // of the cells in view, the route preview, buildings with their open label, lamps, then vehicles. What lies wholly
 // outside the view is left out. In grey, every colour and picture but the highlight tiles' is turned to its grey.
+// The builder keeps its working lists from frame to frame, so a frame allocates nothing once they have grown.
+class MapDrawList {
+ public:
+  // A building or lamp in view with its item, waiting for its place in the drawing order.
+  struct Placed {
+    const void* what;
+    DrawItem item;
+  };
+
+  void Build(const MapScene& scene, const MapView& view, std::vector<DrawItem>& items);
+
+ private:
+  std::vector<Placed> _placed;
+  std::vector<const routes::VehicleView*> _vehicles;
+};
+
+// The same with working lists of its own.
 void BuildMapDrawList(const MapScene& scene, const MapView& view, std::vector<DrawItem>& items);
 
 // A colour's grey of the same light and alpha.

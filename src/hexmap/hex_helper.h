@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -90,6 +91,9 @@ class HexHelper {
                                std::function<void(Path)> then);
   static void RoadPathFindingAsync(platform::TaskRunner& runner, Cell start, Cell target, RoadTable table,
                                    std::function<void(Path)> then);
+  // On a table nobody changes any more, shared by every search that reads it: nothing is copied per search.
+  static void RoadPathFindingAsync(platform::TaskRunner& runner, Cell start, Cell target,
+                                   std::shared_ptr<const RoadTable> table, std::function<void(Path)> then);
 
   // Both ends of the plain stretch of road through point (cells with exactly two links), for the upgrade selection.
   // Main thread only: it keeps the walk's origin in `_startPoint`.

@@ -278,6 +278,12 @@ void HexHelper::RoadPathFindingAsync(platform::TaskRunner& runner, Cell start, C
                    std::move(then));
 }
 
+void HexHelper::RoadPathFindingAsync(platform::TaskRunner& runner, Cell start, Cell target,
+                                     std::shared_ptr<const RoadTable> table, std::function<void(Path)> then) {
+  runner.Run<Path>([start, target, table = std::move(table)] { return RoadPathFinding(start, target, *table); },
+                   std::move(then));
+}
+
 HexHelper::Path HexHelper::FindRoadStartEnd(Cell point, Cell previous, const RoadTable& table) {
   _startPoint = point;
   Path ends = RoadStartEnd(point, previous, table);

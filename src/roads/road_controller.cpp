@@ -45,19 +45,41 @@ bool RoadController::IsBuildRoadPosition(hexmap::Cell cell) const {
   return _buildController != nullptr && _buildController->FindBuildByRoadPosition(cell) != nullptr;
 }
 
+hexmap::RoadTable& RoadController::EditRoads() {
+  _roadSnapshot.reset();
+  return _roadNeighbours;
+}
+
+std::shared_ptr<const hexmap::RoadTable> RoadController::RoadSnapshot() const {
+  if (_roadSnapshot == nullptr) {
+    _roadSnapshot = std::make_shared<const hexmap::RoadTable>(_roadNeighbours);
+  }
+  return _roadSnapshot;
+}
+
+void RoadController::SearchProposal(hexmap::Cell startPoint, hexmap::Cell targetPoint,
+                                    std::function<void(std::vector<hexmap::Cell>)> then) const {
+  if (_upgradeMode) {
+    hexmap::HexHelper::RoadPathFindingAsync(_platform.taskRunner, startPoint, targetPoint, RoadSnapshot(),
+                                            std::move(then));
+  } else {
+    hexmap::HexHelper::PathFindingAsync(_platform.taskRunner, startPoint, targetPoint, _obstacles, std::move(then));
+  }
+}
+
 void RoadController::AddNeighbours(hexmap::Cell tilePosition, hexmap::Cell neighbour) {
-  hexmap::Road& road = _roadNeighbours.GetOrAdd(tilePosition);
+  hexmap::Road& road = EditRoads().GetOrAdd(tilePosition);
   if (std::find(road.Neighbors.begin(), road.Neighbors.end(), neighbour) == road.Neighbors.end()) {
     road.Neighbors.push_back(neighbour);
   }
 }
 
 bool RoadController::RemoveNeighbours(hexmap::Cell tilePosition) {
-  if (IsBuildRoadPosition(tilePosition) || !_roadNeighbours.Remove(tilePosition)) {
+  if (IsBuildRoadPosition(tilePosition) || !EditRoads().Remove(tilePosition)) {
     return false;
   }
   // Links are kept both ways by every edit, but a stored record may hold one-way links, so every road is looked at.
-  for (auto& [cell, road] : _roadNeighbours) {
+  for (auto& [cell, road] : EditRoads()) {
     std::erase(road.Neighbors, tilePosition);
   }
   _platform.tileMap.ClearTile(platform::MapLayer::Road, ToMapCell(tilePosition));
@@ -66,7 +88,7 @@ bool RoadController::RemoveNeighbours(hexmap::Cell tilePosition) {
 }
 
 void RoadController::DrawRoad() {
-  LinkPath(_roadNeighbours, _pathWithDirection);
+  LinkPath(EditRoads(), _pathWithDirection);
   SetRoadTiles();
 }
 
@@ -107,7 +129,7 @@ void RoadController::DeleteRoad() {
 void RoadController::UpgradeRoad() {
   if (!_pathWithDirection.empty()) {
     for (const hexmap::Cell cell : _pathWithDirection) {
-      hexmap::Road* road = _roadNeighbours.Find(cell);
+      hexmap::Road* road = EditRoads().Find(cell);
       if (road != nullptr && (road->Level == 1 || road->Level == 2)) {
         ++road->Level;
       }
@@ -167,7 +189,7 @@ void RoadController::RemoveObstacle(hexmap::Cell pos) {
 }
 
 void RoadController::SetRoadTies() {
-  roads::SetRoadTies(_roadNeighbours);
+  roads::SetRoadTies(EditRoads());
 }
 
 void RoadController::SetRoadTiles() {
@@ -252,7 +274,7 @@ void RoadController::LoadRoads() {
       if (road.Level == 0) {
         road.Level = 1;
       }
-      _roadNeighbours.Insert(cell, std::move(road));
+      EditRoads().Insert(cell, std::move(road));
     }
   }
   // What the store holds is what a save would have to change.
@@ -287,7 +309,7 @@ void RoadController::NewGame() {
     _platform.tileMap.ClearTile(platform::MapLayer::Road, ToMapCell(cell));
   }
   _roadLamps.clear();
-  _roadNeighbours.Clear();
+  EditRoads().Clear();
   SetRoadTiles();
   SaveRoads();
 }

@@ -136,6 +136,14 @@ class RoadController final : public economy::RoadController {
   void SetPathWithDirection(std::vector<hexmap::Cell> path) { _pathWithDirection = std::move(path); }
 
   const hexmap::RoadTable& RoadNeighbours() const { return _roadNeighbours; }
+  // The road table as it is now, frozen for background searches: made on the first call after a change and shared
+  // until the next one, so that road mode's proposals copy the table once rather than at every marker move. The
+  // controller never writes to a table it has handed out.
+  std::shared_ptr<const hexmap::RoadTable> RoadSnapshot() const;
+  // Road mode's proposal between the markers, searched in the background: along the roads in upgrade mode, over open
+  // ground otherwise. `then` gets the path on the main thread.
+  void SearchProposal(hexmap::Cell startPoint, hexmap::Cell targetPoint,
+                      std::function<void(std::vector<hexmap::Cell>)> then) const;
   const std::vector<RoadLevel>& RoadLevels() const { return _roadLevels; }
   const hexmap::CellSet& Obstacles() const { return _obstacles; }
   const RoadLamps& Lamps() const { return _roadLamps; }
@@ -155,6 +163,8 @@ class RoadController final : public economy::RoadController {
   void DeleteAndSaveRoad();
 
   bool IsBuildRoadPosition(hexmap::Cell cell) const;
+  // Every change of the road table goes through here, which lets go of the frozen copy.
+  hexmap::RoadTable& EditRoads();
 
   Platform _platform;
   std::vector<RoadLevel> _roadLevels;
@@ -164,6 +174,7 @@ class RoadController final : public economy::RoadController {
   economy::BuildController* _buildController = nullptr;
 
   hexmap::RoadTable _roadNeighbours;
+  mutable std::shared_ptr<const hexmap::RoadTable> _roadSnapshot;
   hexmap::CellSet _obstacles;
   RoadLamps _roadLamps;
   std::vector<hexmap::Cell> _pathWithDirection;

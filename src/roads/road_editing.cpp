@@ -30,7 +30,6 @@ RoadEditing::RoadEditing(RoadController& roadController, economy::BuildControlle
       _buildController(buildController),
       _roadPrice(roadPrice),
       _input(input),
-      _taskRunner(platform.taskRunner),
       _localization(platform.localization),
       _collaborators(collaborators),
       _self(std::make_shared<RoadEditing*>(this)) {
@@ -240,12 +239,7 @@ void RoadEditing::DrawPrebuildRoad() {
       (*alive)->ApplyProposal(generation, std::move(path));
     }
   };
-  if (_roadController.UpgradeMode()) {
-    hexmap::HexHelper::RoadPathFindingAsync(_taskRunner, *start, *target, _roadController.RoadNeighbours(),
-                                            std::move(then));
-  } else {
-    hexmap::HexHelper::PathFindingAsync(_taskRunner, *start, *target, _roadController.Obstacles(), std::move(then));
-  }
+  _roadController.SearchProposal(*start, *target, std::move(then));
 }
 
 void RoadEditing::ApplyProposal(uint64_t generation, std::vector<Cell> path) {

@@ -79,7 +79,7 @@ class RoadEditing {
 
   struct Platform {
     platform::FrameLoop& frameLoop;
-    // Where the proposal searches run; their results continue on the main thread.
+    // The road controller's runner: proposals are posted through the road controller, which knows what they read.
     platform::TaskRunner& taskRunner;
     const platform::Localization& localization;
   };
@@ -152,7 +152,6 @@ class RoadEditing {
   economy::BuildController& _buildController;
   RoadPrice& _roadPrice;
   InputController& _input;
-  platform::TaskRunner& _taskRunner;
   const platform::Localization& _localization;
   Collaborators _collaborators;
 

@@ -37,7 +37,21 @@ bool SamePositions(const std::vector<WorldPos>& a, const std::vector<WorldPos>& 
 MoveController::MoveController(RouteController& routeController, Harvest& harvest)
     : _routeController(routeController), _harvest(harvest) {}
 
-MoveController::~MoveController() = default;
+MoveController::~MoveController() {
+  LeaveGrid();
+}
+
+void MoveController::MarkRemoved() {
+  _removed = true;
+  LeaveGrid();
+}
+
+void MoveController::LeaveGrid() {
+  if (_gridHandle != VehicleGrid::NONE) {
+    _routeController.Grid().Remove(_gridHandle);
+    _gridHandle = VehicleGrid::NONE;
+  }
+}
 
 bool MoveController::StartMove(bool fromStart, Random& random) {
   _harvest.SetStatus(HarvestStatus::NORMAL);
@@ -113,6 +127,12 @@ void MoveController::StartMove(std::vector<Cell> cells, bool fromStart, Random& 
     _view.position = _path[index];
   }
   _canMove = count > 0;
+  // Joined here, just before the route controller lists the vehicle, so that the grid's order is the list's.
+  if (_gridHandle == VehicleGrid::NONE && !_removed) {
+    _gridHandle = _routeController.Grid().Add(_view);
+  } else if (_gridHandle != VehicleGrid::NONE) {
+    _routeController.Grid().Moved(_gridHandle);
+  }
   SetRoadSpeed();
   SetRouteSpeed();
   ApplyRotation(facing);
@@ -204,12 +224,15 @@ void MoveController::Move(float deltaTime) {
   const float remaining = Distance3(position, _nextPoint);
   if (remaining <= step || remaining == 0.0F) {
     position = _nextPoint;
-    return;
+  } else {
+    const float share = step / remaining;
+    position.x += (_nextPoint.x - position.x) * share;
+    position.y += (_nextPoint.y - position.y) * share;
+    position.z += (_nextPoint.z - position.z) * share;
   }
-  const float share = step / remaining;
-  position.x += (_nextPoint.x - position.x) * share;
-  position.y += (_nextPoint.y - position.y) * share;
-  position.z += (_nextPoint.z - position.z) * share;
+  if (_gridHandle != VehicleGrid::NONE) {
+    _routeController.Grid().Moved(_gridHandle);
+  }
 }
 
 void MoveController::SetRoadSpeed() {

@@ -10,6 +10,7 @@
 #include "hexmap/cell.h"
 #include "hexmap/cube.h"
 #include "routes/harvest.h"
+#include "routes/vehicle_grid.h"
 
 namespace quorvale {
 class Random;
@@ -98,7 +99,8 @@ class MoveController {
   RouteController& GetRouteController() const { return _routeController; }
   // Taken off the road; the object lives on until the frame's drive has passed it.
   bool Removed() const { return _removed; }
-  void MarkRemoved() { _removed = true; }
+  // Also takes the vehicle off the route controller's grid: the map stops drawing it at once.
+  void MarkRemoved();
 
   // Set by the route controller: completes the route of this vehicle.
   std::function<void()> OnFinishColonyDelivery;
@@ -121,6 +123,7 @@ class MoveController {
   std::vector<hexmap::WorldPos> ToWorld(const std::vector<hexmap::Cell>& cells) const;
   static float PathDistance(const std::vector<hexmap::WorldPos>& path);
   hexmap::Cell CellOf(hexmap::WorldPos position) const;
+  void LeaveGrid();
 
   RouteController& _routeController;
   Harvest& _harvest;
@@ -149,6 +152,7 @@ class MoveController {
   bool _previousIconSaved = false;
   VehicleView _view;
   bool _removed = false;
+  VehicleGrid::Handle _gridHandle = VehicleGrid::NONE;
   Connection _statusConnection;
 };
 

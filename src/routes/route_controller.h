@@ -190,6 +190,9 @@ class RouteController final : public roads::VehicleSelection {
   // Replaced in place: every vehicle keeps pointing at the one table.
   void SetHarvestLevelsIOS(HarvestLevelTable table) { _harvestLevels = std::move(table); }
   const std::vector<std::unique_ptr<MoveController>>& MoveControllers() const { return _moveControllers; }
+  // The listed vehicles by where they are, in the list's order; their controllers keep it up to date.
+  const VehicleGrid& Grid() const { return _grid; }
+  VehicleGrid& Grid() { return _grid; }
 
   economy::BuildController& GetBuildController() const { return _world.buildController; }
   roads::RoadController& GetRoadController() const { return _world.roadController; }
@@ -224,6 +227,8 @@ class RouteController final : public roads::VehicleSelection {
   HarvestList _allHarvests;
   HarvestLevelTable _harvestLevels;
   HarvestList _harvests;
+  // Before the controllers, which leave it when they go.
+  VehicleGrid _grid;
   std::vector<std::unique_ptr<MoveController>> _moveControllers;
   // Controllers taken off the road while they may still be in use; freed when no FinishedHold is left.
   std::vector<std::unique_ptr<MoveController>> _finished;

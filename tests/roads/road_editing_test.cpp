@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "base/log.h"
+#include "hexmap/hex_helper.h"
 #include "roads/road_mode_fixture.h"
 
 namespace quorvale::roads {
@@ -308,6 +309,53 @@ TEST_F(RoadEditingTest, TapOnRoadSelectsItsStretchOnceTheSmelteryIsBuilt) {
   Tap({20, 5});
   EXPECT_FALSE(roads().RoadMode());
   EXPECT_FALSE(roads().UpgradeMode());
+}
+
+// Upgrade-mode proposals search one frozen copy of the road table, made at the first proposal after a change and
+// shared by the next ones. They find what a search of the live table finds; a road laid while road mode is on is in
+// the next proposal's table, and a search already posted keeps the table it was given.
+TEST_F(RoadEditingTest, UpgradeProposalsShareAFrozenTableThatFollowsRoadChanges) {
+  Lay({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}});
+  BuildSmeltery();
+  Tap({3, 0});
+  ASSERT_TRUE(roads().UpgradeMode());
+  FinishSearches();
+  const Cell start = *roads().StartPoint();
+  const Cell otherEnd = start == Cell{0, 0} ? Cell{6, 0} : Cell{0, 0};
+  const auto live = [this, start](Cell target) {
+    return hexmap::HexHelper::RoadPathFinding(start, target, roads().RoadNeighbours());
+  };
+  const auto frozen = roads().RoadSnapshot();
+  for (const Cell target : {Cell{5, 0}, Cell{2, 0}, otherEnd}) {
+    ASSERT_TRUE(editing.SetTargetPoint(target));
+    FinishSearches();
+    EXPECT_FALSE(roads().PathWithDirection().empty());
+    EXPECT_EQ(roads().PathWithDirection(), live(target));
+  }
+  EXPECT_EQ(roads().RoadSnapshot(), frozen) << "a marker move copies no table";
+
+  // A branch laid from the far end while the selection is open.
+  std::vector<Cell> branch{otherEnd};
+  for (int i = 0; i < 3; ++i) {
+    branch.push_back(hexmap::HexHelper::GetNeighbor(branch.back(), hexmap::Direction::RIGHT_UP));
+  }
+  roads().SetPathWithDirection(branch);
+  roads().DrawRoad();
+  ASSERT_TRUE(editing.SetTargetPoint(branch.back()));
+  FinishSearches();
+  ASSERT_FALSE(roads().PathWithDirection().empty()) << "the branch is in the proposal's table";
+  EXPECT_EQ(roads().PathWithDirection().front(), branch.back());
+  EXPECT_EQ(roads().PathWithDirection(), live(branch.back()));
+  EXPECT_NE(roads().RoadSnapshot(), frozen);
+
+  // The stretch is cut while a search of it waits: the search still sees the road it was posted on.
+  ASSERT_TRUE(editing.SetTargetPoint(otherEnd));
+  const std::vector<Cell> beforeCut = live(otherEnd);
+  ASSERT_FALSE(beforeCut.empty());
+  ASSERT_TRUE(roads().RemoveNeighbours({3, 0}));
+  ASSERT_TRUE(live(otherEnd).empty());
+  FinishSearches();
+  EXPECT_EQ(roads().PathWithDirection(), beforeCut);
 }
 
 TEST_F(RoadEditingTest, ShowRoadCreationProposesBetweenTwoBuildingsRoadCells) {
