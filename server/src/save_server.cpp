@@ -38,8 +38,10 @@ namespace {
 
 constexpr const char* kJsonType = "application/json";
 constexpr const char* kTextType = "text/plain; charset=utf-8";
-// A refused client that keeps sending is read (and dropped) this long, so it sees the answer instead of a reset.
+// A refused client that keeps sending is read (and dropped) for a while, so it sees the answer instead of a reset;
+// but only so long and so much, or the refusal would cost as much as the upload.
 constexpr std::chrono::seconds kLingerTime{2};
+constexpr std::size_t kLingerBytes = 256u << 10;
 constexpr std::size_t kLingerChunk = 16u << 10;
 
 Reply JsonReply(int status, std::string_view message) {
@@ -432,9 +434,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void DrainSome() {
+    _buffer.clear();
     _stream.async_read_some(_buffer.prepare(kLingerChunk),
-                            [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                              if (ec) {
+                            [self = shared_from_this()](beast::error_code ec, std::size_t bytes) {
+                              self->_lingered += bytes;
+                              if (ec || self->_lingered > kLingerBytes) {
                                 self->Close();
                                 return;
                               }
@@ -468,6 +472,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   unsigned _version = 11;
   int _status = 0;
   std::size_t _bytesIn = 0;
+  std::size_t _lingered = 0;
   Clock::time_point _started;
 };
 
