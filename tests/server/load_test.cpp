@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "common/realistic_upload.h"
 #include "game/network_records.h"
 #include "server_fixture.h"
 
@@ -128,6 +131,63 @@ TEST_P(LoadTest, ConcurrentUploadsAndDownloadsNeitherLoseNorMixRecords) {
     } else {
       EXPECT_TRUE(written[device].contains(marker)) << "the shared record is exactly one of its uploads";
     }
+  }
+}
+
+TEST_P(LoadTest, SixtyFourKeptAliveUploadersOfRealGamesAllSucceedQuickly) {
+  constexpr int kClients = 64;
+  constexpr int kUploads = 6;
+  std::unique_ptr<SaveStore> secondStore =
+      GetParam() == StoreKind::Postgres ? OpenTestStore(GetParam(), folder, 12) : nullptr;
+  RunningServer first(*store);
+  std::unique_ptr<RunningServer> second = secondStore ? std::make_unique<RunningServer>(*secondStore) : nullptr;
+
+  std::vector<std::string> devices;
+  for (int c = 0; c < kClients; ++c) {
+    devices.push_back(Unique("real"));
+  }
+  std::vector<int> lastAcknowledged(kClients, -1);  // the version of each client's last upload answered 200
+  std::vector<std::vector<double>> seconds(kClients);
+  std::vector<std::thread> clients;
+  for (int c = 0; c < kClients; ++c) {
+    clients.emplace_back([&, c] {
+      auto client = (second && c % 2 == 1 ? *second : first).Client();
+      client->set_keep_alive(true);
+      for (int k = 0; k < kUploads; ++k) {
+        const int version = c * 100 + k;
+        const std::string body = tests::RealisticUpload(devices[c], static_cast<uint64_t>(version)).ToJsonText();
+        const auto start = std::chrono::steady_clock::now();
+        auto answer = client->Put("/user", body, "application/json");
+        seconds[c].push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        ASSERT_TRUE(answer) << "client " << c << ": " << httplib::to_string(answer.error());
+        ASSERT_EQ(answer->status, 200) << answer->body;
+        lastAcknowledged[c] = version;
+      }
+    });
+  }
+  for (auto& thread : clients) {
+    thread.join();
+  }
+  std::vector<double> all;
+  for (const auto& list : seconds) {
+    all.insert(all.end(), list.begin(), list.end());
+  }
+  ASSERT_EQ(all.size(), static_cast<std::size_t>(kClients * kUploads)) << "every upload was answered";
+  std::sort(all.begin(), all.end());
+  const double p99 = all[all.size() * 99 / 100];
+  RecordProperty("p50_ms", static_cast<int>(all[all.size() / 2] * 1000));
+  RecordProperty("p99_ms", static_cast<int>(p99 * 1000));
+  EXPECT_LT(p99, 1.5) << "p50 " << all[all.size() / 2] << " s";
+
+  auto reader = first.Client();
+  for (int c = 0; c < kClients; ++c) {
+    auto answer = reader->Get("/user/" + devices[c]);
+    ASSERT_TRUE(answer);
+    auto load = game::NetworkLoad::FromJsonText(answer->body);
+    ASSERT_TRUE(load);
+    EXPECT_TRUE(
+        tests::HoldsUpload(*load, tests::RealisticUpload(devices[c], static_cast<uint64_t>(lastAcknowledged[c]))))
+        << "client " << c << "'s record is not its last acknowledged upload";
   }
 }
 

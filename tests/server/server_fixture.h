@@ -86,6 +86,7 @@ class RunningServer {
     client->set_read_timeout(10, 0);
     client->set_write_timeout(10, 0);
     client->set_connection_timeout(5, 0);
+    client->set_tcp_nodelay(true);  // as the game's client does
     return client;
   }
 
