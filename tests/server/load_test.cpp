@@ -15,6 +15,7 @@
 #include "common/realistic_upload.h"
 #include "game/network_records.h"
 #include "server_fixture.h"
+#include "server_process.h"
 
 namespace quorvale::server::testing {
 namespace {
@@ -137,10 +138,29 @@ TEST_P(LoadTest, ConcurrentUploadsAndDownloadsNeitherLoseNorMixRecords) {
 TEST_P(LoadTest, SixtyFourKeptAliveUploadersOfRealGamesAllSucceedQuickly) {
   constexpr int kClients = 64;
   constexpr int kUploads = 6;
-  std::unique_ptr<SaveStore> secondStore =
-      GetParam() == StoreKind::Postgres ? OpenTestStore(GetParam(), folder, 12) : nullptr;
-  RunningServer first(*store);
-  std::unique_ptr<RunningServer> second = secondStore ? std::make_unique<RunningServer>(*secondStore) : nullptr;
+  // On PostgreSQL two server processes share the database, as a deployment behind a load balancer would.
+  std::unique_ptr<RunningServer> inProcess;
+  std::vector<std::unique_ptr<ServerProcess>> processes;
+  std::vector<int> ports;
+  if (GetParam() == StoreKind::Postgres) {
+    for (int p = 0; p < 2; ++p) {
+      processes.push_back(std::make_unique<ServerProcess>(std::string("postgres:") + std::getenv("QUORVALE_TEST_PG"),
+                                                          std::vector<std::string>{"--threads", "12"}));
+      ASSERT_NE(processes.back()->port, 0) << "server process " << p << " did not start";
+      ports.push_back(processes.back()->port);
+    }
+  } else {
+    inProcess = std::make_unique<RunningServer>(*store);
+    ports.push_back(inProcess->port);
+  }
+  auto clientOf = [&](int c) {
+    auto client = std::make_unique<httplib::Client>("127.0.0.1", ports[static_cast<std::size_t>(c) % ports.size()]);
+    client->set_read_timeout(10, 0);
+    client->set_write_timeout(10, 0);
+    client->set_tcp_nodelay(true);
+    client->set_keep_alive(true);
+    return client;
+  };
 
   std::vector<std::string> devices;
   for (int c = 0; c < kClients; ++c) {
@@ -151,8 +171,7 @@ TEST_P(LoadTest, SixtyFourKeptAliveUploadersOfRealGamesAllSucceedQuickly) {
   std::vector<std::thread> clients;
   for (int c = 0; c < kClients; ++c) {
     clients.emplace_back([&, c] {
-      auto client = (second && c % 2 == 1 ? *second : first).Client();
-      client->set_keep_alive(true);
+      auto client = clientOf(c);
       for (int k = 0; k < kUploads; ++k) {
         const int version = c * 100 + k;
         const std::string body = tests::RealisticUpload(devices[c], static_cast<uint64_t>(version)).ToJsonText();
@@ -179,7 +198,7 @@ TEST_P(LoadTest, SixtyFourKeptAliveUploadersOfRealGamesAllSucceedQuickly) {
   RecordProperty("p99_ms", static_cast<int>(p99 * 1000));
   EXPECT_LT(p99, 1.5) << "p50 " << all[all.size() / 2] << " s";
 
-  auto reader = first.Client();
+  auto reader = clientOf(0);
   for (int c = 0; c < kClients; ++c) {
     auto answer = reader->Get("/user/" + devices[c]);
     ASSERT_TRUE(answer);
@@ -188,6 +207,10 @@ TEST_P(LoadTest, SixtyFourKeptAliveUploadersOfRealGamesAllSucceedQuickly) {
     EXPECT_TRUE(
         tests::HoldsUpload(*load, tests::RealisticUpload(devices[c], static_cast<uint64_t>(lastAcknowledged[c]))))
         << "client " << c << "'s record is not its last acknowledged upload";
+  }
+  reader.reset();
+  for (auto& process : processes) {
+    EXPECT_EQ(process->Stop(), 0) << "a server process did not stop cleanly on SIGTERM";
   }
 }
 
