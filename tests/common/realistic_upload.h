@@ -127,16 +127,11 @@ inline game::NetworkSave RealisticUpload(const std::string& deviceId, uint64_t v
   return save;
 }
 
-// True when the stored record holds exactly this upload's game (the JSON members compared as values, since the
-// server rewrites the vehicle list).
+// True when the stored record holds exactly this upload's game. The server parses and writes the JSON members again,
+// which gives back the very text the generator wrote: that is written by the same library, so the texts compare.
 inline bool HoldsUpload(const game::NetworkLoad& stored, const game::NetworkSave& sent) {
-  auto same = [](const std::string& a, const std::string& b) {
-    auto left = json::Parse(a, "stored member");
-    auto right = json::Parse(b, "sent member");
-    return left && right && *left == *right;
-  };
   return stored.deviceId == sent.deviceId && stored.builds == sent.builds && stored.roads == sent.roads &&
-         same(stored.harvests, sent.harvests) && same(stored.globalResources, sent.globalResources) &&
+         stored.harvests == sent.harvests && stored.globalResources == sent.globalResources &&
          stored.profile == sent.profile && stored.routeSpeedsCount == sent.routeSpeedsCount;
 }
 
