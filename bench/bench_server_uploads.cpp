@@ -36,7 +36,9 @@ game::NetworkSave Body(int thread) {
 
 class Bench {
  public:
-  static constexpr int kWorkers = 16;
+  // As many store workers as the largest client count, like the direct reference's calling threads: a worker whose
+  // client is still sending or reading is idle, and the comparison should be of the HTTP layer, not of a pool size.
+  static constexpr int kWorkers = 64;
 
   static Bench& Get() {
     static Bench bench;
