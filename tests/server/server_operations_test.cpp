@@ -142,6 +142,23 @@ TEST_F(ServerOperationsTest, ConnectionsBeyondTheMaximumAreRefusedAtOnce) {
   EXPECT_EQ(metrics->body.find("quorvale_refused_connections_total 0\n"), std::string::npos);
 }
 
+TEST_F(ServerOperationsTest, ExpectContinueIsAnsweredBeforeTheBodyOrRefusedWithoutIt) {
+  // libcurl, the game's client, asks before sending a larger body and waits a while for the go-ahead.
+  auto server = Serve(ServerOptions{.maxBody = 4096});
+  const std::string body = Upload(Unique("player"));
+  RawConnection accepted(server->port);
+  ASSERT_TRUE(accepted.Send(
+      fmt::format("PUT /user HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\nContent-Length: {}\r\n\r\n", body.size())));
+  const std::string goAhead = accepted.ReadAnswer(2s);
+  EXPECT_TRUE(goAhead.starts_with("HTTP/1.1 100 Continue\r\n")) << goAhead;
+  ASSERT_TRUE(accepted.Send(body));
+  EXPECT_EQ(StatusOf(accepted.ReadAnswer(5s)), 200);
+
+  RawConnection refused(server->port);
+  ASSERT_TRUE(refused.Send("PUT /user HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\nContent-Length: 5000\r\n\r\n"));
+  EXPECT_EQ(StatusOf(refused.ReadAnswer(2s)), 413) << "refused before the body is sent";
+}
+
 TEST_F(ServerOperationsTest, StopFinishesRequestsInProgressAndClosesIdleConnectionsAtOnce) {
   auto server = Serve(ServerOptions{.stopGrace = 5s});
   const std::string device = Unique("player");
