@@ -1,10 +1,13 @@
-// Uploads of a 100 KB saved game to the save server with the SQLite store: through HTTP on loopback with a kept-alive
-// connection per client, with a new connection per upload, and, as the reference, the same service call without
-// HTTP. Every variant must leave each client's record exactly equal to the body it sent.
+// Uploads of a realistic 100 KB saved game to the save server with the SQLite store: through HTTP on loopback with a
+// kept-alive connection per client, with a new connection per upload, and, as the reference, the same service call
+// without HTTP. Every variant must leave each client's record exactly equal to the body it sent.
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <fmt/core.h>
@@ -12,6 +15,7 @@
 #include <unistd.h>
 
 #include "base/log.h"
+#include "common/realistic_upload.h"
 #include "game/network_records.h"
 #include "save_server.h"
 #include "save_service.h"
@@ -27,17 +31,15 @@ std::string Identity(int thread) {
 }
 
 game::NetworkSave Body(int thread) {
-  game::NetworkSave save;
-  save.deviceId = Identity(thread);
-  save.builds = "[\"" + std::string(60'000, static_cast<char>('a' + thread % 26)) + "\"]";
-  save.roads = std::string(40'000, static_cast<char>('A' + thread % 26));
-  save.harvests = fmt::format("[{{\"Name\":\"Truck\",\"Tier\":{}}}]", thread);
-  save.profile = R"({"Experience":120,"Level":4})";
-  return save;
+  return tests::RealisticUpload(Identity(thread), static_cast<uint64_t>(thread));
 }
 
 class Bench {
  public:
+  // As many store workers as the largest client count, like the direct reference's calling threads: a worker whose
+  // client is still sending or reading is idle, and the comparison should be of the HTTP layer, not of a pool size.
+  static constexpr int kWorkers = 64;
+
   static Bench& Get() {
     static Bench bench;
     return bench;
@@ -54,9 +56,7 @@ class Bench {
         return false;
       }
       auto load = game::NetworkLoad::FromJsonText(stored->save);
-      const auto body = Body(t);
-      if (!load || load->builds != body.builds || load->roads != body.roads || load->harvests != body.harvests ||
-          load->profile != body.profile) {
+      if (!load || !tests::HoldsUpload(*load, Body(t))) {
         return false;
       }
     }
@@ -77,9 +77,9 @@ class Bench {
     log::SetLevel(log::Level::Warn);
     _folder = std::filesystem::temp_directory_path() / fmt::format("quorvale_bench_server_{}", ::getpid());
     std::filesystem::create_directories(_folder);
-    _store = OpenSaveStore("sqlite:" + (_folder / "saves.sqlite").string(), 32);
+    _store = OpenSaveStore("sqlite:" + (_folder / "saves.sqlite").string(), kWorkers);
     _service = std::make_unique<SaveService>(*_store, SystemNow, 32u << 20);
-    _server = std::make_unique<SaveServer>(*_service, ServerOptions{"127.0.0.1", 0, 32, 32u << 20});
+    _server = std::make_unique<SaveServer>(*_service, ServerOptions{"127.0.0.1", 0, kWorkers, 32u << 20});
     _port = _server->Bind().value_or(0);
     _thread = std::thread([this] { _server->Run(); });
   }
@@ -90,6 +90,28 @@ class Bench {
   std::unique_ptr<SaveServer> _server;
   int _port = 0;
   std::thread _thread;
+};
+
+// Each client's own p50 and p99, averaged over the clients (exact for one).
+class Latencies {
+ public:
+  void Add(std::chrono::steady_clock::duration took) {
+    _seconds.push_back(std::chrono::duration<double>(took).count());
+  }
+  void Report(benchmark::State& state) {
+    if (_seconds.empty()) {
+      return;
+    }
+    std::sort(_seconds.begin(), _seconds.end());
+    const auto at = [this](double share) {
+      return _seconds[std::min(_seconds.size() - 1, static_cast<std::size_t>(share * _seconds.size()))] * 1000.0;
+    };
+    state.counters["p50_ms"] = benchmark::Counter(at(0.50), benchmark::Counter::kAvgThreads);
+    state.counters["p99_ms"] = benchmark::Counter(at(0.99), benchmark::Counter::kAvgThreads);
+  }
+
+ private:
+  std::vector<double> _seconds;
 };
 
 void Finish(benchmark::State& state) {
@@ -108,14 +130,21 @@ void BM_UploadHttpKeepAlive(benchmark::State& state) {
   const std::string body = Body(state.thread_index()).ToJsonText();
   httplib::Client client("127.0.0.1", bench.Port());
   client.set_keep_alive(true);
+  // As the game's client (libcurl) does: without it the body waits for the ACK of the headers on a kept-alive
+  // connection, and the benchmark would measure the kernel's delayed ACK.
+  client.set_tcp_nodelay(true);
+  Latencies latencies;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     auto answer = client.Put("/user", body, "application/json");
+    latencies.Add(std::chrono::steady_clock::now() - start);
     if (!answer || answer->status != 200) {
       const std::string why = answer ? "status " + std::to_string(answer->status) : httplib::to_string(answer.error());
       state.SkipWithError(("upload failed: " + why).c_str());
       break;
     }
   }
+  latencies.Report(state);
   Finish(state);
   CheckRecords(state);
 }
@@ -123,14 +152,19 @@ void BM_UploadHttpKeepAlive(benchmark::State& state) {
 void BM_UploadHttpConnectionPerRequest(benchmark::State& state) {
   auto& bench = Bench::Get();
   const std::string body = Body(state.thread_index()).ToJsonText();
+  Latencies latencies;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     httplib::Client client("127.0.0.1", bench.Port());
+    client.set_tcp_nodelay(true);
     auto answer = client.Put("/user", body, "application/json");
+    latencies.Add(std::chrono::steady_clock::now() - start);
     if (!answer || answer->status != 200) {
       state.SkipWithError("upload failed");
       break;
     }
   }
+  latencies.Report(state);
   Finish(state);
   CheckRecords(state);
 }
@@ -139,18 +173,23 @@ void BM_UploadHttpConnectionPerRequest(benchmark::State& state) {
 void BM_UploadDirect(benchmark::State& state) {
   auto& bench = Bench::Get();
   const std::string body = Body(state.thread_index()).ToJsonText();
+  Latencies latencies;
   for (auto _ : state) {
-    if (bench.Service().PutSave(body).status != 200) {
+    const auto start = std::chrono::steady_clock::now();
+    const int status = bench.Service().PutSave(body).status;
+    latencies.Add(std::chrono::steady_clock::now() - start);
+    if (status != 200) {
       state.SkipWithError("upload failed");
       break;
     }
   }
+  latencies.Report(state);
   Finish(state);
   CheckRecords(state);
 }
 
-BENCHMARK(BM_UploadDirect)->Threads(1)->Threads(8)->UseRealTime();
-BENCHMARK(BM_UploadHttpKeepAlive)->Threads(1)->Threads(8)->Threads(16)->UseRealTime();
-BENCHMARK(BM_UploadHttpConnectionPerRequest)->Threads(8)->UseRealTime();
+BENCHMARK(BM_UploadDirect)->Threads(1)->Threads(16)->Threads(64)->UseRealTime();
+BENCHMARK(BM_UploadHttpKeepAlive)->Threads(1)->Threads(16)->Threads(64)->UseRealTime();
+BENCHMARK(BM_UploadHttpConnectionPerRequest)->Threads(1)->Threads(16)->Threads(64)->UseRealTime();
 
 }  // namespace

@@ -8,13 +8,14 @@
 
 namespace quorvale::server {
 
-// quorvale-server [--listen ADDR] [--port N] [--store STORE] [--threads N] [--max-body BYTES]
+// quorvale-server [--listen ADDR] [--port N] [--store STORE] [--threads N] [--max-body BYTES] and the limits of kUsage
 // quorvale-server bonus [--store STORE] --device ID [--banks N] [--harvest NAME:TIER ...]
 //                       [--text-en TEXT] [--text-ru TEXT] [--text-de TEXT]
 struct CommandLine {
   bool bonus = false;
   bool help = false;
   ServerOptions server;
+  bool adminPortGiven = false;  // otherwise the admin port is the service port + 1 (a free one with --port 0)
   std::string store;
   std::string device;
   BonusGrant grant;

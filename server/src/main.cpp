@@ -43,6 +43,10 @@ int Serve(const CommandLine& line) {
     log::Error("Save server: cannot listen on {} port {}", line.server.listen, line.server.port);
     return 1;
   }
+  // The admin address goes to the log, not to this line: scripts read the service's port from it.
+  if (auto admin = server.AdminPort()) {
+    log::Info("Save server: /healthz and /metrics on {} port {}", line.server.adminListen, *admin);
+  }
   std::printf("quorvale-server listening on %s port %d\n", line.server.listen.c_str(), *port);
   std::fflush(stdout);
 

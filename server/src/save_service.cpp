@@ -160,7 +160,7 @@ std::optional<Network> ParseNetwork(std::string_view network) {
 
 // A store failure must not take the server down nor tell the client more than that it happened.
 template <typename F>
-Reply Guarded(bool plainText, std::string_view what, F&& answer) {
+Reply Guarded(std::atomic<uint64_t>& failures, bool plainText, std::string_view what, F&& answer) {
   try {
     return answer();
   } catch (const StoreError& error) {
@@ -168,6 +168,7 @@ Reply Guarded(bool plainText, std::string_view what, F&& answer) {
   } catch (const std::exception& error) {
     log::Error("Save server: {} failed unexpectedly: {}", what, error.what());
   }
+  failures.fetch_add(1, std::memory_order_relaxed);
   return plainText ? TextError(500, "store failure") : JsonError(500, "store failure");
 }
 
@@ -195,8 +196,20 @@ std::string BonusGrant::ToJsonText() const {
   return json::Dump(record);
 }
 
-SaveService::SaveService(SaveStore& store, Now now, std::size_t maxBody)
-    : _store(store), _now(std::move(now)), _maxBody(maxBody), _random(Random::EntropySeed()) {}
+SaveService::SaveService(SaveStore& store, Now now, std::size_t maxBody, SignInProvider* signIn)
+    : _store(store), _now(std::move(now)), _maxBody(maxBody), _signIn(signIn), _random(Random::EntropySeed()) {}
+
+bool SaveService::StoreAnswers() {
+  try {
+    // "-" is never stored (it asks for a new identity), so the read finds nothing and changes nothing.
+    _store.Get("-");
+    return true;
+  } catch (const std::exception& error) {
+    log::Error("Save server: health check failed: {}", error.what());
+    _storeErrors.fetch_add(1, std::memory_order_relaxed);
+    return false;
+  }
+}
 
 const std::string& SaveService::EmptySaveText() {
   static const std::string text = json::Dump(EmptySave());
@@ -247,7 +260,7 @@ std::string SaveService::Compose(const StoredPlayer& player, bool withBonus) {
 }
 
 Reply SaveService::GetSave(std::string_view deviceId) {
-  return Guarded(true, "download", [&]() -> Reply {
+  return Guarded(_storeErrors, true, "download", [&]() -> Reply {
     if (HasNoIdentity(deviceId)) {
       // A player without an identity gets one now, with an empty record, so the identity the client adopts from
       // this answer and the account identifier it holds stay the same at its first upload.
@@ -274,7 +287,7 @@ Reply SaveService::GetSave(std::string_view deviceId) {
 }
 
 Reply SaveService::PutSave(std::string_view body) {
-  return Guarded(false, "upload", [&]() -> Reply {
+  return Guarded(_storeErrors, false, "upload", [&]() -> Reply {
     if (body.size() > _maxBody) {
       return JsonError(413, "saved game larger than the limit");
     }
@@ -330,7 +343,7 @@ Reply SaveService::PutSave(std::string_view body) {
 
 Reply SaveService::Auth(std::string_view network, std::string_view deviceId, std::string_view accessToken,
                         std::string_view fbid) {
-  return Guarded(false, "account link", [&]() -> Reply {
+  return Guarded(_storeErrors, false, "account link", [&]() -> Reply {
     auto parsed = ParseNetwork(network);
     if (!parsed) {
       return JsonError(400, "network must be facebook, google or apple");
@@ -341,13 +354,19 @@ Reply SaveService::Auth(std::string_view network, std::string_view deviceId, std
     } else if (!IsValue(identity, kMaxIdentityBytes)) {
       return JsonError(400, "invalid device_id");
     }
-    // No sign-in provider is attached to check the token, so the account is named by what the client says:
-    // the Facebook identifier when it sends one, else the token as the provider's account text.
-    const std::string_view account = !fbid.empty() ? fbid : accessToken;
-    if (!IsValue(account, kMaxQueryValueBytes)) {
+    if (!IsValue(accessToken, kMaxQueryValueBytes) && !IsValue(fbid, kMaxQueryValueBytes)) {
       return JsonError(400, "access_token or fbid is required");
     }
-    StoredPlayer player = _store.LinkAccount(*parsed, account, identity, MintAccountId(), EmptySaveText());
+    // What the client names proves nothing: only the provider's word links an account.
+    if (_signIn == nullptr) {
+      return JsonError(501, "account linking is not available: no sign-in provider is configured");
+    }
+    const std::optional<std::string> account = _signIn->VerifiedAccount(*parsed, accessToken, fbid);
+    if (!account || !IsValue(*account, kMaxQueryValueBytes)) {
+      log::Info("Save server: {} sign-in not confirmed for {}", network, Redacted(identity));
+      return JsonError(401, "the sign-in was not confirmed by its provider");
+    }
+    StoredPlayer player = _store.LinkAccount(*parsed, *account, identity, MintAccountId(), EmptySaveText());
     log::Info("Save server: {} account linked to {}", network, Redacted(player.deviceId));
     // Without the pending bonus: the client pays a grant from its download, and a switch to this game downloads.
     return {200, kJson, Compose(player, false)};
@@ -355,7 +374,7 @@ Reply SaveService::Auth(std::string_view network, std::string_view deviceId, std
 }
 
 Reply SaveService::Referrer(std::string_view user, std::string_view referrer) {
-  return Guarded(false, "referral", [&]() -> Reply {
+  return Guarded(_storeErrors, false, "referral", [&]() -> Reply {
     if (!IsValue(user, kMaxIdentityBytes) || !IsValue(referrer, kMaxIdentityBytes)) {
       return JsonError(400, "user and referrer are required");
     }
@@ -378,7 +397,7 @@ Reply SaveService::Referrer(std::string_view user, std::string_view referrer) {
 }
 
 Reply SaveService::PushToken(std::string_view deviceId, std::string_view token) {
-  return Guarded(false, "push token", [&]() -> Reply {
+  return Guarded(_storeErrors, false, "push token", [&]() -> Reply {
     if (HasNoIdentity(deviceId) || !IsValue(deviceId, kMaxIdentityBytes)) {
       return JsonError(400, "device_id is required");
     }
@@ -390,10 +409,18 @@ Reply SaveService::PushToken(std::string_view deviceId, std::string_view token) 
   });
 }
 
-Reply SaveService::NewGame(std::string_view user) {
-  return Guarded(false, "new game", [&]() -> Reply {
+Reply SaveService::NewGame(std::string_view user, std::string_view deviceId) {
+  return Guarded(_storeErrors, false, "new game", [&]() -> Reply {
     if (!IsValue(user, kMaxIdentityBytes)) {
       return JsonError(400, "user is required");
+    }
+    constexpr std::string_view kNotOwner = "device_id must be the device that holds this game";
+    if (HasNoIdentity(deviceId) || !IsValue(deviceId, kMaxIdentityBytes)) {
+      return JsonError(403, kNotOwner);
+    }
+    const auto owner = _store.Get(deviceId);
+    if (!owner || owner->id != user) {
+      return JsonError(403, kNotOwner);
     }
     if (!_store.ResetGame(user, EmptySaveText())) {
       return JsonError(404, "unknown user");

@@ -162,7 +162,7 @@ void AuthManager::ShowChooseGameDialog(const NetworkLoad& save) {
 
 void AuthManager::KeepThisGame(const NetworkLoad& save) {
   // The account's stored game is reset on the server and this device's game becomes the account's.
-  _network.NewGame(save._id);
+  _network.NewGame(save._id, save.deviceId);
   _network.SetSave(save);
 }
 

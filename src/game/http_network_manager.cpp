@@ -195,8 +195,9 @@ void HttpNetworkManager::PushToken(const std::string& deviceId, const std::strin
   });
 }
 
-void HttpNetworkManager::NewGame(const std::string& userId) {
-  Send(HttpMethod::Post, "/user/newGame?user=" + Encode(userId), "", [](HttpResponse response) {
+void HttpNetworkManager::NewGame(const std::string& userId, const std::string& deviceId) {
+  std::string query = "/user/newGame?user=" + Encode(userId) + "&device_id=" + Encode(deviceId);
+  Send(HttpMethod::Post, std::move(query), "", [](HttpResponse response) {
     if (Failed(response)) {
       log::Error("NewGame failed: {}", FailureText(response));
     } else {

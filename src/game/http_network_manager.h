@@ -59,7 +59,8 @@ class HttpNetworkManager final : public NetworkManager {
   // `done(true)` exactly when the server answers "ok".
   void Referrer(const std::string& userId, const std::string& referrerId, std::function<void(bool)> done);
   void PushToken(const std::string& deviceId, const std::string& token);
-  void NewGame(const std::string& userId);
+  // The game is reset only for the device that holds it: `userId` is public, `deviceId` is not.
+  void NewGame(const std::string& userId, const std::string& deviceId);
   // `done(true)` when the app store lists exactly one build and its version is newer than this application's.
   void CheckIOSUpdate(std::function<void(bool)> done);
   bool CheckSaveDate(const NetworkLoad* load) const { return game::CheckSaveDate(_store, load); }

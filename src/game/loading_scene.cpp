@@ -71,13 +71,14 @@ void LoadingScene::ShowChooseGameDialog(const NetworkLoad& save) {
   dialog.text = AuthManager::ChooseGameText(localization, save);
   dialog.dismissible = false;
   const std::string id = save._id;
+  const std::string owner = save.deviceId;
   const std::weak_ptr<bool> alive = _alive;
-  dialog.buttons.push_back({localization.Get(TERM_NEW_GAME), [this, alive, id] {
+  dialog.buttons.push_back({localization.Get(TERM_NEW_GAME), [this, alive, id, owner] {
                               if (alive.expired()) {
                                 return;
                               }
                               log::Info("Starting afresh instead of the server's game {}", id);
-                              _services.network->NewGame(id);
+                              _services.network->NewGame(id, owner);
                               // An empty record: the main scene neither applies it nor pays a bonus from it.
                               _services.network->SetSave(NetworkLoad::FromId(id));
                               LoadMain();

@@ -29,6 +29,7 @@ testing::CloudSaveFixture::Terms ChooseGameTerms() {
 
 NetworkLoad AccountGame(std::string id) {
   NetworkLoad load = NetworkLoad::FromId(std::move(id));
+  load.deviceId = "phone-1";  // the device that holds the account's game
   load.date = 1'700'000'000;  // 2023-11-14 22:13:20 UTC
   load.profile = R"({"Experience":10,"Level":7})";
   load.globalResources = R"([{"Name":"People","Count":3},{"Name":"Banks","Count":250}])";
@@ -140,7 +141,7 @@ TEST_F(AuthManagerTest, KeepingThisGameResetsTheAccountsGameAndHoldsIt) {
   ASSERT_TRUE(alerts.Press(0));
   EXPECT_TRUE(alerts.open.empty());
   ASSERT_EQ(http.Requests().size(), 2U);
-  EXPECT_EQ(http.Requests()[1].url, "https://save.test/user/newGame?user=acct-42");
+  EXPECT_EQ(http.Requests()[1].url, "https://save.test/user/newGame?user=acct-42&device_id=phone-1");
   ASSERT_TRUE(network.Save().has_value());
   EXPECT_EQ(network.Save()->_id, "acct-42");
   EXPECT_EQ(store.GetString("builds"), "[\"local\"]");

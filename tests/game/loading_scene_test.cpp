@@ -112,7 +112,7 @@ TEST_F(LoadingSceneTest, StartingAfreshResetsTheServerGameAndHoldsOnlyItsId) {
   EXPECT_EQ(network.Save()->date, 0);
   EXPECT_FALSE(CheckSaveDate(store, &*network.Save())) << "so the main scene does not apply it";
   ASSERT_EQ(http.Requests().size(), 2U);
-  EXPECT_NE(http.Requests()[1].url.find("/user/newGame?user=acc7"), std::string::npos);
+  EXPECT_NE(http.Requests()[1].url.find("/user/newGame?user=acc7&device_id=dev7"), std::string::npos);
 }
 
 TEST_F(LoadingSceneTest, NoChoiceAfterTheFirstRunOrForAnOlderCopyOrAFailedDownload) {

@@ -66,8 +66,8 @@ TEST_F(HttpNetworkManagerTest, EachOperationSendsItsPathBodyAndHeaders) {
        "https://save.test/user/referrer?user=u1&referrer=r%2B2", ""},
       {"push token", [](auto& n) { n.PushToken("dev-1", "t=1"); }, HttpMethod::Post,
        "https://save.test/user/pushtoken?device_id=dev-1&token=t%3D1", ""},
-      {"new game", [](auto& n) { n.NewGame("id#7"); }, HttpMethod::Post, "https://save.test/user/newGame?user=id%237",
-       ""},
+      {"new game", [](auto& n) { n.NewGame("id#7", "dev 7"); }, HttpMethod::Post,
+       "https://save.test/user/newGame?user=id%237&device_id=dev%207", ""},
       {"app store lookup", [](auto& n) { n.CheckIOSUpdate(nullptr); }, HttpMethod::Get,
        "https://lookup.test/lookup?bundleId=net.quorvale.game", ""},
   };

@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <latch>
 #include <map>
 #include <mutex>
 #include <set>
@@ -10,8 +13,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "common/realistic_upload.h"
 #include "game/network_records.h"
 #include "server_fixture.h"
+#include "server_process.h"
 
 namespace quorvale::server::testing {
 namespace {
@@ -128,6 +133,119 @@ TEST_P(LoadTest, ConcurrentUploadsAndDownloadsNeitherLoseNorMixRecords) {
     } else {
       EXPECT_TRUE(written[device].contains(marker)) << "the shared record is exactly one of its uploads";
     }
+  }
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUORVALE_TEST_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+#define QUORVALE_TEST_SANITIZED 1
+#endif
+
+// Unoptimised and sanitized builds do the JSON work many times slower. There the test still checks that nothing
+// fails, is lost or mixed, with fewer rounds and a bound that catches a stall; the latency figure counts in the
+// optimised build.
+#ifdef QUORVALE_TEST_SANITIZED
+constexpr int kRealUploads = 2;
+constexpr double kP99Limit = 10.0;
+#else
+constexpr int kRealUploads = 6;
+constexpr double kP99Limit = 1.0;
+#endif
+
+TEST_P(LoadTest, SixtyFourKeptAliveUploadersOfRealGamesAllSucceedQuickly) {
+  constexpr int kClients = 64;
+  constexpr int kUploads = kRealUploads;
+  // On PostgreSQL two server processes share the database, as a deployment behind a load balancer would.
+  std::unique_ptr<RunningServer> inProcess;
+  std::vector<std::unique_ptr<ServerProcess>> processes;
+  std::vector<int> ports;
+  if (GetParam() == StoreKind::Postgres) {
+    for (int p = 0; p < 2; ++p) {
+      processes.push_back(std::make_unique<ServerProcess>(std::string("postgres:") + std::getenv("QUORVALE_TEST_PG"),
+                                                          std::vector<std::string>{"--threads", "12"}));
+      ASSERT_NE(processes.back()->port, 0) << "server process " << p << " did not start";
+      ports.push_back(processes.back()->port);
+    }
+  } else {
+    inProcess = std::make_unique<RunningServer>(*store);
+    ports.push_back(inProcess->port);
+  }
+  auto clientOf = [&](int c) {
+    auto client = std::make_unique<httplib::Client>("127.0.0.1", ports[static_cast<std::size_t>(c) % ports.size()]);
+    client->set_read_timeout(30, 0);
+    client->set_write_timeout(30, 0);
+    client->set_tcp_nodelay(true);
+    client->set_keep_alive(true);
+    return client;
+  };
+
+  std::vector<std::string> devices;
+  for (int c = 0; c < kClients; ++c) {
+    devices.push_back(Unique("real"));
+  }
+  std::vector<game::NetworkSave> lastAcknowledged(kClients);  // each client's last upload answered 200
+  std::vector<std::vector<double>> seconds(kClients);
+  std::vector<std::thread> clients;
+  // The bodies are made before any is sent, so making them does not count in the latencies.
+  std::latch ready(kClients);
+  std::latch uploaded(kClients);
+  std::vector<int> holdsLast(kClients, 0);
+  for (int c = 0; c < kClients; ++c) {
+    clients.emplace_back([&, c] {
+      auto client = clientOf(c);
+      std::vector<game::NetworkSave> games;
+      std::vector<std::string> bodies;
+      for (int k = 0; k < kUploads; ++k) {
+        games.push_back(tests::RealisticUpload(devices[c], static_cast<uint64_t>(c * 100 + k)));
+        bodies.push_back(games.back().ToJsonText());
+      }
+      ready.arrive_and_wait();
+      for (int k = 0; k < kUploads; ++k) {
+        const std::string& body = bodies[static_cast<std::size_t>(k)];
+        const auto start = std::chrono::steady_clock::now();
+        auto answer = client->Put("/user", body, "application/json");
+        seconds[c].push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        // No ASSERT here: a client that returned early would never reach the latch the others wait at.
+        if (!answer || answer->status != 200) {
+          ADD_FAILURE() << "client " << c << ": "
+                        << (answer ? std::to_string(answer->status) + " " + answer->body
+                                   : httplib::to_string(answer.error()));
+          break;
+        }
+        lastAcknowledged[c] = games[static_cast<std::size_t>(k)];
+      }
+      // Read back once every client is done, each its own record, on its own connection.
+      uploaded.arrive_and_wait();
+      auto answer = client->Get("/user/" + devices[c]);
+      ASSERT_TRUE(answer);
+      auto load = game::NetworkLoad::FromJsonText(answer->body);
+      ASSERT_TRUE(load);
+      holdsLast[c] = tests::HoldsUpload(*load, lastAcknowledged[c]) ? 1 : 0;
+    });
+  }
+  for (auto& thread : clients) {
+    thread.join();
+  }
+  std::vector<double> all;
+  for (const auto& list : seconds) {
+    all.insert(all.end(), list.begin(), list.end());
+  }
+  ASSERT_EQ(all.size(), static_cast<std::size_t>(kClients * kUploads)) << "every upload was answered";
+  std::sort(all.begin(), all.end());
+  const double p99 = all[all.size() * 99 / 100];
+  RecordProperty("p50_ms", static_cast<int>(all[all.size() / 2] * 1000));
+  RecordProperty("p99_ms", static_cast<int>(p99 * 1000));
+  EXPECT_LT(p99, kP99Limit) << "p50 " << all[all.size() / 2] << " s";
+
+  for (int c = 0; c < kClients; ++c) {
+    EXPECT_EQ(holdsLast[c], 1) << "client " << c << "'s record is not its last acknowledged upload";
+  }
+  for (auto& process : processes) {
+    EXPECT_EQ(process->Stop(), 0) << "a server process did not stop cleanly on SIGTERM";
   }
 }
 

@@ -1,4 +1,5 @@
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ class SaveServerTest : public StoreTest {
   void SetUp() override {
     StoreTest::SetUp();
     if (store) {
-      running = std::make_unique<RunningServer>(*store, 64u << 10);
+      running = std::make_unique<RunningServer>(*store, 64u << 10, 24, &signIn);
       client = running->Client();
     }
   }
@@ -65,6 +66,7 @@ class SaveServerTest : public StoreTest {
     return parsed ? json::GetString(*parsed, "_id").value_or("") : "";
   }
 
+  ScriptedSignIn signIn;
   std::unique_ptr<RunningServer> running;
   std::unique_ptr<httplib::Client> client;
 };
@@ -300,17 +302,48 @@ TEST_P(SaveServerTest, AccountsLinkToOneGameAndLeadOtherDevicesToIt) {
   EXPECT_EQ(*download->auth->Google, token);
   EXPECT_FALSE(download->auth->Facebook);
 
-  for (const auto& [network, device, accessToken, id] :
-       std::vector<std::array<std::string, 4>>{{"myspace", first, "t", ""},
-                                               {"Google", first, "t", ""},
-                                               {"google", "", "", ""},
-                                               {"google", first, "", ""},
-                                               {"apple", "bad\x01", "t", ""}}) {
+  for (const auto& [network, device, accessToken, id, status] :
+       std::vector<std::tuple<std::string, std::string, std::string, std::string, int>>{
+           {"myspace", first, "t", "", 400},
+           {"Google", first, "t", "", 400},
+           {"google", "", "", "", 400},
+           {"google", first, "", "", 400},
+           {"apple", "bad\x01", "t", "", 400},
+           // The provider does not confirm it: naming the linked account must not hand out its game.
+           {"google", second, "forged-" + token, "", 401},
+           {"facebook", second, "forged", fbid, 401}}) {
     SCOPED_TRACE(network + " " + device + " " + accessToken);
     auto refused = link(network, device, accessToken, id);
     ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->status, 400);
+    EXPECT_EQ(refused->status, status);
+    auto error = json::Parse(refused->body, "test");
+    ASSERT_TRUE(error && error->is_object());
+    EXPECT_TRUE(json::GetString(*error, "error"));
+    EXPECT_FALSE(error->contains("_id")) << "no saved game in a refusal";
   }
+}
+
+TEST_P(SaveServerTest, WithoutSignInProviderNoAccountIsLinked) {
+  RunningServer bare(*store, 64u << 10);
+  auto to = bare.Client();
+  const std::string device = Unique("phone");
+  Upload(device, R"(["the victim's town"])");
+  const std::string token = Unique("tok");
+  // The account is linked (through a provider) on the first server; the second has none and must not trust names.
+  ASSERT_EQ(Post("/user/auth?network=google&device_id=" + device + "&access_token=" + token)->status, 200);
+  const std::string thief = Unique("thief");
+  for (const std::string& query : {"network=google&device_id=" + thief + "&access_token=" + token,
+                                   "network=facebook&device_id=" + thief + "&access_token=x&fbid=" + token}) {
+    SCOPED_TRACE(query);
+    auto answer = to->Post("/user/auth?" + query, "", "application/json");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 501);
+    auto error = json::Parse(answer->body, "test");
+    ASSERT_TRUE(error && error->is_object());
+    EXPECT_NE(json::GetString(*error, "error").value_or("").find("sign-in provider"), std::string::npos);
+    EXPECT_EQ(answer->body.find("victim"), std::string::npos);
+  }
+  EXPECT_FALSE(store->Get(thief)) << "nothing is made for the asking device";
 }
 
 TEST_P(SaveServerTest, ReferralIsRecordedOnceAndAnsweredOk) {
@@ -344,7 +377,21 @@ TEST_P(SaveServerTest, NewGameEmptiesTheAccountsGameAndKeepsItsLinks) {
   const std::string id = Upload(device, R"(["a whole town"])");
   Post("/user/auth?network=apple&device_id=" + device + "&access_token=" + Encode(device + "-apple"));
 
-  auto reset = Post("/user/newGame?user=" + id);
+  // The account identifier is public: without the device that holds the game, or with another one, nothing changes.
+  const std::string other = Unique("other");
+  Upload(other);
+  for (const std::string& query : {"user=" + id, "user=" + id + "&device_id=" + other, "user=" + id + "&device_id=-",
+                                   "user=" + id + "&device_id=" + Unique("nobody")}) {
+    SCOPED_TRACE(query);
+    auto refused = Post("/user/newGame?" + query);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 403);
+    auto kept = Download(device);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->builds, R"(["a whole town"])");
+  }
+
+  auto reset = Post("/user/newGame?user=" + id + "&device_id=" + device);
   ASSERT_TRUE(reset);
   EXPECT_EQ(reset->status, 200);
   EXPECT_EQ(reset->body, "ok");
@@ -356,7 +403,7 @@ TEST_P(SaveServerTest, NewGameEmptiesTheAccountsGameAndKeepsItsLinks) {
   EXPECT_EQ(load->_id, id);
   ASSERT_TRUE(load->auth && load->auth->Apple);
 
-  EXPECT_EQ(Post("/user/newGame?user=" + Unique("nobody"))->status, 404);
+  EXPECT_EQ(Post("/user/newGame?user=" + Unique("nobody") + "&device_id=" + device)->status, 403);
   EXPECT_EQ(Post("/user/newGame")->status, 400);
 }
 

@@ -44,13 +44,28 @@ inline std::unique_ptr<SaveStore> OpenTestStore(StoreKind kind, const tests::Tem
   return OpenSaveStore(std::string("postgres:") + conninfo, connections);
 }
 
+// A sign-in provider as the tests script it: it confirms every token except those starting with "forged", and the
+// account is the Facebook identifier when one is sent, else the token.
+class ScriptedSignIn : public SignInProvider {
+ public:
+  std::optional<std::string> VerifiedAccount(Network network, std::string_view accessToken,
+                                             std::string_view fbid) override {
+    if (accessToken.starts_with("forged")) {
+      return std::nullopt;
+    }
+    return std::string(network == Network::Facebook && !fbid.empty() ? fbid : accessToken);
+  }
+};
+
 // One server on 127.0.0.1 with a port the system picks, serving on its own thread, with a clock the test sets.
 class RunningServer {
  public:
-  RunningServer(SaveStore& store, std::size_t maxBody = 32u << 20, int threads = 24)
+  RunningServer(SaveStore& store, std::size_t maxBody = 32u << 20, int threads = 24, SignInProvider* signIn = nullptr)
+      : RunningServer(store, ServerOptions{"127.0.0.1", 0, threads, maxBody}, signIn) {}
+  RunningServer(SaveStore& store, ServerOptions options, SignInProvider* signIn = nullptr)
       : service(
-            store, [this] { return now.load(); }, maxBody),
-        server(service, ServerOptions{"127.0.0.1", 0, threads, maxBody}) {
+            store, [this] { return now.load(); }, options.maxBody, signIn),
+        server(service, options) {
     auto bound = server.Bind();
     if (!bound) {
       ADD_FAILURE() << "cannot bind a loopback port";
@@ -71,6 +86,7 @@ class RunningServer {
     client->set_read_timeout(10, 0);
     client->set_write_timeout(10, 0);
     client->set_connection_timeout(5, 0);
+    client->set_tcp_nodelay(true);  // as the game's client does
     return client;
   }
 
