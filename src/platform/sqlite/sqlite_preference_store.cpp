@@ -45,6 +45,11 @@ int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
   return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
+// For text that stays put until the statement is stepped and reset: SQLite reads it in place instead of copying it.
+int BindTextInPlace(sqlite3_stmt* statement, int index, std::string_view text) {
+  return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
 std::string ColumnText(sqlite3_stmt* statement, int column) {
   const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
   int size = sqlite3_column_bytes(statement, column);
@@ -249,8 +254,13 @@ std::optional<PrefValue> SqlitePreferenceStore::Get(std::string_view key) const 
 }
 
 void SqlitePreferenceStore::Set(std::string_view key, PrefValue value) {
-  _values.insert_or_assign(std::string(key), value);
-  _pending.insert_or_assign(std::string(key), std::move(value));
+  auto found = _values.find(key);
+  if (found != _values.end()) {
+    found->second = std::move(value);
+  } else {
+    _values.emplace(std::string(key), std::move(value));
+  }
+  _pending.emplace(key);
 }
 
 void SqlitePreferenceStore::DeleteKey(std::string_view key) {
@@ -259,7 +269,7 @@ void SqlitePreferenceStore::DeleteKey(std::string_view key) {
     return;
   }
   _values.erase(found);
-  _pending.insert_or_assign(std::string(key), std::nullopt);
+  _pending.emplace(key);
 }
 
 std::vector<std::string> SqlitePreferenceStore::Keys() const {
@@ -296,7 +306,9 @@ bool SqlitePreferenceStore::WritePending() {
   if (!upsert || !remove) {
     return false;
   }
-  for (const auto& [key, value] : _pending) {
+  for (const auto& key : _pending) {
+    const auto found = _values.find(key);
+    const PrefValue* value = found != _values.end() ? &found->second : nullptr;
     sqlite3_stmt* statement = value ? upsert.get() : remove.get();
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
@@ -304,7 +316,7 @@ bool SqlitePreferenceStore::WritePending() {
     if (value) {
       if (const auto* text = std::get_if<std::string>(&*value)) {
         bound |= sqlite3_bind_int(statement, 2, KIND_STRING);
-        bound |= BindText(statement, 3, *text);
+        bound |= BindTextInPlace(statement, 3, *text);
       } else if (const auto* number = std::get_if<int32_t>(&*value)) {
         bound |= sqlite3_bind_int(statement, 2, KIND_INT);
         bound |= sqlite3_bind_int(statement, 3, *number);
