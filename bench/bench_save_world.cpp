@@ -223,6 +223,30 @@ void BM_Save(benchmark::State& state, bool game, std::string_view stateName, std
   state.counters["recordBytes"] = static_cast<double>(world.RecordBytes());
 }
 
+// The game's two big records put together from its kept texts, without the store: the part of the save that is the
+// game's own code rather than SQLite's.
+void BM_Records(benchmark::State& state, std::string_view stateName, std::string_view worldName) {
+  SaveWorld& world = World(worldName);
+  const platform::Localization& terms = world.localization;
+  world.Change(stateName, 0);
+  if (world.game->routeController().HarvestsText() !=
+      routes::HarvestsToText(world.game->routeController().GetHarvests(), terms)) {
+    state.SkipWithError("the kept texts differ from the tree's");
+    return;
+  }
+  int step = 1;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    if (stateName != "unchanged") {
+      state.PauseTiming();
+      world.Change(stateName, step++);
+      state.ResumeTiming();
+    }
+    bytes = world.game->buildController().BuildsText().size() + world.game->routeController().HarvestsText().size();
+  }
+  state.counters["recordBytes"] = static_cast<double>(bytes);
+}
+
 void Register() {
   for (std::string_view worldName : {"shipped", "large"}) {
     for (std::string_view stateName : {"unchanged", "one_percent", "all"}) {
@@ -233,6 +257,10 @@ void Register() {
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
       }
+      const std::string name = "GameRecordsOnly/" + std::string(stateName) + "/" + std::string(worldName);
+      benchmark::RegisterBenchmark(name.c_str(), BM_Records, stateName, worldName)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
     }
   }
 }

@@ -218,7 +218,9 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
 bool SqlitePreferenceStore::Load() {
   // FULL makes a commit wait until the journal and the file are on disk: a flush that returned true survives power
   // loss, and an interrupted one rolls back whole on the next open.
-  if (!Exec(_db, "PRAGMA synchronous = FULL") ||
+  // The page cache holds the big records' pages (the vehicles' record runs to megabytes), so replacing one frees its
+  // old pages without reading them back from the file. Only the size limit changes; nothing else depends on it.
+  if (!Exec(_db, "PRAGMA synchronous = FULL") || !Exec(_db, "PRAGMA cache_size = -32768") ||
       !Exec(_db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)")) {
     log::Error("Preference store {}: cannot be used: {}", _file.string(), sqlite3_errmsg(_db));
     return false;
