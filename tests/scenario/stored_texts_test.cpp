@@ -142,6 +142,15 @@ class StoredTextsTest : public ::testing::Test {
          [this] { game.controller().FindGlobalResource(economy::GlobalResource::NAME_PEOPLE)->SetCount(17); }},
         {"a vehicle was added", [this] { routes().AddHarvest(routes::Harvest::NAME_SOLID, 2); }},
         {"a vehicle's level rose", [this] { routes().GetHarvests().back()->SetLevel(3); }},
+        {"the vehicles' level table was replaced",
+         [this] {
+           routes::HarvestLevelTable table = routes().HarvestLevelsIOS();
+           for (auto& [level, values] : table) {
+             values.Speed *= 1.5F;
+             values.Capacity += 1;
+           }
+           routes().SetHarvestLevelsIOS(std::move(table));
+         }},
         {"a vehicle was removed", [this] { routes().Delete(*routes().GetHarvests().front()); }},
         {"a vehicle left its route", [this] { OnRoute().DeleteRoute(); }},
         {"the language changed", [this] { ASSERT_TRUE(game.localization.SetLanguage("Russian")); }},
