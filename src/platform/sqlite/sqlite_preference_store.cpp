@@ -171,6 +171,9 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::TryOpen(const std::file
 
   // The write-ahead log keeps the main file untouched while a flush is under way, and lets a tool read the store
   // while the game holds it.
+  // Large pages for a new file: the big records then span a sixteenth of the pages, each its own write. A file that
+  // exists keeps the size it was made with.
+  Exec(db, "PRAGMA page_size = 65536");
   Statement wal = Prepare(db, "PRAGMA journal_mode = WAL");
   if (!wal || sqlite3_step(wal.get()) != SQLITE_ROW) {
     const int code = sqlite3_errcode(db);
