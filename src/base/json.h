@@ -34,6 +34,15 @@ int NestingDepth(std::string_view text, int stopAbove);
 // Compact text. Invalid UTF-8 in strings is replaced rather than thrown on.
 std::string Dump(const Json& value);
 
+// Pieces of compact text, each exactly what Dump writes for that value, for writers that stream a record instead of
+// building a tree of it. A float is written as the double it converts to, as the tree holds it.
+void AppendString(std::string& out, std::string_view text);
+void AppendInt(std::string& out, int64_t value);
+void AppendFloat(std::string& out, double value);
+inline void AppendBool(std::string& out, bool value) {
+  out += value ? "true" : "false";
+}
+
 // Typed reads that never throw: the member must exist and have the right JSON type.
 std::optional<int32_t> GetInt(const Json& object, std::string_view key);
 std::optional<double> GetNumber(const Json& object, std::string_view key);

@@ -71,11 +71,13 @@ const ResourceManager& Build::Catalogue() const {
 }
 
 void Build::SetInResources(ResourceList resources) {
+  _revision.Touch();
   _inResources = std::move(resources);
   OnResourcesChanged.Emit();
 }
 
 void Build::SetOutResources(ResourceList resources) {
+  _revision.Touch();
   _outResources = std::move(resources);
   OnResourcesChanged.Emit();
 }
@@ -90,6 +92,7 @@ Resource* Build::FindResource(const ResourceList& resources, std::string_view na
 }
 
 void Build::SetPosition(hexmap::Cell position, hexmap::WorldPos positionWorld) {
+  _revision.Touch();
   _positionWorld = positionWorld;
   _position = position;
   _roadPosition = hexmap::HexHelper::GetNeighbor(_entrancePosition, _entranceDirection);
@@ -142,6 +145,7 @@ int32_t Build::GetCountOutResource(const Resource& resource) const {
 }
 
 void Build::CopyValues(const SavedBuild& saved) {
+  _revision.Touch();
   _entrancePosition = saved.entrancePosition;
   _positions = saved.positions;
   ResourceList inputs = Catalogue().GetSavedResources(saved.inResources, true);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/revision.h"
 #include "base/signal.h"
 #include "economy/build_services.h"
 #include "economy/resource.h"
@@ -33,65 +34,134 @@ class Build {
   virtual std::string_view KindName() const { return "Build"; }
 
   const std::string& Name() const { return _name; }
-  void SetName(std::string name) { _name = std::move(name); }
+  void SetName(std::string name) {
+    _revision.Touch();
+    _name = std::move(name);
+  }
   // Localization term.
   const std::string& Title() const { return _title; }
-  void SetTitle(std::string term) { _title = std::move(term); }
+  void SetTitle(std::string term) {
+    _revision.Touch();
+    _title = std::move(term);
+  }
   const std::string& Description() const { return _description; }
-  void SetDescription(std::string term) { _description = std::move(term); }
+  void SetDescription(std::string term) {
+    _revision.Touch();
+    _description = std::move(term);
+  }
 
   // Pictures and view templates are content paths.
   const std::string& Sprite() const { return _sprite; }
-  void SetSprite(std::string path) { _sprite = std::move(path); }
+  void SetSprite(std::string path) {
+    _revision.Touch();
+    _sprite = std::move(path);
+  }
   const std::string& Icon() const { return _icon; }
-  void SetIcon(std::string path) { _icon = std::move(path); }
+  void SetIcon(std::string path) {
+    _revision.Touch();
+    _icon = std::move(path);
+  }
   const std::string& SpriteDescription() const { return _spriteDescription; }
-  void SetSpriteDescription(std::string path) { _spriteDescription = std::move(path); }
+  void SetSpriteDescription(std::string path) {
+    _revision.Touch();
+    _spriteDescription = std::move(path);
+  }
   const std::string& SpriteTemplate() const { return _spriteTemplate; }
-  void SetSpriteTemplate(std::string path) { _spriteTemplate = std::move(path); }
+  void SetSpriteTemplate(std::string path) {
+    _revision.Touch();
+    _spriteTemplate = std::move(path);
+  }
 
   float ResourcesViewOffsetY() const { return _resourcesViewOffsetY; }
-  void SetResourcesViewOffsetY(float offset) { _resourcesViewOffsetY = offset; }
+  void SetResourcesViewOffsetY(float offset) {
+    _revision.Touch();
+    _resourcesViewOffsetY = offset;
+  }
   float ButtonInfoOffsetY() const { return _buttonInfoOffsetY; }
-  void SetButtonInfoOffsetY(float offset) { _buttonInfoOffsetY = offset; }
+  void SetButtonInfoOffsetY(float offset) {
+    _revision.Touch();
+    _buttonInfoOffsetY = offset;
+  }
   // The side of the entrance cell on which the road connects.
   hexmap::Direction EntranceDirection() const { return _entranceDirection; }
-  void SetEntranceDirection(hexmap::Direction direction) { _entranceDirection = direction; }
+  void SetEntranceDirection(hexmap::Direction direction) {
+    _revision.Touch();
+    _entranceDirection = direction;
+  }
   int32_t SortingIndex() const { return _sortingIndex; }
-  void SetSortingIndex(int32_t index) { _sortingIndex = index; }
+  void SetSortingIndex(int32_t index) {
+    _revision.Touch();
+    _sortingIndex = index;
+  }
   // Level of the central control from which on the building stands on the map.
   int32_t ColonyLevel() const { return _colonyLevel; }
-  void SetColonyLevel(int32_t level) { _colonyLevel = level; }
+  void SetColonyLevel(int32_t level) {
+    _revision.Touch();
+    _colonyLevel = level;
+  }
 
   // The lists are replaced rather than edited; both setters raise OnResourcesChanged. Entries stay editable through
-  // the const lists (counts, capacities); the Mutable accessors are for the few in-place slot edits and raise nothing.
+  // the const lists (counts, capacities); the Mutable accessors are for the few in-place slot edits and raise nothing
+  // (they count as a change of the record).
   const ResourceList& InResources() const { return _inResources; }
   const ResourceList& OutResources() const { return _outResources; }
   void SetInResources(ResourceList resources);
   void SetOutResources(ResourceList resources);
-  ResourceList& MutableInResources() { return _inResources; }
-  ResourceList& MutableOutResources() { return _outResources; }
+  ResourceList& MutableInResources() {
+    _revision.Touch();
+    return _inResources;
+  }
+  ResourceList& MutableOutResources() {
+    _revision.Touch();
+    return _outResources;
+  }
 
   hexmap::Cell EntrancePosition() const { return _entrancePosition; }
-  void SetEntrancePosition(hexmap::Cell cell) { _entrancePosition = cell; }
+  void SetEntrancePosition(hexmap::Cell cell) {
+    _revision.Touch();
+    _entrancePosition = cell;
+  }
   hexmap::Cell RoadPosition() const { return _roadPosition; }
   hexmap::Cell Position() const { return _position; }
   hexmap::WorldPos PositionWorld() const { return _positionWorld; }
   const std::vector<hexmap::Cell>& Positions() const { return _positions; }
-  void SetPositions(std::vector<hexmap::Cell> cells) { _positions = std::move(cells); }
+  void SetPositions(std::vector<hexmap::Cell> cells) {
+    _revision.Touch();
+    _positions = std::move(cells);
+  }
 
   // Universal-storage and point-of-interest state; on the base so that one stored shape carries every kind.
   int32_t CurrentSlots() const { return _currentSlots; }
-  void SetCurrentSlots(int32_t slots) { _currentSlots = slots; }
+  void SetCurrentSlots(int32_t slots) {
+    _revision.Touch();
+    _currentSlots = slots;
+  }
   const std::optional<std::vector<int32_t>>& SlotCapacity() const { return _slotCapacity; }
-  std::optional<std::vector<int32_t>>& MutableSlotCapacity() { return _slotCapacity; }
-  void SetSlotCapacity(std::optional<std::vector<int32_t>> capacity) { _slotCapacity = std::move(capacity); }
+  std::optional<std::vector<int32_t>>& MutableSlotCapacity() {
+    _revision.Touch();
+    return _slotCapacity;
+  }
+  void SetSlotCapacity(std::optional<std::vector<int32_t>> capacity) {
+    _revision.Touch();
+    _slotCapacity = std::move(capacity);
+  }
   int32_t PoiStatus() const { return _poiStatus; }
-  void SetPoiStatus(int32_t status) { _poiStatus = status; }
+  void SetPoiStatus(int32_t status) {
+    _revision.Touch();
+    _poiStatus = status;
+  }
+
+  // The change counter of this building's own stored fields, the kinds' fields included; its resource entries (and a
+  // house's or power station's global resource) keep counters of their own. Every setter and every operation that
+  // changes a stored field moves it, so a writer can keep the stored text until it moves.
+  uint64_t RevisionValue() const { return _revision.Value(); }
 
   // Wiring shared with the template; see BuildServices.
   const BuildServices* Services() const { return _services; }
-  void SetServices(const BuildServices* services) { _services = services; }
+  void SetServices(const BuildServices* services) {
+    _revision.Touch();
+    _services = services;
+  }
 
   virtual const std::string& GetBuildDescriptionTemplate() const { return buildDescriptionTemplate; }
   virtual const std::string& GetSprite() const { return _sprite; }
@@ -137,6 +207,9 @@ class Build {
   const ResourceManager& Catalogue() const;
   GlobalResourcesAccess* Globals() const { return _services ? _services->globals : nullptr; }
 
+  // For the kinds' own stored fields: counts as a change of the stored record.
+  void MarkChanged() { _revision.Touch(); }
+
   // Entry-by-entry copies that keep the slot role and the object name of the source entries.
   static ResourceList CopyList(const ResourceList& resources);
 
@@ -164,6 +237,7 @@ class Build {
   std::optional<std::vector<int32_t>> _slotCapacity;
   int32_t _poiStatus = 0;
   const BuildServices* _services = nullptr;
+  Revision _revision;
 };
 
 }  // namespace quorvale::economy

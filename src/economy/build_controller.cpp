@@ -48,7 +48,8 @@ BuildController::BuildController(Platform platform, const BuildCatalogue& catalo
       _resourcePeople(globalResources.people),
       _banks(globalResources.banks),
       _map(map),
-      _saveDisabled(std::move(saveDisabled)) {}
+      _saveDisabled(std::move(saveDisabled)),
+      _recordTexts(platform.localization) {}
 
 BuildController::~BuildController() {
   // Views first: their callbacks point at the buildings.
@@ -139,19 +140,23 @@ void BuildController::DeleteBridges() {
 }
 
 std::string BuildController::BuildsText() const {
-  json::Json list = json::Json::array();
-  for (const auto& build : _builds) {
-    list.push_back(ToJson(*build, _platform.localization));
-  }
-  return json::Dump(list);
+  _recordTexts.BeginRecord();
+  std::string text = _recordTexts.ListText(_builds);
+  _recordTexts.DropUnused();
+  return text;
 }
 
 void BuildController::SaveBuilds() {
   if (_saveDisabled && _saveDisabled()) {
     return;
   }
+  const auto revisionOf = [this](const Build* build) { return _recordTexts.RecordRevision(*build); };
+  if (!_recordTexts.BeginRecord() && !_saved.Changed(_builds, revisionOf)) {
+    return;
+  }
   std::string text = BuildsText();
   if (text == _lastSave) {
+    _saved.Saved(_builds, revisionOf);
     return;
   }
   _platform.store.SetInt(SAVE_DATE_AD_INF, _lastDateAdInf);
@@ -159,6 +164,7 @@ void BuildController::SaveBuilds() {
   // A failed flush leaves the text to be written again at the next save.
   if (_platform.store.Flush()) {
     _lastSave = std::move(text);
+    _saved.Saved(_builds, revisionOf);
   }
 }
 

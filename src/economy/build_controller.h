@@ -8,9 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/revision.h"
 #include "base/signal.h"
 #include "economy/build_controller_collaborators.h"
 #include "economy/map_content.h"
+#include "economy/saved_build.h"
 #include "hexmap/cell.h"
 
 namespace quorvale::platform {
@@ -82,6 +84,8 @@ class BuildController {
 
   // The text SaveBuilds would write now; the upload carries the same.
   std::string BuildsText() const;
+  // Each building's stored object, kept until it changes; the vehicles' record embeds them too.
+  BuildRecordTexts& RecordTexts() const { return _recordTexts; }
 
   // Places a prepared building; it stays unplaced (only its cells block roads) while the colony is too small.
   // Returns the placed building, or null when it was not placed.
@@ -161,6 +165,9 @@ class BuildController {
   std::vector<Connection> _loadConnections;
   int32_t _lastDateAdInf = 0;
   std::string _lastSave;
+  mutable BuildRecordTexts _recordTexts;
+  // What _lastSave was made from.
+  RecordState _saved;
   mutable std::unique_ptr<std::vector<SavedBuild>> _defaultData;
 };
 

@@ -12,7 +12,10 @@ class ColonyBuild : public LevelBuild {
 
   // Authored only: the template's value always applies.
   bool UseElectricity() const { return useElectricity; }
-  void SetUseElectricity(bool use) { useElectricity = use; }
+  void SetUseElectricity(bool use) {
+    MarkChanged();
+    useElectricity = use;
+  }
 
   void CopyValues(const SavedBuild& saved) override;
   std::unique_ptr<Build> Clone() const override;

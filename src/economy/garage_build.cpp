@@ -38,6 +38,7 @@ ResourceList GarageBuild::GetGarageLevelResources(const HarvestChoice& harvest, 
 }
 
 void GarageBuild::LevelUp() {
+  MarkChanged();
   if (AwaitsHarvestChoice()) {
     // Handing over now would give a vehicle of no tier that nobody picked: ask for the choice again instead.
     log::Info("{}: no vehicle chosen yet; the garage waits for the choice", Name());

@@ -35,11 +35,20 @@ class GarageBuild : public ColonyBuild {
   // The level requirements are delivered and the garage waits for the player to pick a vehicle: until then a
   // level-up only asks again and hands nothing over.
   bool AwaitsHarvestChoice() const { return _isHarvestQuest && _harvestTier < 1; }
-  void SetIsHarvestQuest(bool quest) { _isHarvestQuest = quest; }
+  void SetIsHarvestQuest(bool quest) {
+    MarkChanged();
+    _isHarvestQuest = quest;
+  }
   ResourceType HarvestType() const { return _harvestType; }
-  void SetHarvestType(ResourceType type) { _harvestType = type; }
+  void SetHarvestType(ResourceType type) {
+    MarkChanged();
+    _harvestType = type;
+  }
   int32_t HarvestTier() const { return _harvestTier; }
-  void SetHarvestTier(int32_t tier) { _harvestTier = tier; }
+  void SetHarvestTier(int32_t tier) {
+    MarkChanged();
+    _harvestTier = tier;
+  }
 
   // The player's vehicle choice: its price replaces the delivered level requirements. A tier below 1 names no
   // vehicle and is refused (logged), leaving the garage as it was.

@@ -22,7 +22,10 @@ class GlobalResource : public Resource {
 
   // The capacity a new game starts with.
   int32_t DefaultCapacity() const { return _defaultCapacity; }
-  void SetDefaultCapacity(int32_t capacity) { _defaultCapacity = capacity; }
+  void SetDefaultCapacity(int32_t capacity) {
+    MarkChanged();
+    _defaultCapacity = capacity;
+  }
 
  protected:
   GlobalResource(const GlobalResource&) = default;

@@ -12,6 +12,7 @@
 namespace quorvale::economy {
 
 void LevelBuild::SetLevel(int32_t level) {
+  MarkChanged();
   if (level != _level) {
     _level = level;
     OnLevelUpped.Emit(level);
@@ -20,6 +21,7 @@ void LevelBuild::SetLevel(int32_t level) {
 }
 
 void LevelBuild::SetNeedLevelUp(bool need) {
+  MarkChanged();
   _needLevelUp = need;
   if (need) {
     OnNeedLevelUp.Emit();
@@ -61,10 +63,12 @@ void LevelBuild::CheckLevelUp() {
     OnResourceCountChanged.Emit();
   } else {
     _needLevelUp = false;
+    MarkChanged();
   }
 }
 
 void LevelBuild::LevelUp() {
+  MarkChanged();
   _needLevelUp = false;
   SetInResources(GetLevelResources(_level + 1));
   SetLevel(_level + 1);

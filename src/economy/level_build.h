@@ -28,20 +28,35 @@ class LevelBuild : public Build {
   std::string_view KindName() const override { return "LevelBuild"; }
 
   const std::string& BaseSprite() const { return _baseSprite; }
-  void SetBaseSprite(std::string path) { _baseSprite = std::move(path); }
+  void SetBaseSprite(std::string path) {
+    MarkChanged();
+    _baseSprite = std::move(path);
+  }
   int32_t Level() const { return _level; }
   // Raises OnLevelUpped when the value changes, then OnLevelUp in every case.
   void SetLevel(int32_t level);
   int32_t BaseBuildLevel() const { return _baseBuildLevel; }
-  void SetBaseBuildLevel(int32_t level) { _baseBuildLevel = level; }
+  void SetBaseBuildLevel(int32_t level) {
+    MarkChanged();
+    _baseBuildLevel = level;
+  }
   const std::map<int32_t, std::string>& LevelSprites() const { return _levelSprites; }
-  void SetLevelSprites(std::map<int32_t, std::string> sprites) { _levelSprites = std::move(sprites); }
+  void SetLevelSprites(std::map<int32_t, std::string> sprites) {
+    MarkChanged();
+    _levelSprites = std::move(sprites);
+  }
   const std::map<int32_t, std::string>& LevelTemplate() const { return _levelTemplate; }
-  void SetLevelTemplate(std::map<int32_t, std::string> templates) { _levelTemplate = std::move(templates); }
+  void SetLevelTemplate(std::map<int32_t, std::string> templates) {
+    MarkChanged();
+    _levelTemplate = std::move(templates);
+  }
 
   // Shared by a template and all its clones: setting it on the template reaches clones made before.
   const LevelTable& LevelsIOS() const { return *_levelsIOS; }
-  void SetLevelsIOS(LevelTable table) { *_levelsIOS = std::move(table); }
+  void SetLevelsIOS(LevelTable table) {
+    MarkChanged();
+    *_levelsIOS = std::move(table);
+  }
 
   bool NeedLevelUp() const { return _needLevelUp; }
   // Raises OnNeedLevelUp when set to true.

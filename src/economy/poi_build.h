@@ -48,7 +48,10 @@ class PoiBuild : public ColonyBuild {
   std::vector<PoiEndResource> endResources;
   std::string buildDescriptionEndTemplate;
   const std::map<int32_t, std::string>& IconSprites() const { return _iconSprites; }
-  void SetIconSprites(std::map<int32_t, std::string> icons) { _iconSprites = std::move(icons); }
+  void SetIconSprites(std::map<int32_t, std::string> icons) {
+    MarkChanged();
+    _iconSprites = std::move(icons);
+  }
 
   // Raised whenever the status may have changed.
   Signal<> OnStatusChanged;

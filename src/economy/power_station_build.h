@@ -15,7 +15,10 @@ class PowerStationBuild : public ColonyBuild {
   // The "Electricity" record, or null when none is wired.
   GlobalResource* GetResource() const;
   int32_t LevelUpResourceIncrease() const { return _levelUpResourceIncrease; }
-  void SetLevelUpResourceIncrease(int32_t increase) { _levelUpResourceIncrease = increase; }
+  void SetLevelUpResourceIncrease(int32_t increase) {
+    MarkChanged();
+    _levelUpResourceIncrease = increase;
+  }
 
   void LevelUp() override;
   std::unique_ptr<Build> Clone() const override;

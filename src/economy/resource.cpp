@@ -31,16 +31,19 @@ void Resource::PrepareCopy() {
 }
 
 void Resource::SetCount(int32_t count) {
+  _revision.Touch();
   _count = count;
   OnChanged.Emit(_count);
 }
 
 void Resource::SetCapacity(int32_t capacity) {
+  _revision.Touch();
   _capacity = capacity;
   OnCapacityChanged.Emit();
 }
 
 void Resource::SetInfinityDate(int32_t date) {
+  _revision.Touch();
   _infinityDate = date;
   OnChanged.Emit(_count);
 }

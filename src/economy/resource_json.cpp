@@ -40,6 +40,49 @@ json::Json ToJson(const GlobalResourceList& resources, const platform::Localizat
   return out;
 }
 
+void AppendJson(std::string& out, const Resource& resource, const platform::Localization& localization) {
+  if (const auto* global = dynamic_cast<const GlobalResource*>(&resource)) {
+    out += R"({"DefaultCapacity":)";
+    json::AppendInt(out, global->DefaultCapacity());
+    out += R"(,"Name":)";
+  } else {
+    out += R"({"Name":)";
+  }
+  json::AppendString(out, resource.Name());
+  out += R"(,"Count":)";
+  json::AppendInt(out, resource.Count());
+  out += R"(,"Capacity":)";
+  json::AppendInt(out, resource.Capacity());
+  out += R"(,"Title":{"mTerm":)";
+  json::AppendString(out, resource.Title());
+  out += R"(},"TypeTitle":)";
+  json::AppendString(out, resource.TypeTitle(localization));
+  out += R"(,"Visible":)";
+  json::AppendBool(out, resource.Visible());
+  out += R"(,"InfinityDate":)";
+  json::AppendInt(out, resource.InfinityDate());
+  out += R"(,"name":)";
+  json::AppendString(out, resource.ObjectName());
+  out += R"(,"hideFlags":0})";
+}
+
+void AppendJson(std::string& out, const ResourceList& resources, const platform::Localization& localization) {
+  out += '[';
+  bool first = true;
+  for (const auto& resource : resources) {
+    if (!first) {
+      out += ',';
+    }
+    first = false;
+    if (resource) {
+      AppendJson(out, *resource, localization);
+    } else {
+      out += "null";
+    }
+  }
+  out += ']';
+}
+
 namespace {
 
 // Reads an optional member into `target`; false when the member is there with another JSON type.

@@ -34,6 +34,10 @@ json::Json ToJson(const ResourceList& resources, const platform::Localization& l
 // The global-resources record: an array of the global entries.
 json::Json ToJson(const GlobalResourceList& resources, const platform::Localization& localization);
 
+// The same texts as json::Dump of the trees above, written straight into `out`.
+void AppendJson(std::string& out, const Resource& resource, const platform::Localization& localization);
+void AppendJson(std::string& out, const ResourceList& resources, const platform::Localization& localization);
+
 // One stored entry. Null, a non-object, or a known key with the wrong JSON type all read as none; only the last two
 // are logged (`what` names the record the entry came from).
 std::optional<StoredResource> ReadStoredResource(const json::Json& entry, std::string_view what);

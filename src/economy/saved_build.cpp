@@ -1,5 +1,6 @@
 #include "economy/saved_build.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -18,6 +19,7 @@
 #include "economy/storage_build.h"
 #include "economy/storage_level_build.h"
 #include "hexmap/stored_cell.h"
+#include "platform/localization.h"
 
 namespace quorvale::economy {
 
@@ -94,6 +96,233 @@ json::Json ToJson(const Build& build, const platform::Localization& localization
   out["name"] = build.Name();
   out["hideFlags"] = 0;
   return out;
+}
+
+namespace {
+
+void AppendCell(std::string& out, hexmap::Cell cell) {
+  out += R"({"x":)";
+  json::AppendInt(out, cell.x);
+  out += R"(,"y":)";
+  json::AppendInt(out, cell.y);
+  out += R"(,"z":)";
+  json::AppendInt(out, cell.z);
+  out += '}';
+}
+
+void AppendTerm(std::string& out, const std::string& term) {
+  out += R"({"mTerm":)";
+  json::AppendString(out, term);
+  out += '}';
+}
+
+void AppendGlobal(std::string& out, const GlobalResource* resource, const platform::Localization& localization) {
+  if (resource) {
+    AppendJson(out, *resource, localization);
+  } else {
+    out += "null";
+  }
+}
+
+// Member for member what ToJson builds; a storage's level building comes from `texts` when there are any.
+void AppendBuild(std::string& out, const Build& build, const platform::Localization& localization,
+                 BuildRecordTexts* texts) {
+  out += R"({"Name":)";
+  json::AppendString(out, build.Name());
+  out += R"(,"Title":)";
+  AppendTerm(out, build.Title());
+  out += R"(,"InResources":)";
+  AppendJson(out, build.InResources(), localization);
+  out += R"(,"OutResources":)";
+  AppendJson(out, build.OutResources(), localization);
+  out += R"(,"ColonyLevel":)";
+  json::AppendInt(out, build.ColonyLevel());
+  out += R"(,"EntrancePosition":)";
+  AppendCell(out, build.EntrancePosition());
+  out += R"(,"Position":)";
+  AppendCell(out, build.Position());
+  const hexmap::WorldPos world = build.PositionWorld();
+  out += R"(,"PositionWorld":{"x":)";
+  json::AppendFloat(out, world.x);
+  out += R"(,"y":)";
+  json::AppendFloat(out, world.y);
+  out += R"(,"z":)";
+  json::AppendFloat(out, world.z);
+  out += R"(},"Positions":[)";
+  bool first = true;
+  for (hexmap::Cell cell : build.Positions()) {
+    if (!first) {
+      out += ',';
+    }
+    first = false;
+    AppendCell(out, cell);
+  }
+  out += R"(],"CurrentSlots":)";
+  json::AppendInt(out, build.CurrentSlots());
+  out += R"(,"SlotCapacity":)";
+  if (const auto& capacity = build.SlotCapacity()) {
+    out += '[';
+    for (std::size_t i = 0; i < capacity->size(); ++i) {
+      if (i > 0) {
+        out += ',';
+      }
+      json::AppendInt(out, (*capacity)[i]);
+    }
+    out += ']';
+  } else {
+    out += "null";
+  }
+  out += R"(,"PoiStatus":)";
+  json::AppendInt(out, build.PoiStatus());
+
+  if (const auto* levelled = dynamic_cast<const LevelBuild*>(&build)) {
+    out += R"(,"Level":)";
+    json::AppendInt(out, levelled->Level());
+    out += R"(,"NeedLevelUp":)";
+    json::AppendBool(out, levelled->NeedLevelUp());
+  }
+  if (const auto* colony = dynamic_cast<const ColonyBuild*>(&build)) {
+    out += R"(,"UseElectricity":)";
+    json::AppendBool(out, colony->UseElectricity());
+  }
+  // A kind is at most one of these two: the tree would write "Resource" once for both.
+  if (const auto* house = dynamic_cast<const HouseBuild*>(&build)) {
+    out += R"(,"Resource":)";
+    AppendGlobal(out, house->GetResource(), localization);
+    out += R"(,"LevelUpResourceIncrease":)";
+    json::AppendInt(out, house->LevelUpResourceIncrease());
+  } else if (const auto* station = dynamic_cast<const PowerStationBuild*>(&build)) {
+    out += R"(,"Resource":)";
+    AppendGlobal(out, station->GetResource(), localization);
+    out += R"(,"LevelUpResourceIncrease":)";
+    json::AppendInt(out, station->LevelUpResourceIncrease());
+  }
+  if (const auto* poi = dynamic_cast<const PoiBuild*>(&build)) {
+    out += R"(,"LevelDescription":{)";
+    bool firstLevel = true;
+    for (const auto& [level, term] : poi->levelDescription) {
+      if (!firstLevel) {
+        out += ',';
+      }
+      firstLevel = false;
+      out += '"';
+      json::AppendInt(out, level);
+      out += R"(":)";
+      AppendTerm(out, term);
+    }
+    out += '}';
+  }
+  if (const auto* garage = dynamic_cast<const GarageBuild*>(&build)) {
+    out += R"(,"IsHarvestQuest":)";
+    json::AppendBool(out, garage->IsHarvestQuest());
+    out += R"(,"HarvestType":)";
+    json::AppendInt(out, static_cast<int32_t>(garage->HarvestType()));
+    out += R"(,"HarvestTier":)";
+    json::AppendInt(out, garage->HarvestTier());
+  }
+  if (const auto* storage = dynamic_cast<const StorageBuild*>(&build)) {
+    out += R"(,"StorageLevel":)";
+    if (const Build* level = storage->StorageLevel()) {
+      if (texts != nullptr) {
+        out += texts->Text(*level);
+      } else {
+        AppendBuild(out, *level, localization, nullptr);
+      }
+    } else {
+      out += "null";
+    }
+  }
+  out += R"(,"name":)";
+  json::AppendString(out, build.Name());
+  out += R"(,"hideFlags":0})";
+}
+
+uint64_t MaxRevision(const ResourceList& resources, uint64_t revision) {
+  for (const auto& resource : resources) {
+    if (resource) {
+      revision = std::max(revision, resource->RevisionValue());
+    }
+  }
+  return revision;
+}
+
+}  // namespace
+
+void AppendJson(std::string& out, const Build& build, const platform::Localization& localization) {
+  AppendBuild(out, build, localization, nullptr);
+}
+
+bool BuildRecordTexts::BeginRecord() {
+  std::string language = _localization.CurrentLanguage();
+  if (_languageKnown && language == _language) {
+    return false;
+  }
+  const bool changed = _languageKnown;
+  _entries.clear();
+  _language = std::move(language);
+  _languageKnown = true;
+  return changed;
+}
+
+uint64_t BuildRecordTexts::ComputeRevision(const Build& build) {
+  uint64_t revision = build.RevisionValue();
+  revision = MaxRevision(build.InResources(), revision);
+  revision = MaxRevision(build.OutResources(), revision);
+  if (const auto* house = dynamic_cast<const HouseBuild*>(&build)) {
+    if (const GlobalResource* people = house->GetResource()) {
+      revision = std::max(revision, people->RevisionValue());
+    }
+  } else if (const auto* station = dynamic_cast<const PowerStationBuild*>(&build)) {
+    if (const GlobalResource* electricity = station->GetResource()) {
+      revision = std::max(revision, electricity->RevisionValue());
+    }
+  } else if (const auto* storage = dynamic_cast<const StorageBuild*>(&build)) {
+    if (const Build* level = storage->StorageLevel()) {
+      revision = std::max(revision, ComputeRevision(*level));
+    }
+  }
+  return revision;
+}
+
+BuildRecordTexts::Entry& BuildRecordTexts::Current(const Build& build) {
+  Entry& entry = _entries[&build];
+  const uint64_t latest = Revision::Latest();
+  if (!entry.text.empty() && entry.checkedAt == latest) {
+    return entry;
+  }
+  const uint64_t revision = ComputeRevision(build);
+  if (entry.text.empty() || revision > entry.revision) {
+    entry.text.clear();
+    AppendBuild(entry.text, build, _localization, this);
+    entry.revision = revision;
+  }
+  entry.checkedAt = latest;
+  return entry;
+}
+
+std::string BuildRecordTexts::ListText(const std::vector<std::unique_ptr<Build>>& builds) {
+  std::size_t size = 2;
+  for (const auto& build : builds) {
+    size += Current(*build).text.size() + 1;
+  }
+  std::string out;
+  out.reserve(size);
+  out += '[';
+  bool first = true;
+  for (const auto& build : builds) {
+    if (!first) {
+      out += ',';
+    }
+    first = false;
+    out += Current(*build).text;
+  }
+  out += ']';
+  return out;
+}
+
+void BuildRecordTexts::DropUnused() {
+  const uint64_t latest = Revision::Latest();
+  std::erase_if(_entries, [latest](const auto& entry) { return entry.second.checkedAt != latest; });
 }
 
 namespace {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/json.h"
@@ -42,6 +44,47 @@ struct SavedBuild {
 
 // The stored object of one building with the keys of its kind, in declaration order.
 json::Json ToJson(const Build& build, const platform::Localization& localization);
+
+// The same text as json::Dump(ToJson(build, localization)), written straight into `out`.
+void AppendJson(std::string& out, const Build& build, const platform::Localization& localization);
+
+// The stored object of each building, kept until anything it shows changes: the building's own fields, its resource
+// entries, a house's or power station's global resource, a storage's level building. The buildings' record and the
+// vehicles' record (which embeds each vehicle's two buildings) are both put together from these texts.
+class BuildRecordTexts {
+ public:
+  explicit BuildRecordTexts(const platform::Localization& localization) : _localization(localization) {}
+  BuildRecordTexts(const BuildRecordTexts&) = delete;
+  BuildRecordTexts& operator=(const BuildRecordTexts&) = delete;
+
+  // Called before each record is put together: the type titles inside are translated, so a change of language makes
+  // every text stale. True when that happened (the records are then stale too).
+  bool BeginRecord();
+  // The largest change counter of anything the building's stored object shows.
+  uint64_t RecordRevision(const Build& build) { return Current(build).revision; }
+  const std::string& Text(const Build& build) { return Current(build).text; }
+  // The buildings' record: a JSON array of their texts in list order.
+  std::string ListText(const std::vector<std::unique_ptr<Build>>& builds);
+  // Drops the texts of buildings not met since the last change anywhere: buildings that left the map.
+  void DropUnused();
+  void Clear() { _entries.clear(); }
+
+ private:
+  struct Entry {
+    // The record revision the text was made at, and the last change anywhere when it was last found current; while
+    // nothing changed anywhere since, the text is current without looking at the building again.
+    uint64_t revision = 0;
+    uint64_t checkedAt = 0;
+    std::string text;
+  };
+  Entry& Current(const Build& build);
+  uint64_t ComputeRevision(const Build& build);
+
+  const platform::Localization& _localization;
+  std::string _language;
+  bool _languageKnown = false;
+  std::unordered_map<const Build*, Entry> _entries;
+};
 
 // One stored object. A record that is not an object, has no readable "Name", or no "InResources" array is logged and
 // skipped (none); any other member of the wrong type is logged and keeps its default. `what` names the source.

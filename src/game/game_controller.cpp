@@ -295,6 +295,9 @@ void GameController::SaveProfile() {
 }
 
 void GameController::SaveRepeating() {
+  // Every record that changed reaches the disk in one commit: a commit costs far more than writing one more record,
+  // and a kill between two of them would store a world whose buildings and vehicles disagree.
+  platform::PreferenceStore::FlushHold hold(_platform.store);
   _platform.store.SetInt(SAVE_LAST_DATE, Epoch::Current());
   if (_world != nullptr) {
     _world->SavePeriodic();
@@ -303,14 +306,17 @@ void GameController::SaveRepeating() {
 }
 
 void GameController::SaveAll() {
-  _platform.store.SetInt(SAVE_LAST_DATE, Epoch::Current());
-  if (_world != nullptr) {
-    _world->SaveFull();
+  {
+    platform::PreferenceStore::FlushHold hold(_platform.store);
+    _platform.store.SetInt(SAVE_LAST_DATE, Epoch::Current());
+    if (_world != nullptr) {
+      _world->SaveFull();
+    }
+    SaveGlobalResources();
+    SaveProfile();
+    // The writers flush only when their text changed; the stamp above must reach the disk before the game goes away.
+    _platform.store.Flush();
   }
-  SaveGlobalResources();
-  SaveProfile();
-  // The writers flush only when their text changed; the stamp above must reach the disk before the game goes away.
-  _platform.store.Flush();
   UploadSave();
 }
 

@@ -21,6 +21,7 @@ bool SameName(const economy::Build* a, const economy::Build* b) {
 }  // namespace
 
 void Harvest::SetLevel(int32_t level) {
+  _revision.Touch();
   _level = level;
   if (_level > LEVELS_PER_TIER) {
     _level -= LEVELS_PER_TIER;
@@ -29,6 +30,7 @@ void Harvest::SetLevel(int32_t level) {
 }
 
 void Harvest::SetResource(const economy::Resource* resource) {
+  _revision.Touch();
   _resource = resource;
   OnRouteChange.Emit();
 }
@@ -110,6 +112,7 @@ bool Harvest::SameRoute(const Harvest& other) const {
 }
 
 void Harvest::DeleteRoute() {
+  _revision.Touch();
   _fromBuild = nullptr;
   _toBuild = nullptr;
   _resource = nullptr;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/revision.h"
 #include "base/signal.h"
 #include "economy/resource_count.h"
 #include "economy/resource_type.h"
@@ -78,39 +79,69 @@ class Harvest {
   Harvest& operator=(const Harvest&) = delete;
 
   const std::string& Name() const { return _name; }
-  void SetName(std::string name) { _name = std::move(name); }
+  void SetName(std::string name) {
+    _revision.Touch();
+    _name = std::move(name);
+  }
   const std::string& Title() const { return _title; }
-  void SetTitle(std::string term) { _title = std::move(term); }
+  void SetTitle(std::string term) {
+    _revision.Touch();
+    _title = std::move(term);
+  }
   const std::string& Description() const { return _description; }
-  void SetDescription(std::string term) { _description = std::move(term); }
+  void SetDescription(std::string term) {
+    _revision.Touch();
+    _description = std::move(term);
+  }
   economy::ResourceType Type() const { return _type; }
-  void SetType(economy::ResourceType type) { _type = type; }
+  void SetType(economy::ResourceType type) {
+    _revision.Touch();
+    _type = type;
+  }
 
   int32_t Level() const { return _level; }
   // A value of 6 or more rolls over into the next tier, by one tier at most.
   void SetLevel(int32_t level);
   int32_t Tier() const { return _tier; }
-  void SetTier(int32_t tier) { _tier = tier; }
+  void SetTier(int32_t tier) {
+    _revision.Touch();
+    _tier = tier;
+  }
   int32_t Colonists() const { return _colonists; }
-  void SetColonists(int32_t colonists) { _colonists = colonists; }
+  void SetColonists(int32_t colonists) {
+    _revision.Touch();
+    _colonists = colonists;
+  }
 
   // Route fields point at buildings of the map and at the resource catalogue; both outlive the route, which is
   // cleared before a building goes.
   economy::Build* FromBuild() const { return _fromBuild; }
-  void SetFromBuild(economy::Build* build) { _fromBuild = build; }
+  void SetFromBuild(economy::Build* build) {
+    _revision.Touch();
+    _fromBuild = build;
+  }
   economy::Build* ToBuild() const { return _toBuild; }
-  void SetToBuild(economy::Build* build) { _toBuild = build; }
+  void SetToBuild(economy::Build* build) {
+    _revision.Touch();
+    _toBuild = build;
+  }
   const economy::Resource* Resource() const { return _resource; }
   // Raises OnRouteChange.
   void SetResource(const economy::Resource* resource);
 
   // Seconds of one leg of the current route, there or back; written by the vehicle's movement.
   float RoadTime() const { return _roadTime; }
-  void SetRoadTime(float seconds) { _roadTime = seconds; }
+  void SetRoadTime(float seconds) {
+    _revision.Touch();
+    _roadTime = seconds;
+  }
 
   const std::shared_ptr<std::vector<HarvestTier>>& TiersShared() const { return _tiers; }
   const std::vector<HarvestTier>& Tiers() const;
-  void SetTiers(std::shared_ptr<std::vector<HarvestTier>> tiers) { _tiers = std::move(tiers); }
+  void SetTiers(std::shared_ptr<std::vector<HarvestTier>> tiers) {
+    _revision.Touch();
+    _tiers = std::move(tiers);
+  }
   // The current tier; null when the tier number is outside the authored tiers.
   const HarvestTier* CurrentTier() const;
 
@@ -119,7 +150,10 @@ class Harvest {
   void SetStatus(HarvestStatus status);
 
   const HarvestLevelTable* HarvestLevels() const { return _harvestLevels; }
-  void SetHarvestLevels(const HarvestLevelTable* table) { _harvestLevels = table; }
+  void SetHarvestLevels(const HarvestLevelTable* table) {
+    _revision.Touch();
+    _harvestLevels = table;
+  }
 
   int32_t FullLevel() const { return _level + LEVELS_PER_TIER * (_tier - 1); }
   float Speed() const;
@@ -139,6 +173,10 @@ class Harvest {
   void DeleteRoute();
   // A new vehicle with this one's authored fields and route, status NORMAL, no listeners.
   std::unique_ptr<Harvest> Clone(const HarvestLevelTable* levelTable) const;
+
+  // The change counter of this vehicle's own stored fields (its route's buildings and resource keep their own):
+  // every setter moves it, so a writer keeps the vehicle's stored text until it moves.
+  uint64_t RevisionValue() const { return _revision.Value(); }
 
   Signal<> OnRouteChange;
   Signal<HarvestStatus> OnStatusChanged;
@@ -160,6 +198,7 @@ class Harvest {
   std::shared_ptr<std::vector<HarvestTier>> _tiers;
   HarvestStatus _status = HarvestStatus::NORMAL;
   const HarvestLevelTable* _harvestLevels = nullptr;
+  Revision _revision;
 };
 
 using HarvestList = std::vector<std::unique_ptr<Harvest>>;

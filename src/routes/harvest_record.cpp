@@ -1,5 +1,6 @@
 #include "routes/harvest_record.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "economy/resource_json.h"
 #include "economy/saved_build.h"
 #include "hexmap/stored_cell.h"
+#include "platform/localization.h"
 
 namespace quorvale::routes {
 
@@ -161,6 +163,133 @@ std::string HarvestsToText(const HarvestList& harvests, const platform::Localiza
     }
   }
   return json::Dump(out);
+}
+
+bool HarvestRecordTexts::BeginRecord() {
+  std::string language = _localization.CurrentLanguage();
+  if (_languageKnown && language == _language) {
+    return false;
+  }
+  const bool changed = _languageKnown;
+  _entries.clear();
+  _language = std::move(language);
+  _languageKnown = true;
+  return changed;
+}
+
+HarvestRecordTexts::Entry& HarvestRecordTexts::Current(const Harvest& harvest) {
+  Entry& entry = _entries[&harvest];
+  const uint64_t latest = Revision::Latest();
+  if (!entry.head.empty() && entry.checkedAt == latest) {
+    return entry;
+  }
+  uint64_t revision = harvest.RevisionValue();
+  if (const economy::Resource* resource = harvest.Resource()) {
+    revision = std::max(revision, resource->RevisionValue());
+  }
+  if (entry.head.empty() || revision > entry.revision) {
+    // Member for member what ToJson builds.
+    std::string& head = entry.head;
+    head.clear();
+    head += R"({"Level":)";
+    json::AppendInt(head, harvest.Level());
+    head += R"(,"FullLevel":)";
+    json::AppendInt(head, harvest.FullLevel());
+    head += R"(,"Speed":)";
+    json::AppendFloat(head, harvest.Speed());
+    head += R"(,"RotateTime":)";
+    json::AppendFloat(head, harvest.RotateTime());
+    head += R"(,"LoadingSpeed":)";
+    json::AppendFloat(head, harvest.LoadingSpeed());
+    head += R"(,"Capacity":)";
+    json::AppendInt(head, harvest.Capacity());
+    head += R"(,"FromBuild":)";
+
+    std::string& tail = entry.tail;
+    tail.clear();
+    tail += R"(,"Resource":)";
+    if (harvest.Resource()) {
+      economy::AppendJson(tail, *harvest.Resource(), _localization);
+    } else {
+      tail += "null";
+    }
+    tail += R"(,"Name":)";
+    json::AppendString(tail, harvest.Name());
+    tail += R"(,"Type":)";
+    json::AppendInt(tail, static_cast<int32_t>(harvest.Type()));
+    tail += R"(,"RoadTime":)";
+    json::AppendFloat(tail, harvest.RoadTime());
+    tail += R"(,"Title":{"mTerm":)";
+    json::AppendString(tail, harvest.Title());
+    tail += R"(},"Tier":)";
+    json::AppendInt(tail, harvest.Tier());
+    tail += R"(,"Description":{"mTerm":)";
+    json::AppendString(tail, harvest.Description());
+    tail += R"(},"Colonists":)";
+    json::AppendInt(tail, harvest.Colonists());
+    tail += R"(,"name":)";
+    json::AppendString(tail, harvest.Name() + "(Clone)");
+    tail += R"(,"hideFlags":0})";
+    entry.revision = revision;
+  }
+  entry.checkedAt = latest;
+  return entry;
+}
+
+uint64_t HarvestRecordTexts::RecordRevision(const Harvest& harvest) {
+  uint64_t revision = Current(harvest).revision;
+  if (const economy::Build* from = harvest.FromBuild()) {
+    revision = std::max(revision, _buildTexts.RecordRevision(*from));
+  }
+  if (const economy::Build* to = harvest.ToBuild()) {
+    revision = std::max(revision, _buildTexts.RecordRevision(*to));
+  }
+  return revision;
+}
+
+void HarvestRecordTexts::AppendBuild(std::string& out, const economy::Build* build) {
+  if (build) {
+    out += _buildTexts.Text(*build);
+  } else {
+    out += "null";
+  }
+}
+
+std::string HarvestRecordTexts::ListText(const HarvestList& harvests) {
+  constexpr std::string_view TO_BUILD = R"(,"ToBuild":)";
+  std::size_t size = 2;
+  for (const auto& harvest : harvests) {
+    if (!harvest) {
+      continue;
+    }
+    const Entry& entry = Current(*harvest);
+    size += entry.head.size() + TO_BUILD.size() + entry.tail.size() + 1;
+    size += harvest->FromBuild() ? _buildTexts.Text(*harvest->FromBuild()).size() : 4;
+    size += harvest->ToBuild() ? _buildTexts.Text(*harvest->ToBuild()).size() : 4;
+  }
+  std::string out;
+  out.reserve(size);
+  out += '[';
+  bool first = true;
+  for (const auto& harvest : harvests) {
+    if (!harvest) {
+      continue;
+    }
+    if (!first) {
+      out += ',';
+    }
+    first = false;
+    const Entry& entry = Current(*harvest);
+    out += entry.head;
+    AppendBuild(out, harvest->FromBuild());
+    out += TO_BUILD;
+    AppendBuild(out, harvest->ToBuild());
+    out += entry.tail;
+  }
+  out += ']';
+  std::erase_if(_entries,
+                [latest = Revision::Latest()](const auto& entry) { return entry.second.checkedAt != latest; });
+  return out;
 }
 
 std::optional<std::vector<StoredHarvest>> ReadStoredHarvests(std::string_view text) {

@@ -5,10 +5,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/json.h"
 #include "economy/resource_type.h"
+#include "economy/saved_build.h"
 #include "hexmap/cell.h"
 #include "routes/harvest.h"
 #include "routes/route.h"
@@ -43,6 +45,44 @@ std::unique_ptr<Harvest> MakeStoredHarvest(const StoredHarvest& stored);
 json::Json ToJson(const Harvest& harvest, const platform::Localization& localization);
 // The "harvests" text: a JSON array in list order.
 std::string HarvestsToText(const HarvestList& harvests, const platform::Localization& localization);
+// Each vehicle's own part of its stored object, kept until the vehicle or its resource changes. The two buildings a
+// vehicle embeds come from the buildings' texts, so the vehicles' record (most of which is those buildings) is put
+// together by copying texts into one buffer.
+class HarvestRecordTexts {
+ public:
+  HarvestRecordTexts(const platform::Localization& localization, economy::BuildRecordTexts& buildTexts)
+      : _localization(localization), _buildTexts(buildTexts) {}
+  HarvestRecordTexts(const HarvestRecordTexts&) = delete;
+  HarvestRecordTexts& operator=(const HarvestRecordTexts&) = delete;
+
+  // Called before each record is put together; true when the language changed since the last one (every text and
+  // the record are then stale).
+  bool BeginRecord();
+  // The largest change counter of anything the vehicle's stored object shows, its buildings included.
+  uint64_t RecordRevision(const Harvest& harvest);
+  // The "harvests" text, the same as HarvestsToText.
+  std::string ListText(const HarvestList& harvests);
+  // For a change no counter sees: the vehicles' level table was replaced.
+  void Clear() { _entries.clear(); }
+
+ private:
+  struct Entry {
+    uint64_t revision = 0;
+    uint64_t checkedAt = 0;
+    // Up to "FromBuild":, and from "Resource" to the end; the buildings go between.
+    std::string head;
+    std::string tail;
+  };
+  Entry& Current(const Harvest& harvest);
+  void AppendBuild(std::string& out, const economy::Build* build);
+
+  const platform::Localization& _localization;
+  economy::BuildRecordTexts& _buildTexts;
+  std::string _language;
+  bool _languageKnown = false;
+  std::unordered_map<const Harvest*, Entry> _entries;
+};
+
 // Nullopt (logged) when the text is not a JSON array. Entries that are not objects with a text "Name" are logged and
 // skipped; a member of the wrong type or out of range is logged and keeps its default.
 std::optional<std::vector<StoredHarvest>> ReadStoredHarvests(std::string_view text);

@@ -43,7 +43,8 @@ RouteController::RouteController(Platform platform, World world, Collaborators c
       _world(world),
       _collaborators(collaborators),
       _allHarvests(std::move(allHarvests)),
-      _harvestLevels(std::move(harvestLevels)) {
+      _harvestLevels(std::move(harvestLevels)),
+      _recordTexts(platform.localization, world.buildController.RecordTexts()) {
   _frameUpdater = _platform.frameLoop.AddUpdater([this](float deltaTime) {
     HandleTap();
     UpdateVehicles(deltaTime);
@@ -659,7 +660,8 @@ void RouteController::LoadHarvests() {
 }
 
 std::string RouteController::HarvestsText() const {
-  return HarvestsToText(_harvests, _platform.localization);
+  _recordTexts.BeginRecord();
+  return _recordTexts.ListText(_harvests);
 }
 
 std::string RouteController::RouteSpeedsText() const {
@@ -670,11 +672,15 @@ void RouteController::SaveHarvests() {
   if (_world.game.DisableSave()) {
     return;
   }
-  std::string text = HarvestsText();
-  if (text != _lastSave) {
-    _platform.store.SetString(SAVE_KEY, text);
-    _platform.store.Flush();
-    _lastSave = std::move(text);
+  const auto revisionOf = [this](const Harvest* harvest) { return _recordTexts.RecordRevision(*harvest); };
+  if (_recordTexts.BeginRecord() || _saved.Changed(_harvests, revisionOf)) {
+    std::string text = HarvestsText();
+    if (text != _lastSave) {
+      _platform.store.SetString(SAVE_KEY, text);
+      _platform.store.Flush();
+      _lastSave = std::move(text);
+    }
+    _saved.Saved(_harvests, revisionOf);
   }
   _collaborators.screens.SaveScreens();
   SaveRouteSpeeds();
@@ -714,6 +720,7 @@ void RouteController::SetNetworkHarvests(std::string_view harvestsText) {
   _platform.store.SetString(SAVE_ROUTE_SPEEDS_KEY, RouteSpeedsText());
   _platform.store.SetInt(SAVE_ROUTE_SPEEDS_COUNT_KEY, _routeSpeedsCount);
   _lastSave.clear();
+  _saved.Forget();
   _lastSaveRouteSpeeds.clear();
 }
 

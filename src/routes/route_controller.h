@@ -14,6 +14,7 @@
 #include "hexmap/cell.h"
 #include "roads/road_editing_collaborators.h"
 #include "routes/harvest.h"
+#include "routes/harvest_record.h"
 #include "routes/move_controller.h"
 #include "routes/route.h"
 #include "routes/route_controller_collaborators.h"
@@ -188,7 +189,12 @@ class RouteController final : public roads::VehicleSelection {
   const HarvestList& AllHarvests() const { return _allHarvests; }
   const HarvestLevelTable& HarvestLevelsIOS() const { return _harvestLevels; }
   // Replaced in place: every vehicle keeps pointing at the one table.
-  void SetHarvestLevelsIOS(HarvestLevelTable table) { _harvestLevels = std::move(table); }
+  // Every vehicle's speed and capacity come from this table, so their stored texts are made again.
+  void SetHarvestLevelsIOS(HarvestLevelTable table) {
+    _harvestLevels = std::move(table);
+    _recordTexts.Clear();
+    _saved.Forget();
+  }
   const std::vector<std::unique_ptr<MoveController>>& MoveControllers() const { return _moveControllers; }
   // The listed vehicles by where they are, in the list's order; their controllers keep it up to date.
   const VehicleGrid& Grid() const { return _grid; }
@@ -250,6 +256,9 @@ class RouteController final : public roads::VehicleSelection {
   int32_t _routeSpeedsCount = 0;
   MoveController* _selectedHarvest = nullptr;
   std::string _lastSave;
+  mutable HarvestRecordTexts _recordTexts;
+  // What _lastSave was made from.
+  RecordState _saved;
   std::string _lastSaveRouteSpeeds;
 
   // Keyed by the packed entrance cells; a node map, so a path handed out stays put while others are added.

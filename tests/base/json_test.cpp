@@ -1,5 +1,7 @@
 #include "base/json.h"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -73,6 +75,46 @@ TEST(JsonTest, DumpReplacesInvalidUtf8InsteadOfThrowing) {
   ordered["z"] = 1;
   ordered["a"] = 2;
   EXPECT_EQ(Dump(ordered), R"({"z":1,"a":2})") << "members keep their insertion order";
+}
+
+}  // namespace
+}  // namespace quorvale::json
+
+namespace quorvale::json {
+namespace {
+
+// The streaming pieces must give Dump's bytes for every value, including those Dump writes in unusual forms.
+TEST(JsonAppendTest, PiecesAreDumpsTextForEveryValue) {
+  for (const float value : {0.0F, -0.0F, 1.0F, 0.1F, 2.5F, -3.75F, 1e-7F, 123456.78F, 3.4e38F, 1.17549435e-38F}) {
+    std::string out;
+    AppendFloat(out, value);
+    EXPECT_EQ(out, Dump(Json(value))) << value;
+  }
+  for (const double value : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(), 1e300, 5e-324}) {
+    std::string out;
+    AppendFloat(out, value);
+    EXPECT_EQ(out, Dump(Json(value))) << value;
+  }
+  for (const int64_t value : {int64_t{0}, int64_t{-1}, int64_t{INT32_MIN}, int64_t{INT32_MAX}, INT64_MIN}) {
+    std::string out;
+    AppendInt(out, value);
+    EXPECT_EQ(out, Dump(Json(value))) << value;
+  }
+  for (const std::string& value :
+       {std::string(""), std::string("Stone"), std::string("say \"hi\""), std::string("back\\slash"),
+        std::string("tab\tnew\nline"), std::string(1, '\x01'), std::string("\x7f"), std::string("Камень"),
+        std::string("bad \xff\xfe utf8"), std::string("cut \xe2\x82")}) {
+    std::string out;
+    AppendString(out, value);
+    EXPECT_EQ(out, Dump(Json(value))) << value;
+  }
+  std::string out = "[";
+  AppendBool(out, true);
+  out += ',';
+  AppendBool(out, false);
+  out += ']';
+  EXPECT_EQ(out, Dump(Json::array({true, false})));
 }
 
 }  // namespace

@@ -7,12 +7,16 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
+#include "base/json.h"
 #include "base/log.h"
 #include "economy/build_catalogue.h"
 #include "economy/build_controller.h"
 #include "economy/global_resource.h"
 #include "economy/recording_collaborators.h"
 #include "economy/resource_manager.h"
+#include "economy/saved_build.h"
 #include "game/util/epoch.h"
 #include "platform/testing/manual_clock.h"
 #include "platform/testing/memory_data_files.h"
@@ -81,6 +85,14 @@ World& Shared() {
   return *world;
 }
 
+std::string TreeText(const BuildController& controller, const platform::Localization& terms) {
+  json::Json list = json::Json::array();
+  for (const auto& build : controller.Builds()) {
+    list.push_back(ToJson(*build, terms));
+  }
+  return json::Dump(list);
+}
+
 // Loads `text` as the stored record into a fresh controller and returns what it saves.
 std::string LoadAndSave(World& world, GlobalResourceList& globals, std::string_view text) {
   platform::testing::MemoryPreferenceStore store;
@@ -92,7 +104,25 @@ std::string LoadAndSave(World& world, GlobalResourceList& globals, std::string_v
   controller.LoadBuilds();
   controller.InitWaterFactory();
   controller.SaveBuilds();
-  return store.GetString(BuildController::SAVE_KEY);
+  const std::string saved = store.GetString(BuildController::SAVE_KEY);
+  // The save is put together from kept texts; it must be the tree's text, and still be after every building's stock
+  // changed behind the kept texts.
+  if (saved != TreeText(controller, world.terms)) {
+    std::abort();
+  }
+  for (const auto& build : controller.Builds()) {
+    for (const auto& resource : build->InResources()) {
+      if (resource) {
+        resource->SetCount(resource->Count() + 1);
+        break;
+      }
+    }
+  }
+  controller.SaveBuilds();
+  if (store.GetString(BuildController::SAVE_KEY) != TreeText(controller, world.terms)) {
+    std::abort();
+  }
+  return saved;
 }
 
 }  // namespace

@@ -88,7 +88,35 @@ void CheckHarvests(std::string_view text) {
     return;
   }
   World world;
-  const std::string written = HarvestsToText(Apply(*stored, world), terms);
+  HarvestList vehicles = Apply(*stored, world);
+  const std::string written = HarvestsToText(vehicles, terms);
+  // The game's streaming writer must give the tree's bytes, and again once every vehicle and building it shows has
+  // changed after its texts were kept.
+  economy::BuildRecordTexts buildTexts(terms);
+  HarvestRecordTexts texts(terms, buildTexts);
+  texts.BeginRecord();
+  if (texts.ListText(vehicles) != written) {
+    std::abort();
+  }
+  for (const auto& vehicle : vehicles) {
+    vehicle->SetRoadTime(vehicle->RoadTime() + 1.0F);
+    for (economy::Build* build : {vehicle->FromBuild(), vehicle->ToBuild()}) {
+      if (build != nullptr) {
+        build->SetPoiStatus(build->PoiStatus() + 1);
+      }
+    }
+  }
+  if (texts.ListText(vehicles) != HarvestsToText(vehicles, terms)) {
+    std::abort();
+  }
+  for (const auto& vehicle : vehicles) {
+    vehicle->SetRoadTime(vehicle->RoadTime() - 1.0F);
+    for (economy::Build* build : {vehicle->FromBuild(), vehicle->ToBuild()}) {
+      if (build != nullptr) {
+        build->SetPoiStatus(build->PoiStatus() - 1);
+      }
+    }
+  }
   const auto again = ReadStoredHarvests(written);
   if (!again || again->size() != stored->size()) {
     std::abort();

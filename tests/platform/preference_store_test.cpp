@@ -327,14 +327,24 @@ TEST_F(SqlitePreferenceStoreTest, AStoreThatFailsItsIntegrityCheckIsMovedAside) 
     }
     ASSERT_TRUE(store->Flush());
   }
-  // Fold the log into the main file, then scribble over a page in the middle of it.
+  // Fold the log into the main file, then scribble over a whole page in the middle of it (the header's page size:
+  // two big-endian bytes at offset 16, where 1 stands for 65536).
   RawDb(file).Exec("PRAGMA wal_checkpoint(TRUNCATE)");
   const auto size = std::filesystem::file_size(file);
-  ASSERT_GT(size, 16384U);
+  std::size_t pageSize = 0;
+  {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[18] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    pageSize = (std::size_t{header[16]} << 8) | header[17];
+    pageSize = pageSize == 1 ? 65536 : pageSize;
+  }
+  ASSERT_GT(pageSize, 0U);
+  ASSERT_GE(size / pageSize, 3U);
   {
     std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
-    out.seekp(static_cast<std::streamoff>(size / 2));
-    const std::string noise(4096, '\x5a');
+    out.seekp(static_cast<std::streamoff>(size / pageSize / 2 * pageSize));
+    const std::string noise(pageSize, '\x5a');
     out.write(noise.data(), static_cast<std::streamsize>(noise.size()));
   }
 

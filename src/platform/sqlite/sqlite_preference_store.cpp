@@ -45,6 +45,11 @@ int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
   return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
+// For text that stays put until the statement is stepped and reset: SQLite reads it in place instead of copying it.
+int BindTextInPlace(sqlite3_stmt* statement, int index, std::string_view text) {
+  return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
 std::string ColumnText(sqlite3_stmt* statement, int column) {
   const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
   int size = sqlite3_column_bytes(statement, column);
@@ -166,6 +171,9 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::TryOpen(const std::file
 
   // The write-ahead log keeps the main file untouched while a flush is under way, and lets a tool read the store
   // while the game holds it.
+  // Large pages for a new file: the big records then span a sixteenth of the pages, each its own write. A file that
+  // exists keeps the size it was made with.
+  Exec(db, "PRAGMA page_size = 65536");
   Statement wal = Prepare(db, "PRAGMA journal_mode = WAL");
   if (!wal || sqlite3_step(wal.get()) != SQLITE_ROW) {
     const int code = sqlite3_errcode(db);
@@ -213,7 +221,9 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
 bool SqlitePreferenceStore::Load() {
   // FULL makes a commit wait until the journal and the file are on disk: a flush that returned true survives power
   // loss, and an interrupted one rolls back whole on the next open.
-  if (!Exec(_db, "PRAGMA synchronous = FULL") ||
+  // The page cache holds the big records' pages (the vehicles' record runs to megabytes), so replacing one frees its
+  // old pages without reading them back from the file. Only the size limit changes; nothing else depends on it.
+  if (!Exec(_db, "PRAGMA synchronous = FULL") || !Exec(_db, "PRAGMA cache_size = -32768") ||
       !Exec(_db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)")) {
     log::Error("Preference store {}: cannot be used: {}", _file.string(), sqlite3_errmsg(_db));
     return false;
@@ -249,8 +259,13 @@ std::optional<PrefValue> SqlitePreferenceStore::Get(std::string_view key) const 
 }
 
 void SqlitePreferenceStore::Set(std::string_view key, PrefValue value) {
-  _values.insert_or_assign(std::string(key), value);
-  _pending.insert_or_assign(std::string(key), std::move(value));
+  auto found = _values.find(key);
+  if (found != _values.end()) {
+    found->second = std::move(value);
+  } else {
+    _values.emplace(std::string(key), std::move(value));
+  }
+  _pending.emplace(key);
 }
 
 void SqlitePreferenceStore::DeleteKey(std::string_view key) {
@@ -259,7 +274,7 @@ void SqlitePreferenceStore::DeleteKey(std::string_view key) {
     return;
   }
   _values.erase(found);
-  _pending.insert_or_assign(std::string(key), std::nullopt);
+  _pending.emplace(key);
 }
 
 std::vector<std::string> SqlitePreferenceStore::Keys() const {
@@ -296,7 +311,9 @@ bool SqlitePreferenceStore::WritePending() {
   if (!upsert || !remove) {
     return false;
   }
-  for (const auto& [key, value] : _pending) {
+  for (const auto& key : _pending) {
+    const auto found = _values.find(key);
+    const PrefValue* value = found != _values.end() ? &found->second : nullptr;
     sqlite3_stmt* statement = value ? upsert.get() : remove.get();
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
@@ -304,7 +321,7 @@ bool SqlitePreferenceStore::WritePending() {
     if (value) {
       if (const auto* text = std::get_if<std::string>(&*value)) {
         bound |= sqlite3_bind_int(statement, 2, KIND_STRING);
-        bound |= BindText(statement, 3, *text);
+        bound |= BindTextInPlace(statement, 3, *text);
       } else if (const auto* number = std::get_if<int32_t>(&*value)) {
         bound |= sqlite3_bind_int(statement, 2, KIND_INT);
         bound |= sqlite3_bind_int(statement, 3, *number);

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,8 +49,9 @@ class SqlitePreferenceStore final : public PreferenceStore {
   sqlite3* _db;
   std::filesystem::path _file;
   std::map<std::string, PrefValue, std::less<>> _values;
-  // Key -> the value to write, or nullopt to delete it.
-  std::map<std::string, std::optional<PrefValue>, std::less<>> _pending;
+  // The keys written since the last good flush; their values are those in _values (a key missing there is to be
+  // deleted). Keeping one copy of each value matters for the big records.
+  std::set<std::string, std::less<>> _pending;
 };
 
 }  // namespace quorvale::platform
