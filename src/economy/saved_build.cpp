@@ -253,15 +253,11 @@ void AppendJson(std::string& out, const Build& build, const platform::Localizati
 }
 
 bool BuildRecordTexts::BeginRecord() {
-  std::string language = _localization.CurrentLanguage();
-  if (_languageKnown && language == _language) {
-    return false;
+  const game::LanguageStamp::Change change = _language.Restamp(_localization);
+  if (change != game::LanguageStamp::Change::Same) {
+    _entries.clear();
   }
-  const bool changed = _languageKnown;
-  _entries.clear();
-  _language = std::move(language);
-  _languageKnown = true;
-  return changed;
+  return change == game::LanguageStamp::Change::Switched;
 }
 
 uint64_t BuildRecordTexts::ComputeRevision(const Build& build) {

@@ -10,6 +10,7 @@
 
 #include "base/json.h"
 #include "economy/resource_json.h"
+#include "game/util/language_stamp.h"
 #include "hexmap/cell.h"
 
 namespace quorvale::platform {
@@ -81,8 +82,7 @@ class BuildRecordTexts {
   uint64_t ComputeRevision(const Build& build);
 
   const platform::Localization& _localization;
-  std::string _language;
-  bool _languageKnown = false;
+  game::LanguageStamp _language;
   std::unordered_map<const Build*, Entry> _entries;
 };
 

@@ -166,15 +166,11 @@ std::string HarvestsToText(const HarvestList& harvests, const platform::Localiza
 }
 
 bool HarvestRecordTexts::BeginRecord() {
-  std::string language = _localization.CurrentLanguage();
-  if (_languageKnown && language == _language) {
-    return false;
+  const game::LanguageStamp::Change change = _language.Restamp(_localization);
+  if (change != game::LanguageStamp::Change::Same) {
+    _entries.clear();
   }
-  const bool changed = _languageKnown;
-  _entries.clear();
-  _language = std::move(language);
-  _languageKnown = true;
-  return changed;
+  return change == game::LanguageStamp::Change::Switched;
 }
 
 HarvestRecordTexts::Entry& HarvestRecordTexts::Current(const Harvest& harvest) {

@@ -11,6 +11,7 @@
 #include "base/json.h"
 #include "economy/resource_type.h"
 #include "economy/saved_build.h"
+#include "game/util/language_stamp.h"
 #include "hexmap/cell.h"
 #include "routes/harvest.h"
 #include "routes/route.h"
@@ -78,8 +79,7 @@ class HarvestRecordTexts {
 
   const platform::Localization& _localization;
   economy::BuildRecordTexts& _buildTexts;
-  std::string _language;
-  bool _languageKnown = false;
+  game::LanguageStamp _language;
   std::unordered_map<const Harvest*, Entry> _entries;
 };
 
