@@ -19,15 +19,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class HostileClientTest : public ::testing::Test {
+class HostileClientTest : public LoopbackServerTest {
  protected:
-  void SetUp() override { store = OpenTestStore(StoreKind::Sqlite, folder, 8); }
-
-  std::unique_ptr<RunningServer> Serve(ServerOptions options) {
-    options.listen = "127.0.0.1";
-    options.port = 0;
-    return std::make_unique<RunningServer>(*store, options);
-  }
+  HostileClientTest() : LoopbackServerTest(8) {}
 
   static std::string SmallUpload(const std::string& device) {
     game::NetworkSave save;
@@ -35,9 +29,6 @@ class HostileClientTest : public ::testing::Test {
     save.builds = R"([{"Name":"Farm"}])";
     return save.ToJsonText();
   }
-
-  tests::TempFolder folder;
-  std::unique_ptr<SaveStore> store;
 };
 
 TEST_F(HostileClientTest, TricklingAndIdleConnectionsDoNotDelayFreshRequests) {

@@ -97,6 +97,25 @@ class RunningServer {
   std::thread thread;
 };
 
+// A SQLite store of its own and servers on it at free loopback ports, for the tests of the HTTP layer.
+class LoopbackServerTest : public ::testing::Test {
+ protected:
+  explicit LoopbackServerTest(int storeConnections) : _storeConnections(storeConnections) {}
+  void SetUp() override { store = OpenTestStore(StoreKind::Sqlite, folder, _storeConnections); }
+
+  std::unique_ptr<RunningServer> Serve(ServerOptions options) {
+    options.listen = "127.0.0.1";
+    options.port = 0;
+    return std::make_unique<RunningServer>(*store, options);
+  }
+
+  tests::TempFolder folder;
+  std::unique_ptr<SaveStore> store;
+
+ private:
+  int _storeConnections;
+};
+
 class StoreTest : public ::testing::TestWithParam<StoreKind> {
  protected:
   void SetUp() override {

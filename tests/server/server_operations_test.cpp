@@ -19,15 +19,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class ServerOperationsTest : public ::testing::Test {
+class ServerOperationsTest : public LoopbackServerTest {
  protected:
-  void SetUp() override { store = OpenTestStore(StoreKind::Sqlite, folder, 4); }
-
-  std::unique_ptr<RunningServer> Serve(ServerOptions options) {
-    options.listen = "127.0.0.1";
-    options.port = 0;
-    return std::make_unique<RunningServer>(*store, options);
-  }
+  ServerOperationsTest() : LoopbackServerTest(4) {}
 
   static std::unique_ptr<httplib::Client> AdminClient(const RunningServer& server) {
     auto client = std::make_unique<httplib::Client>("127.0.0.1", server.server.AdminPort().value_or(0));
@@ -40,9 +34,6 @@ class ServerOperationsTest : public ::testing::Test {
     save.deviceId = device;
     return save.ToJsonText();
   }
-
-  tests::TempFolder folder;
-  std::unique_ptr<SaveStore> store;
 };
 
 TEST_F(ServerOperationsTest, HealthAndMetricsOnTheAdminAddressAndOneLogLinePerRequest) {
