@@ -27,8 +27,10 @@
 #include "roads/road_controller.h"
 #include "roads/road_editing.h"
 #include "roads/road_price.h"
+#include "routes/harvest.h"
 #include "routes/harvest_scroll_item.h"
 #include "routes/harvest_scroll_view.h"
+#include "routes/route_controller.h"
 #include "shell/hide_menu_ui.h"
 
 namespace quorvale::app {
@@ -395,7 +397,7 @@ void ScreensPainter::Paint(game::GameInstaller& game, const ScreenFrame& frame, 
   TopBar(game, frame, actions);
   Toasts(game, frame, time);
   Settings(game, frame);
-  VehicleList(frame, actions);
+  VehicleList(game, frame, actions);
   LevelUp(game, frame);
   LaterWindows(game, frame);
   Alerts(game, frame);
@@ -1052,11 +1054,10 @@ void ScreensPainter::LevelUp(game::GameInstaller& game, const ScreenFrame& frame
 }
 
 void ScreensPainter::LaterWindows(game::GameInstaller& game, const ScreenFrame& frame) {
-  // The shop comes with a later version of the game; until then its openings are counted, and this marks the place
-  // where it will show.
+  // No vehicles are sold yet: a tap that would open the shop says where vehicles come from instead.
   const int shopOpens = game.routeParts().screens.garageShopOpens;
   if (shopOpens > _shopOpensSeen) {
-    _laterText = "Placeholder: the shop comes in a later version of the game.";
+    _laterText = Text("Shop/Closed", "The shop is not open yet. New vehicles come from the garage's level-ups.");
     _shopOpensSeen = shopOpens;
   }
   if (_laterText.empty()) {
@@ -1074,19 +1075,30 @@ void ScreensPainter::LaterWindows(game::GameInstaller& game, const ScreenFrame& 
   ImGui::End();
 }
 
-void ScreensPainter::VehicleList(const ScreenFrame& frame, GameScreenActions& actions) {
+void ScreensPainter::VehicleList(game::GameInstaller& game, const ScreenFrame& frame, GameScreenActions& actions) {
   if (!actions.vehicleListRequested) {
     return;
   }
   _modal = true;
   Dim("##vehiclelistdim");
-  BeginCentred("##vehiclelist", 520.0F * frame.scale);
+  BeginCentred("##vehiclelist", 560.0F * frame.scale);
   Heading(Text("VehicleList/Title", "Vehicles and routes"));
-  ImGui::PushTextWrapPos(0.0F);
-  ImGui::TextUnformatted(
-      "Placeholder: the vehicle list comes in a later version of the game. The routes now running "
-      "are marked on the building panels.");
-  ImGui::PopTextWrapPos();
+  // Each of the player's vehicles with the route it drives, or free.
+  BeginBody("##vehiclelistbody", 1);
+  const std::string free = Text("VehicleList/Free", "free");
+  for (const auto& harvest : game.routeController().GetHarvests()) {
+    std::string line = _localization.Get(harvest->Title()) + " " + std::to_string(harvest->Tier()) + ": ";
+    if (harvest->FromBuild() != nullptr && harvest->ToBuild() != nullptr && harvest->Resource() != nullptr) {
+      line += _localization.Get(harvest->Resource()->Title()) + ", " +
+              _localization.Get(harvest->FromBuild()->Title()) + " > " + _localization.Get(harvest->ToBuild()->Title());
+    } else {
+      line += free;
+    }
+    ImGui::PushTextWrapPos(0.0F);
+    ImGui::TextUnformatted(line.c_str());
+    ImGui::PopTextWrapPos();
+  }
+  EndBody("##vehiclelistbody");
   if (Button(Text("Settings/Close", "Close"), V(-1.0F, 0.0F), "vehiclelist:close")) {
     actions.vehicleListRequested = false;
   }

@@ -25,7 +25,7 @@ inline constexpr std::string_view UI_TEXT_SCALE_KEY = "UiTextScale";
 
 // Draws the game's screens with Dear ImGui from their view-models, each frame: the building panels, road mode's
 // markers, hint, price panel and buttons, the vehicle choice panel, the heads-up menu with its counters and help,
-// toasts, alerts, the settings window and the vehicle list's placeholder. The panels, rows and menu buttons are drawn
+// toasts, alerts, the settings window and the vehicle list. The panels, rows and menu buttons are drawn
 // from the frame's layout, whose targets take their taps; the windows and dialogs are ImGui's own and take theirs
 // directly.
 class ScreensPainter {
@@ -58,7 +58,7 @@ class ScreensPainter {
   void Toasts(game::GameInstaller& game, const ScreenFrame& frame, double time);
   void Alerts(game::GameInstaller& game, const ScreenFrame& frame);
   void Settings(game::GameInstaller& game, const ScreenFrame& frame);
-  void VehicleList(const ScreenFrame& frame, GameScreenActions& actions);
+  void VehicleList(game::GameInstaller& game, const ScreenFrame& frame, GameScreenActions& actions);
   void LevelUp(game::GameInstaller& game, const ScreenFrame& frame);
   void LaterWindows(game::GameInstaller& game, const ScreenFrame& frame);
   void KeepOverlay();
