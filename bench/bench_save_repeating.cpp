@@ -11,15 +11,15 @@
 #include <unistd.h>
 
 #include "base/json.h"
+#include "common/epoch.h"
 #include "economy/global_resource.h"
 #include "economy/resource.h"
 #include "economy/resource_content.h"
 #include "economy/resource_json.h"
 #include "economy/resource_manager.h"
-#include "game/game_controller.h"
-#include "game/saved_world.h"
-#include "game/stored_record.h"
-#include "game/util/epoch.h"
+#include "game/save/game_controller.h"
+#include "game/save/saved_world.h"
+#include "game/save/stored_record.h"
 #include "platform/fs/folder_data_files.h"
 #include "platform/runtime/frame_runner.h"
 #include "platform/runtime/json_localization.h"
@@ -143,14 +143,14 @@ struct Fixture {
       controller.SaveRepeating();
       return;
     }
-    store->SetInt("last_date", game::Epoch::Current());
+    store->SetInt("last_date", common::Epoch::Current());
     world.SavePeriodic();
     store->SetString("global_resources", controller.GlobalResourcesText());
     store->Flush();
   }
 
   platform::testing::ManualClock clock{1'800'000'000'000.0};
-  game::Epoch::ScopedClock epoch{clock};
+  common::Epoch::ScopedClock epoch{clock};
   std::filesystem::path folder;
   std::unique_ptr<platform::SqlitePreferenceStore> store;
   platform::FolderDataFiles data{QUORVALE_SOURCE_DATA};

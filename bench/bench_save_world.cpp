@@ -21,14 +21,13 @@
 
 #include "base/json.h"
 #include "base/log.h"
-#include "common/grown_world.h"
+#include "common/epoch.h"
 #include "economy/build_controller.h"
 #include "economy/global_resource.h"
 #include "economy/resource_json.h"
 #include "economy/saved_build.h"
-#include "game/game_controller.h"
-#include "game/game_installer.h"
-#include "game/util/epoch.h"
+#include "game/save/game_controller.h"
+#include "game/wiring/game_installer.h"
 #include "platform/fs/folder_data_files.h"
 #include "platform/runtime/frame_runner.h"
 #include "platform/runtime/json_localization.h"
@@ -40,6 +39,7 @@
 #include "platform/zlib/zlib_compression.h"
 #include "routes/harvest_record.h"
 #include "routes/route_controller.h"
+#include "testing/grown_world.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ class SaveWorld {
   // differs from the last one written.
   void ReferenceSave() {
     const platform::Localization& terms = localization;
-    referenceStore->SetInt("last_date", game::Epoch::Current());
+    referenceStore->SetInt("last_date", common::Epoch::Current());
     json::Json builds = json::Json::array();
     for (const auto& build : game->buildController().Builds()) {
       builds.push_back(economy::ToJson(*build, terms));
@@ -162,7 +162,7 @@ class SaveWorld {
  public:
   std::filesystem::path folder;
   platform::testing::ManualClock clock{1'800'000'000'000.0};
-  game::Epoch::ScopedClock epoch{clock};
+  common::Epoch::ScopedClock epoch{clock};
   platform::FolderDataFiles data{QUORVALE_SOURCE_DATA};
   platform::JsonLocalization localization{data, {"English"}};
   platform::testing::ManualTaskRunner tasks;

@@ -15,11 +15,11 @@
 #include <unistd.h>
 
 #include "base/log.h"
-#include "common/realistic_upload.h"
-#include "game/network_records.h"
+#include "game/save/network_records.h"
 #include "save_server.h"
 #include "save_service.h"
 #include "save_store.h"
+#include "testing/realistic_upload.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "game/util/epoch.h"
+#include "common/epoch.h"
 #include "platform/frame_loop.h"
 #include "platform/runtime/frame_scheduler.h"
 #include "reference_vehicles.h"
@@ -149,7 +149,7 @@ void BM_ReferenceDrive(benchmark::State& state) {
 }
 
 int32_t Now() {
-  return game::Epoch::Current();
+  return common::Epoch::Current();
 }
 
 void CheckCatchUp(int vehicles) {

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "base/log.h"
+#include "common/epoch.h"
 #include "economy/build_controller.h"
 #include "economy/global_resource.h"
 #include "economy/resource_manager.h"
-#include "game/game_installer.h"
-#include "game/util/epoch.h"
+#include "game/wiring/game_installer.h"
 #include "platform/fs/folder_data_files.h"
 #include "platform/runtime/json_localization.h"
 #include "platform/testing/fake_device.h"
@@ -120,7 +120,7 @@ class VehicleWorld {
   }
 
   platform::testing::ManualClock clock{START_UNIX_SECONDS * 1000.0};
-  game::Epoch::ScopedClock epochClock{clock};
+  common::Epoch::ScopedClock epochClock{clock};
   platform::testing::MemoryPreferenceStore store;
   platform::FolderDataFiles data{QUORVALE_SOURCE_DATA};
   platform::JsonLocalization localization{data, {"English"}};

@@ -20,7 +20,8 @@ function(quorvale_library target folder)
   add_library(quorvale::${target} ALIAS ${target})
 endfunction()
 
-# One test executable per tests/ folder; each test case becomes its own ctest entry.
+# One test executable per tests/ folder, linking only the libraries of what it tests (and the tests' own support);
+# each test case becomes its own ctest entry.
 function(quorvale_test_folder folder)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp")
@@ -29,8 +30,6 @@ function(quorvale_test_folder folder)
   endif()
   set(target tests_${folder})
   add_executable(${target} ${sources})
-  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} test_common GTest::gmock GTest::gtest GTest::gtest_main)
-  target_compile_definitions(${target} PRIVATE QUORVALE_SOURCE_DATA="${PROJECT_SOURCE_DIR}/data")
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} test_support GTest::gmock GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()

@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "base/json.h"
-#include "game/save_backups.h"
-#include "game/util/epoch.h"
+#include "common/epoch.h"
+#include "game/save/save_backups.h"
 #include "platform/fs/profile_folder.h"
 #include "platform/runtime/system_clock.h"
 #include "platform/sqlite/sqlite_preference_store.h"
@@ -75,8 +75,8 @@ int RunBackups(int argc, char** argv) {
 
   // The backup of the current state is dated like the game dates it, by the device clock.
   const platform::SystemClock clock;
-  const game::Epoch::ScopedClock epochClock(clock);
-  if (!game::SaveBackups::Restore(*store, index, game::Epoch::Current())) {
+  const common::Epoch::ScopedClock epochClock(clock);
+  if (!game::SaveBackups::Restore(*store, index, common::Epoch::Current())) {
     std::cerr << "backups: backup " << index << " could not be restored (see `backups list`)\n";
     return 1;
   }

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "commands.h"
-#include "game/util/string_compressor.h"
+#include "common/string_compressor.h"
 #include "platform/zlib/zlib_compression.h"
 
 namespace quorvale::tool {
@@ -65,7 +65,7 @@ int RunCompress(int argc, char** argv) {
   const platform::ZlibCompression zlib;
   std::string compressed;
   try {
-    compressed = game::StringCompressor::CompressString(zlib, text);
+    compressed = common::StringCompressor::CompressString(zlib, text);
   } catch (const std::length_error&) {
     std::cerr << "quorvale-tool compress: input of " << text.size() << " bytes is too large\n";
     return 1;
@@ -89,7 +89,7 @@ int RunDecompress(int argc, char** argv) {
   }
   // A text pasted or echoed into the tool usually ends with a line break that is no part of the form.
   const platform::ZlibCompression zlib;
-  const auto text = game::StringCompressor::DecompressString(zlib, TrimWhitespace(input));
+  const auto text = common::StringCompressor::DecompressString(zlib, TrimWhitespace(input));
   if (!text) {
     std::cerr << "quorvale-tool decompress: the input is not a valid compressed text (Base64 of a 4-byte length and "
                  "gzip data); see the log above for the reason\n";

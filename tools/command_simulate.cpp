@@ -11,13 +11,13 @@
 #include <nlohmann/json.hpp>
 
 #include "base/log.h"
+#include "common/epoch.h"
 #include "economy/build.h"
 #include "economy/build_controller.h"
 #include "economy/global_resource.h"
 #include "economy/level_build.h"
 #include "economy/resource.h"
-#include "game/game_installer.h"
-#include "game/util/epoch.h"
+#include "game/wiring/game_installer.h"
 #include "platform/device.h"
 #include "platform/fs/folder_data_files.h"
 #include "platform/fs/profile_folder.h"
@@ -263,7 +263,7 @@ int SimulateProfile(const SimulateRequest& request, std::string& summary, std::s
     store->SetInt(game::GameController::SAVE_LAST_DATE, static_cast<int32_t>(startSeconds - *request.elapsed));
   }
   SteppedClock clock(startSeconds * 1000.0);
-  const game::Epoch::ScopedClock useClock(clock);
+  const common::Epoch::ScopedClock useClock(clock);
 
   const platform::FolderDataFiles dataFiles(FindData(request.dataFolder));
   const platform::JsonLocalization localization(dataFiles, {"English", "Russian"});

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "app/app_options.h"
-#include "game/alert_presenter.h"
+#include "game/scenes/alert_presenter.h"
 #include "platform/scheduler.h"
 
 namespace quorvale::app {

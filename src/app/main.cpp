@@ -13,10 +13,10 @@
 #include "app/desktop_window.h"
 #include "app/input_script.h"
 #include "base/log.h"
-#include "game/game_installer.h"
-#include "game/http_network_manager.h"
-#include "game/loading_scene.h"
-#include "game/util/epoch.h"
+#include "common/epoch.h"
+#include "game/net/http_network_manager.h"
+#include "game/scenes/loading_scene.h"
+#include "game/wiring/game_installer.h"
 #include "platform/curl/curl_http_client.h"
 #include "platform/fs/folder_data_files.h"
 #include "platform/fs/profile_folder.h"
@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnStopSignal);
 
   platform::SystemClock systemClock;
-  game::Epoch::UseClock(systemClock);
+  common::Epoch::UseClock(systemClock);
 
   auto store = platform::SqlitePreferenceStore::Open(platform::PreferenceStoreFile(options->profile));
   if (!store) {
@@ -298,6 +298,6 @@ int main(int argc, char** argv) {
     network->PollUntilIdle(QUIT_UPLOAD_WAIT);
   }
   log::Info("Quorvale stopped after {} frames", frames.FrameCount());
-  game::Epoch::RemoveClock();
+  common::Epoch::RemoveClock();
   return result;
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "game/util/epoch.h"
+#include "common/epoch.h"
 #include "platform/localization.h"
 
 namespace quorvale::economy {
@@ -71,7 +71,7 @@ int32_t Resource::Remove(int32_t count) {
 }
 
 bool Resource::IsInfinity() const {
-  return IsInfinity(game::Epoch::Current());
+  return IsInfinity(common::Epoch::Current());
 }
 
 int32_t Resource::GetBuyPrice() const {

@@ -253,11 +253,11 @@ void AppendJson(std::string& out, const Build& build, const platform::Localizati
 }
 
 bool BuildRecordTexts::BeginRecord() {
-  const game::LanguageStamp::Change change = _language.Restamp(_localization);
-  if (change != game::LanguageStamp::Change::Same) {
+  const common::LanguageStamp::Change change = _language.Restamp(_localization);
+  if (change != common::LanguageStamp::Change::Same) {
     _entries.clear();
   }
-  return change == game::LanguageStamp::Change::Switched;
+  return change == common::LanguageStamp::Change::Switched;
 }
 
 uint64_t BuildRecordTexts::ComputeRevision(const Build& build) {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "base/json.h"
+#include "common/language_stamp.h"
 #include "economy/resource_json.h"
-#include "game/util/language_stamp.h"
 #include "hexmap/cell.h"
 
 namespace quorvale::platform {
@@ -82,7 +82,7 @@ class BuildRecordTexts {
   uint64_t ComputeRevision(const Build& build);
 
   const platform::Localization& _localization;
-  game::LanguageStamp _language;
+  common::LanguageStamp _language;
   std::unordered_map<const Build*, Entry> _entries;
 };
 

@@ -5,12 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include "services/toasts.h"
+
 namespace quorvale::roads {
 
 // What the road controller asks of the screens around it; the shell and the analytics manager implement these as
 // they arrive, recording stand-ins (recording_road_collaborators.h) serve until then.
 
-enum class ToastPosition { Top, Center, Bottom };
+using ToastPosition = services::ToastPosition;
 
 // Short messages over the map.
 class RoadToasts {

@@ -166,11 +166,11 @@ std::string HarvestsToText(const HarvestList& harvests, const platform::Localiza
 }
 
 bool HarvestRecordTexts::BeginRecord() {
-  const game::LanguageStamp::Change change = _language.Restamp(_localization);
-  if (change != game::LanguageStamp::Change::Same) {
+  const common::LanguageStamp::Change change = _language.Restamp(_localization);
+  if (change != common::LanguageStamp::Change::Same) {
     _entries.clear();
   }
-  return change == game::LanguageStamp::Change::Switched;
+  return change == common::LanguageStamp::Change::Switched;
 }
 
 HarvestRecordTexts::Entry& HarvestRecordTexts::Current(const Harvest& harvest) {

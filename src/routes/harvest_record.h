@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "base/json.h"
+#include "common/language_stamp.h"
 #include "economy/resource_type.h"
 #include "economy/saved_build.h"
-#include "game/util/language_stamp.h"
 #include "hexmap/cell.h"
 #include "routes/harvest.h"
 #include "routes/route.h"
@@ -79,7 +79,7 @@ class HarvestRecordTexts {
 
   const platform::Localization& _localization;
   economy::BuildRecordTexts& _buildTexts;
-  game::LanguageStamp _language;
+  common::LanguageStamp _language;
   std::unordered_map<const Harvest*, Entry> _entries;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/log.h"
+#include "common/epoch.h"
 #include "economy/build.h"
 #include "economy/build_controller.h"
 #include "economy/build_resources_item.h"
@@ -11,7 +12,6 @@
 #include "economy/map_build_views.h"
 #include "economy/resource.h"
 #include "economy/universal_storage_build.h"
-#include "game/util/epoch.h"
 #include "platform/camera.h"
 #include "platform/frame_loop.h"
 #include "platform/input.h"
@@ -351,7 +351,7 @@ void ResourceSelectionScreen::BuyResourceInfinity(economy::Build& build, economy
         if (record == nullptr) {
           return;
         }
-        const int32_t now = game::Epoch::Current();
+        const int32_t now = common::Epoch::Current();
         record->SetInfinityDate(now + time);
         if (record->InResource()) {
           target->AddResource(*record, record->Capacity() - record->Count());

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "base/log.h"
+#include "common/epoch.h"
 #include "economy/build.h"
 #include "economy/build_controller.h"
 #include "economy/level_build.h"
@@ -18,7 +19,6 @@
 #include "economy/resource_manager.h"
 #include "economy/storage_build.h"
 #include "economy/universal_storage_build.h"
-#include "game/util/epoch.h"
 #include "platform/preference_store.h"
 #include "routes/route_controller.h"
 
@@ -98,7 +98,7 @@ void RouteController::CalcPauseRoutes() {
   try {
     const int32_t t1 = _platform.store.GetInt(SAVE_LAST_DATE, 0);
     if (t1 != 0) {
-      const int64_t elapsed = std::llabs(static_cast<int64_t>(game::Epoch::Current()) - t1);
+      const int64_t elapsed = std::llabs(static_cast<int64_t>(common::Epoch::Current()) - t1);
       log::Info("Last pause {}", elapsed);
 
       // Resource by resource in catalogue order; for one resource ordinary targets first, then a working universal
@@ -224,7 +224,7 @@ void RouteController::CalcPauseRoutes() {
         }
       }
     }
-    _platform.store.SetInt(SAVE_LAST_DATE, game::Epoch::Current());
+    _platform.store.SetInt(SAVE_LAST_DATE, common::Epoch::Current());
     _platform.store.Flush();
   } catch (const std::exception& error) {
     log::Error("CalcPauseRoutes: {}", error.what());

@@ -4,6 +4,7 @@
 
 #include "roads/road_editing_collaborators.h"
 #include "routes/resource_selection_screen.h"
+#include "services/sounds.h"
 
 namespace quorvale::platform {
 class Audio;
@@ -14,7 +15,7 @@ namespace quorvale::shell {
 
 // The game's effects and music over the platform's audio, with the player's two switches. The switches live in the
 // preference store; the settings window changes them, this reads them when it starts.
-class SoundManager final : public roads::RoadSounds, public routes::SelectionSounds {
+class SoundManager final : public services::Sounds, public roads::RoadSounds, public routes::SelectionSounds {
  public:
   static constexpr std::string_view KEY_SOUND = "sound";
   static constexpr std::string_view KEY_MUSIC = "music";
@@ -56,6 +57,7 @@ class SoundManager final : public roads::RoadSounds, public routes::SelectionSou
   void SetEffectsEnabled(bool enabled) { _effectsEnabled = enabled; }
   bool EffectsEnabled() const { return _effectsEnabled; }
 
+  void Play(services::SoundId sound) override { Play(services::SoundClip(sound)); }
   void PlayClick() override { Play(CLICK); }
   void PlayOpenWindow() { Play(OPEN_WINDOW); }
   void PlayCancel() override { Play(CANCEL); }

@@ -8,6 +8,7 @@
 #include "base/signal.h"
 #include "roads/road_controller_collaborators.h"
 #include "roads/road_price.h"
+#include "services/toasts.h"
 
 namespace quorvale::platform {
 class FrameLoop;
@@ -16,7 +17,7 @@ class Localization;
 
 namespace quorvale::shell {
 
-using ToastPosition = roads::ToastPosition;
+using ToastPosition = services::ToastPosition;
 
 // How long a toast stays.
 enum class ToastTime { threeSecond = 0, twoSecond = 1, oneSecond = 2 };
@@ -25,7 +26,7 @@ float Seconds(ToastTime time);
 
 // Short messages over the map. Each stays for its time on the game clock, then leaves; several may show at once.
 // The road controller, the route controller and the road price panel reach it through Terms() and Texts().
-class SSTools {
+class SSTools final : public services::Toasts {
  public:
   struct Toast {
     std::string text;
@@ -39,9 +40,9 @@ class SSTools {
   SSTools& operator=(const SSTools&) = delete;
 
   void ShowMessage(std::string text, ToastPosition position, ToastTime time);
-  void ShowMessage(std::string text, ToastPosition position, float seconds);
+  void ShowMessage(std::string text, ToastPosition position, float seconds) override;
   // The text of a localization term.
-  void ShowTerm(std::string_view term, ToastPosition position, float seconds);
+  void ShowTerm(std::string_view term, ToastPosition position, float seconds) override;
 
   // Oldest first. Expired toasts leave in the frame that reaches their time.
   const std::vector<Toast>& Toasts() const { return _toasts; }

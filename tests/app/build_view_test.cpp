@@ -5,12 +5,12 @@
 
 #include "app/build_hit_test.h"
 #include "app/build_picture.h"
-#include "common/headless_game.h"
 #include "economy/build.h"
 #include "economy/build_controller.h"
 #include "economy/level_build.h"
-#include "game/game_installer.h"
+#include "game/wiring/game_installer.h"
 #include "platform/runtime/headless_tile_map.h"
+#include "testing/headless_game.h"
 
 namespace quorvale::app {
 namespace {

@@ -8,15 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "app/map_draw_list.h"
-#include "common/headless_game.h"
 #include "economy/build.h"
 #include "economy/build_controller.h"
 #include "economy/build_resources_item.h"
 #include "economy/level_build.h"
 #include "economy/resource.h"
 #include "economy/storage_build.h"
-#include "game/road_mode_parts.h"
-#include "game/scene_screens.h"
+#include "game/wiring/road_mode_parts.h"
+#include "game/wiring/scene_screens.h"
 #include "hexmap/road.h"
 #include "platform/tile_map.h"
 #include "roads/road_controller.h"
@@ -27,6 +26,7 @@
 #include "routes/move_controller.h"
 #include "routes/route_controller.h"
 #include "routes/vehicle_hit_test.h"
+#include "testing/headless_game.h"
 
 namespace quorvale::app {
 namespace {

@@ -13,9 +13,9 @@
 
 #include "app/screen_layout.h"
 #include "app/screens_painter.h"
-#include "common/temp_folder.h"
 #include "platform/fs/profile_folder.h"
 #include "platform/sqlite/sqlite_preference_store.h"
+#include "testing/temp_folder.h"
 
 namespace quorvale::tests {
 namespace {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/log.h"
+#include "common/epoch.h"
 #include "economy/build.h"
 #include "economy/build_catalogue.h"
 #include "economy/colony_build.h"
@@ -20,7 +21,6 @@
 #include "economy/recording_collaborators.h"
 #include "economy/storage_build.h"
 #include "economy/storage_level_build.h"
-#include "game/util/epoch.h"
 #include "platform/testing/memory_data_files.h"
 #include "platform/testing/memory_preference_store.h"
 
@@ -187,7 +187,7 @@ TEST_F(BuildControllerTest, StoredRecordRoundTripsByteForByte) {
 TEST_F(BuildControllerTest, OneLoadAndSaveReachesAFixedPoint) {
   // Oil is an unlimited supply, which reads the time.
   testing::FixedClock clock(1'700'000'000'000.0);
-  game::Epoch::ScopedClock scopedClock(clock);
+  common::Epoch::ScopedClock scopedClock(clock);
   SetDefaultWorld(Json::array());
   Json entranceTwice = Record("House", 0, 4, 1);
   entranceTwice["Positions"].push_back(entranceTwice["EntrancePosition"]);

@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "common/epoch.h"
 #include "economy/build.h"
 #include "economy/build_services.h"
 #include "economy/global_resource.h"
 #include "economy/level_build.h"
 #include "economy/resource_manager.h"
-#include "game/util/epoch.h"
 #include "platform/testing/manual_clock.h"
 
 namespace quorvale::economy::testing {
@@ -107,7 +107,7 @@ class BuildFixture : public ::testing::Test {
   FakeGlobals globals;
   BuildServices services;
   platform::testing::ManualClock clock;
-  game::Epoch::ScopedClock scopedClock;
+  common::Epoch::ScopedClock scopedClock;
 };
 
 inline std::vector<std::string> Names(const ResourceList& list) {

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/epoch.h"
 #include "economy/global_resource.h"
 #include "economy_test_support.h"
-#include "game/util/epoch.h"
 
 namespace quorvale::economy {
 namespace {
@@ -107,11 +107,11 @@ TEST(ResourceTest, BoughtSupplyRunsUntilStrictlyBeforeItsDate) {
 
   FixedClock before(1'699'999'999'500.0);
   {
-    game::Epoch::ScopedClock clock(before);
+    common::Epoch::ScopedClock clock(before);
     EXPECT_TRUE(resource.IsInfinity());
   }
   FixedClock at(1'700'000'000'000.0);
-  game::Epoch::ScopedClock clock(at);
+  common::Epoch::ScopedClock clock(at);
   EXPECT_FALSE(resource.IsInfinity());
 }
 

@@ -11,13 +11,13 @@
 
 #include "base/json.h"
 #include "base/log.h"
+#include "common/epoch.h"
 #include "economy/build_catalogue.h"
 #include "economy/build_controller.h"
 #include "economy/global_resource.h"
 #include "economy/recording_collaborators.h"
 #include "economy/resource_manager.h"
 #include "economy/saved_build.h"
-#include "game/util/epoch.h"
 #include "platform/testing/manual_clock.h"
 #include "platform/testing/memory_data_files.h"
 #include "platform/testing/memory_preference_store.h"
@@ -41,7 +41,7 @@ World& Shared() {
   static World* world = [] {
     log::SetLevel(log::Level::Error);
     auto* w = new World();
-    game::Epoch::UseClock(w->clock);
+    common::Epoch::UseClock(w->clock);
     w->resources = ResourceManager::FromText(R"({"resources": [
         {"name": "Stone", "title": "Resource/Stone", "type": "SOLID"},
         {"name": "Oil", "title": "Resource/Oil", "type": "LIQUID", "infinity": true},

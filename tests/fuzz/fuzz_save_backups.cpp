@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "base/log.h"
-#include "game/save_backups.h"
+#include "game/save/save_backups.h"
 #include "platform/testing/memory_preference_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "base/log.h"
-#include "game/network_records.h"
-#include "game/preferences.h"
+#include "game/save/network_records.h"
+#include "game/save/preferences.h"
 #include "platform/testing/memory_preference_store.h"
 #include "progression/profile.h"
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "base/log.h"
-#include "game/util/string_compressor.h"
+#include "common/string_compressor.h"
 #include "platform/zlib/zlib_compression.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const quorvale::platform::ZlibCompression zlib;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   // A small cap keeps each run fast; the paths past it are the same as with the default.
-  const auto result = quorvale::game::StringCompressor::DecompressString(zlib, text, 1 << 20);
+  const auto result = quorvale::common::StringCompressor::DecompressString(zlib, text, 1 << 20);
   if (result && result->size() > (1u << 20)) {
     __builtin_trap();
   }

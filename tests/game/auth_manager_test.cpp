@@ -1,4 +1,4 @@
-#include "game/auth_manager.h"
+#include "game/net/auth_manager.h"
 
 #include <string>
 #include <vector>
@@ -6,10 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "common/string_compressor.h"
 #include "game/cloud_save_fixture.h"
-#include "game/referrer_manager.h"
-#include "game/save_backups.h"
-#include "game/util/string_compressor.h"
+#include "game/net/referrer_manager.h"
+#include "game/save/save_backups.h"
 
 namespace quorvale::game {
 namespace {
@@ -153,7 +153,7 @@ TEST_F(AuthManagerTest, PlayingTheAccountsGameReplacesTheLocalOneAndRestartsLoad
   store.SetString("builds", "[\"local\"]");
   store.SetString("ReferrerUrl", "https://invite.test/me");
   NetworkLoad account = AccountGame("acct-42");
-  account.roads = StringCompressor::CompressString(compression, "[]");
+  account.roads = common::StringCompressor::CompressString(compression, "[]");
   Link("google", account);
   ASSERT_TRUE(alerts.Press(1));
 

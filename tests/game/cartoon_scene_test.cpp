@@ -1,4 +1,4 @@
-#include "game/cartoon_scene.h"
+#include "game/scenes/cartoon_scene.h"
 
 #include <gtest/gtest.h>
 

@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "common/epoch.h"
 #include "economy/global_resource.h"
 #include "economy/resource_content.h"
-#include "game/game_controller.h"
-#include "game/http_network_manager.h"
-#include "game/util/epoch.h"
+#include "game/net/http_network_manager.h"
+#include "game/save/game_controller.h"
 #include "platform/runtime/frame_runner.h"
 #include "platform/testing/fake_device.h"
 #include "platform/testing/fake_game_services.h"
@@ -51,7 +51,7 @@ class CloudSaveFixture : public ::testing::Test {
   }
 
   platform::testing::ManualClock clock{NOW * 1000.0};
-  Epoch::ScopedClock epochClock{clock};
+  common::Epoch::ScopedClock epochClock{clock};
   platform::testing::MemoryPreferenceStore store;
   platform::testing::MemoryDataFiles dataFiles;
   platform::testing::TableLocalization localization;

@@ -1,15 +1,15 @@
-#include "game/game_controller.h"
+#include "game/save/game_controller.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "base/log.h"
+#include "common/epoch.h"
+#include "common/string_compressor.h"
 #include "economy/global_resource.h"
 #include "economy/resource_content.h"
-#include "game/saved_world.h"
-#include "game/util/epoch.h"
-#include "game/util/string_compressor.h"
+#include "game/save/saved_world.h"
 #include "platform/runtime/frame_runner.h"
 #include "platform/runtime/json_localization.h"
 #include "platform/testing/fake_game_services.h"
@@ -92,7 +92,7 @@ class GameControllerTest : public ::testing::Test {
   int32_t Capacity(std::string_view name) { return controller->FindGlobalResource(name)->Capacity(); }
 
   platform::testing::ManualClock clock{START * 1000.0};
-  Epoch::ScopedClock epochClock{clock};
+  common::Epoch::ScopedClock epochClock{clock};
   platform::testing::MemoryPreferenceStore store;
   platform::testing::MemoryDataFiles dataFiles;
   platform::JsonLocalization localization{dataFiles, {"English"}};
@@ -286,7 +286,7 @@ TEST_F(GameControllerTest, NetworkSaveWritesItsRecordsIntoTheStore) {
   save.date = START - 100;
   save.builds = R"([{"name":"House"}])";
   save.harvests = R"([{"Name":"Solid"}])";
-  save.roads = StringCompressor::CompressString(compression, "[1,2]");
+  save.roads = common::StringCompressor::CompressString(compression, "[1,2]");
   save.routeSpeedsCount = 3;
   save.subscription = true;
   save.settings = R"({"Unique_PU":1})";

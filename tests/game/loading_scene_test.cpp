@@ -1,4 +1,4 @@
-#include "game/loading_scene.h"
+#include "game/scenes/loading_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ TEST_F(LoadingSceneTest, TheFirstStartIsRecordedInGameTimeAndNeverMoved) {
   http.Poll();
   ASSERT_EQ(loaded.size(), 3U);
   EXPECT_EQ(store.GetInt("startDate", 0), NOW + 3600);
-  Epoch::serverDiff = 0;
+  common::Epoch::serverDiff = 0;
 }
 
 TEST_F(LoadingSceneTest, FirstRunOffersANewerServerGame) {

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "base/log.h"
-#include "game/http_network_manager.h"
-#include "game/util/epoch.h"
-#include "game/util/utils.h"
+#include "common/epoch.h"
+#include "common/utils.h"
+#include "game/net/http_network_manager.h"
 #include "platform/testing/fake_device.h"
 #include "platform/testing/manual_clock.h"
 #include "platform/testing/memory_preference_store.h"
@@ -37,7 +37,7 @@ class HttpNetworkManagerTest : public ::testing::Test {
   const platform::HttpRequest& LastRequest() const { return http.Requests().back(); }
 
   platform::testing::ManualClock clock{DEVICE_NOW * 1000.0};
-  Epoch::ScopedClock epochClock{clock};
+  common::Epoch::ScopedClock epochClock{clock};
   platform::testing::MemoryPreferenceStore store;
   platform::testing::FakeDevice device;
   ScriptedHttpClient http;
@@ -89,7 +89,7 @@ TEST_F(HttpNetworkManagerTest, AccessTokenWithQuerySeparatorsReachesTheServerInt
   Network().Auth("facebook", "dev-1", token, "12", nullptr);
   const std::string& url = LastRequest().url;
   // The server splits the query at "&" and "=" before unescaping: the token must survive that as one value.
-  auto parameters = Utils::GetRequestParameters(url.substr(url.find('?')));
+  auto parameters = common::Utils::GetRequestParameters(url.substr(url.find('?')));
   EXPECT_EQ(parameters["access_token"], token);
   EXPECT_EQ(parameters["fbid"], "12");
   EXPECT_EQ(parameters["network"], "facebook");
@@ -109,9 +109,9 @@ TEST_F(HttpNetworkManagerTest, DownloadAnyAnsweredSavedGameWhateverItsStatus) {
     EXPECT_EQ(Network().Save()->_id, "acct-" + std::to_string(status));
     EXPECT_EQ(Network().Save()->date, 1234);
     // Game time follows the server; the identity the server returned is durable.
-    EXPECT_EQ(Epoch::Current(), DEVICE_NOW + 500);
+    EXPECT_EQ(common::Epoch::Current(), DEVICE_NOW + 500);
     EXPECT_EQ(store.GetFlushed("DeviceId"), platform::PrefValue(std::string("server-id")));
-    Epoch::serverDiff = 0;
+    common::Epoch::serverDiff = 0;
   }
 }
 
@@ -140,7 +140,7 @@ TEST_F(HttpNetworkManagerTest, DownloadThatIsNotASavedGameKeepsThePreviousOne) {
     ASSERT_TRUE(Network().Save().has_value());
     EXPECT_EQ(Network().Save()->_id, "held");
     EXPECT_EQ(store.GetString("DeviceId"), "kept");
-    EXPECT_EQ(Epoch::Current(), DEVICE_NOW);
+    EXPECT_EQ(common::Epoch::Current(), DEVICE_NOW);
   }
 }
 
@@ -151,7 +151,7 @@ TEST_F(HttpNetworkManagerTest, DownloadWithoutTimeOrIdentityKeepsDeviceClockAndS
   http.Poll();
   ASSERT_TRUE(Network().Save().has_value());
   EXPECT_EQ(Network().Save()->_id, "acct");
-  EXPECT_EQ(Epoch::Current(), DEVICE_NOW);
+  EXPECT_EQ(common::Epoch::Current(), DEVICE_NOW);
   EXPECT_EQ(store.GetString("DeviceId"), "kept");
 }
 
@@ -183,9 +183,9 @@ TEST_F(HttpNetworkManagerTest, AServerTimeBefore2020OrBeforeTheFirstStartIsIgnor
     ASSERT_TRUE(Network().Save().has_value());
     EXPECT_EQ(Network().Save()->date, 1234);
     EXPECT_EQ(store.GetString("DeviceId"), "server-id");
-    EXPECT_EQ(Epoch::Current(), c.adopted ? c.serverTime : DEVICE_NOW);
+    EXPECT_EQ(common::Epoch::Current(), c.adopted ? c.serverTime : DEVICE_NOW);
     EXPECT_EQ(capture.Contains("keeping the device clock"), !c.adopted);
-    Epoch::serverDiff = 0;
+    common::Epoch::serverDiff = 0;
   }
 }
 
@@ -196,7 +196,7 @@ TEST_F(HttpNetworkManagerTest, DevelopmentBuildKeepsTheDeviceClock) {
   http.Answer(200, SavedGame("acct", DEVICE_NOW + 3600, 1));
   http.Poll();
   ASSERT_TRUE(development.Save().has_value());
-  EXPECT_EQ(Epoch::Current(), DEVICE_NOW);
+  EXPECT_EQ(common::Epoch::Current(), DEVICE_NOW);
   EXPECT_EQ(store.GetString("DeviceId"), "dev-1");
 }
 
@@ -361,7 +361,7 @@ TEST_F(HttpNetworkManagerTest, DestroyedManagerDropsLateAnswers) {
   EXPECT_EQ(http.InFlight(), 0U);
   http.Answer(200, SavedGame("acct", DEVICE_NOW + 9, 1));
   http.Poll();  // nothing left to call; under the sanitizers a dangling completion would show here
-  EXPECT_EQ(Epoch::Current(), DEVICE_NOW);
+  EXPECT_EQ(common::Epoch::Current(), DEVICE_NOW);
 }
 
 }  // namespace

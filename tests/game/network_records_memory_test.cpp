@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
-#include "game/network_records.h"
+#include "game/save/network_records.h"
 
 // This test binary's heap is metered: while a meter runs, the bytes in use and the most in use at once are counted.
 namespace {

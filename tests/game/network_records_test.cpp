@@ -1,10 +1,10 @@
-#include "game/network_records.h"
+#include "game/save/network_records.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "base/log.h"
-#include "game/network_manager.h"
+#include "game/net/network_manager.h"
 #include "platform/testing/memory_preference_store.h"
 
 namespace quorvale::game {

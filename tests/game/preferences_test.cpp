@@ -1,4 +1,4 @@
-#include "game/preferences.h"
+#include "game/save/preferences.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/save_backups.h"
+#include "game/save/save_backups.h"
 
 #include <map>
 #include <string>
@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "base/log.h"
+#include "common/string_compressor.h"
 #include "game/cloud_save_fixture.h"
-#include "game/util/string_compressor.h"
 
 namespace quorvale::game {
 namespace {
@@ -45,7 +45,7 @@ class SaveBackupsTest : public testing::CloudSaveFixture {
     load.date = NOW - 5;
     load.builds = "[\"server builds\"]";
     load.harvests = "[]";
-    load.roads = StringCompressor::CompressString(compression, "[\"server roads\"]");
+    load.roads = common::StringCompressor::CompressString(compression, "[\"server roads\"]");
     load.subscription = true;
     load.profile = R"({"Experience":0,"Level":9})";
     load.routeSpeeds = "[]";

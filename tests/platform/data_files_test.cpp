@@ -12,10 +12,10 @@
 
 #include "base/json.h"
 #include "base/log.h"
-#include "common/temp_folder.h"
 #include "platform/data_path.h"
 #include "platform/fs/folder_data_files.h"
 #include "platform/testing/memory_data_files.h"
+#include "testing/temp_folder.h"
 
 namespace quorvale::platform {
 namespace {

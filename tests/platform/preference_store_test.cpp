@@ -11,9 +11,9 @@
 #include <sqlite3.h>
 
 #include "base/log.h"
-#include "common/temp_folder.h"
 #include "platform/sqlite/sqlite_preference_store.h"
 #include "platform/testing/memory_preference_store.h"
+#include "testing/temp_folder.h"
 
 namespace quorvale::platform {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/log.h"
-#include "game/util/epoch.h"
+#include "common/epoch.h"
 #include "routes/route_controller.h"
 #include "routes/route_world.h"
 
@@ -27,7 +27,7 @@ Harvest& Park(RouteWorld& world, std::string_view from, std::string_view to, std
 }
 // The game was left `elapsed` seconds ago.
 void LeftAgo(RouteWorld& world, int elapsed) {
-  world.store.SetInt("last_date", game::Epoch::Current() - elapsed);
+  world.store.SetInt("last_date", common::Epoch::Current() - elapsed);
 }
 void SpeedUp(RouteWorld& world, const Harvest& harvest) {
   world.routes->IncRouteSpeed(Route{harvest.Resource(), harvest.FromBuild(), harvest.ToBuild(), std::nullopt}, 0);
@@ -45,7 +45,7 @@ TEST(OfflineProgressTest, TheFirstStartMovesNothingStampsTheDateAndClampsTheInpu
 
   world.routes->CalcPauseRoutes();
 
-  EXPECT_EQ(world.store.GetInt("last_date", 0), game::Epoch::Current());
+  EXPECT_EQ(world.store.GetInt("last_date", 0), common::Epoch::Current());
   EXPECT_EQ(Count(world, "Deposit", "Stone", false), 1000);
   EXPECT_TRUE(harvest.IsOnRoute());
   EXPECT_EQ(Count(world, "Tower", "Stone"), 100);
@@ -282,9 +282,9 @@ TEST(OfflineProgressTest, AFailingClampIsLoggedAndDoesNotEndTheLoad) {
   log::Capture capture;
   // Without a clock the pass fails at its first read of the time and the clamp when a factory recounts its
   // products (an unlimited supply asks the time).
-  game::Epoch::RemoveClock();
+  common::Epoch::RemoveClock();
   EXPECT_NO_THROW(world.routes->CalcPauseRoutes());
-  game::Epoch::UseClock(world.clock);
+  common::Epoch::UseClock(world.clock);
   EXPECT_TRUE(capture.Contains("clamping the inputs failed"));
 }
 
@@ -299,7 +299,7 @@ TEST(OfflineProgressTest, LoadingCreditsTheTimeAwayBeforeTheRoutesResume) {
   EXPECT_EQ(Count(world, "Deposit", "Stone", false), 950);
   ASSERT_EQ(world.routes->GetHarvests().size(), 1U);
   EXPECT_NE(world.Mover(*world.routes->GetHarvests()[0]), nullptr);
-  EXPECT_EQ(world.store.GetInt("last_date", 0), game::Epoch::Current());
+  EXPECT_EQ(world.store.GetInt("last_date", 0), common::Epoch::Current());
   (void)harvest;
 }
 

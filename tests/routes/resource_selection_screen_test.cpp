@@ -93,7 +93,7 @@ class SelectionTest : public ::testing::Test {
   economy::GlobalResource& Banks() { return Global("Banks"); }
 
   platform::testing::ManualClock clock{RouteWorld::START_UNIX_SECONDS * 1000.0};
-  game::Epoch::ScopedClock epochClock{clock};
+  common::Epoch::ScopedClock epochClock{clock};
   platform::testing::ManualTaskRunner tasks;
   platform::FrameRunner frames{tasks};
   CountingStore store;
@@ -358,7 +358,7 @@ TEST_F(SelectionTest, AdvertisementGrantsOnlyWithAReward) {
 
   rewardedSelection.Wire({*builds, *routes, *roads, *inputController, Banks(), &views});
   rewardedSelection.BuyResourceInfinity(B("Tower"), stone);
-  const int32_t now = game::Epoch::Current();
+  const int32_t now = common::Epoch::Current();
   economy::Resource& after = *B("Tower").FindInResource(*resources->Get("Stone"));
   EXPECT_EQ(after.InfinityDate(), now + ResourceSelectionScreen::INFINITY_SECONDS);
   EXPECT_EQ(after.Count(), after.Capacity());

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/random.h"
+#include "common/epoch.h"
 #include "economy/build.h"
 #include "economy/build_catalogue.h"
 #include "economy/build_controller.h"
@@ -28,7 +29,6 @@
 #include "economy/resource_manager.h"
 #include "economy/storage_build.h"
 #include "economy/universal_storage_build.h"
-#include "game/util/epoch.h"
 #include "hexmap/hex_helper.h"
 #include "hexmap/road.h"
 #include "platform/runtime/frame_runner.h"
@@ -448,7 +448,7 @@ class RouteWorld {
   MoveController* Mover(const Harvest& harvest) const { return routes->FindMoveController(harvest); }
 
   platform::testing::ManualClock clock;
-  game::Epoch::ScopedClock epochClock{clock};
+  common::Epoch::ScopedClock epochClock{clock};
   platform::testing::ManualTaskRunner tasks;
   platform::FrameRunner frames{tasks};
   CountingStore ownStore;

@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "common/headless_game.h"
 #include "economy/build.h"
 #include "economy/build_controller.h"
 #include "economy/build_resources_item.h"
@@ -14,11 +13,12 @@
 #include "economy/level_build.h"
 #include "economy/recording_collaborators.h"
 #include "economy/storage_build.h"
-#include "game/level_up_window_placeholder.h"
-#include "game/scene_screens.h"
+#include "game/wiring/level_up_window_placeholder.h"
+#include "game/wiring/scene_screens.h"
 #include "progression/profile.h"
 #include "roads/input_controller.h"
 #include "shell/hide_menu_ui.h"
+#include "testing/headless_game.h"
 
 namespace quorvale::tests {
 namespace {

@@ -7,12 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "common/headless_game.h"
+#include "common/epoch.h"
 #include "economy/build.h"
 #include "economy/build_controller.h"
-#include "game/alert_presenter.h"
-#include "game/loading_scene.h"
-#include "game/util/epoch.h"
+#include "game/scenes/alert_presenter.h"
+#include "game/scenes/loading_scene.h"
 #include "hexmap/road.h"
 #include "platform/testing/fake_game_services.h"
 #include "platform/testing/manual_clock.h"
@@ -20,6 +19,7 @@
 #include "platform/testing/table_localization.h"
 #include "roads/road_controller.h"
 #include "routes/route_controller.h"
+#include "testing/headless_game.h"
 
 namespace quorvale::tests {
 namespace {
@@ -49,7 +49,7 @@ StartOutcome Launch(MemoryPreferenceStore& store) {
   StartOutcome outcome;
   // The loading scene records the first start's time, on the same clock the game then plays on.
   platform::testing::ManualClock clock{HeadlessGame::START_UNIX_SECONDS * 1000.0};
-  game::Epoch::ScopedClock epochClock{clock};
+  common::Epoch::ScopedClock epochClock{clock};
   platform::testing::FakeGameServices services;
   platform::testing::TableLocalization terms;
   game::RecordingAlertPresenter alerts;

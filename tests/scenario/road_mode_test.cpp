@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "hexmap/hex_helper.h"
-#include "roads/road_mode_fixture.h"
+#include "scenario/road_mode_fixture.h"
 
 namespace quorvale::roads {
 namespace {

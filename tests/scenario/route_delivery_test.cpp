@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "game/util/epoch.h"
+#include "common/epoch.h"
 #include "routes/route_world.h"
 
 namespace quorvale::routes {
@@ -98,7 +98,7 @@ TEST(RouteDeliveryScenario, ASavedGameReloadsWithItsVehiclesDrivingAndCreditsThe
     world.Play(30.0);
     ASSERT_GT(world.In("UniversalStorage", "Stone").Count(), 0);
     // What the periodic save writes.
-    savedAt = game::Epoch::Current();
+    savedAt = common::Epoch::Current();
     store.SetInt("last_date", savedAt);
     world.builds->SaveBuilds();
     world.routes->SaveHarvests();

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "common/headless_game.h"
 #include "economy/build.h"
 #include "economy/build_controller.h"
 #include "economy/colony_build.h"
@@ -13,6 +12,7 @@
 #include "economy/resource_manager.h"
 #include "routes/harvest.h"
 #include "routes/route_controller.h"
+#include "testing/headless_game.h"
 
 namespace quorvale::tests {
 namespace {

@@ -11,12 +11,12 @@
 
 #include "base/json.h"
 #include "base/random.h"
-#include "common/headless_game.h"
-#include "common/temp_folder.h"
 #include "economy/global_resource.h"
 #include "platform/fs/profile_folder.h"
 #include "platform/sqlite/sqlite_preference_store.h"
 #include "progression/profile.h"
+#include "testing/headless_game.h"
+#include "testing/temp_folder.h"
 
 namespace quorvale::tests {
 namespace {

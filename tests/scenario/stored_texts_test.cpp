@@ -9,8 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include "base/json.h"
-#include "common/grown_world.h"
-#include "common/headless_game.h"
 #include "economy/build.h"
 #include "economy/build_controller.h"
 #include "economy/global_resource.h"
@@ -22,6 +20,8 @@
 #include "routes/harvest.h"
 #include "routes/harvest_record.h"
 #include "routes/route_controller.h"
+#include "testing/grown_world.h"
+#include "testing/headless_game.h"
 
 namespace quorvale::tests {
 namespace {

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/network_records.h"
+#include "game/save/network_records.h"
 #include "platform/zlib/zlib_compression.h"
 #include "raw_client.h"
 #include "server_fixture.h"

@@ -13,10 +13,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "common/realistic_upload.h"
-#include "game/network_records.h"
+#include "game/save/network_records.h"
 #include "server_fixture.h"
 #include "server_process.h"
+#include "testing/realistic_upload.h"
 
 namespace quorvale::server::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/json.h"
-#include "game/network_records.h"
+#include "game/save/network_records.h"
 #include "server_fixture.h"
 
 namespace quorvale::server::testing {

@@ -13,10 +13,10 @@
 #include <httplib.h>
 
 #include "base/random.h"
-#include "common/temp_folder.h"
 #include "save_server.h"
 #include "save_service.h"
 #include "save_store.h"
+#include "testing/temp_folder.h"
 
 namespace quorvale::server::testing {
 

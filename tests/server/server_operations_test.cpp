@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "base/log.h"
-#include "game/network_records.h"
+#include "game/save/network_records.h"
 #include "raw_client.h"
 #include "server_fixture.h"
 

@@ -9,9 +9,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "common/headless_game.h"
-#include "common/temp_folder.h"
-#include "common/tool_runner.h"
 #include "economy/build.h"
 #include "economy/build_controller.h"
 #include "economy/resource.h"
@@ -20,6 +17,9 @@
 #include "platform/sqlite/sqlite_preference_store.h"
 #include "roads/road_controller.h"
 #include "routes/route_controller.h"
+#include "testing/headless_game.h"
+#include "testing/temp_folder.h"
+#include "testing/tool_runner.h"
 
 namespace quorvale::tests {
 namespace {

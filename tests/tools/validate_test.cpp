@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "common/temp_folder.h"
-#include "common/tool_runner.h"
+#include "testing/temp_folder.h"
+#include "testing/tool_runner.h"
 
 namespace quorvale::tests {
 namespace {

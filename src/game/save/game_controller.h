@@ -1,0 +1,125 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/signal.h"
+#include "game/net/network_manager.h"
+#include "game/save/stored_record.h"
+#include "platform/compression.h"
+#include "platform/data_files.h"
+#include "platform/frame_loop.h"
+#include "platform/game_services.h"
+#include "platform/localization.h"
+#include "platform/preference_store.h"
+#include "platform/scheduler.h"
+
+namespace quorvale::economy {
+class GlobalResource;
+}
+namespace quorvale::progression {
+class Profile;
+}
+
+namespace quorvale::game {
+
+class SavedWorld;
+
+// Owns the order in which the world loads, the global resources, the profile wiring and the save cycle.
+class GameController {
+ public:
+  static constexpr std::string_view SAVE_LAST_DATE = "last_date";
+  static constexpr std::string_view SAVE_RESOURCES_KEY = "global_resources";
+  static constexpr std::string_view SAVE_PROFILE_KEY = "profile";
+  static constexpr double SAVE_INTERVAL_SECONDS = 20.0;
+  static constexpr int32_t UPLOAD_INTERVAL_SECONDS = 30;
+
+  struct Platform {
+    platform::PreferenceStore& store;
+    const platform::DataFiles& dataFiles;
+    const platform::Localization& localization;
+    platform::Scheduler& scheduler;
+    platform::FrameLoop& frameLoop;
+    const platform::Compression& compression;
+    const platform::GameServices& gameServices;
+  };
+
+  GameController(Platform platform, NetworkManager& networkManager, progression::Profile& profile,
+                 std::vector<std::unique_ptr<economy::GlobalResource>> globalResources);
+  ~GameController();
+  GameController(const GameController&) = delete;
+  GameController& operator=(const GameController&) = delete;
+
+  // The controllers that own the rest of the saved game; none until the map's controllers exist.
+  void SetWorld(SavedWorld* world) { _world = world; }
+
+  // The scene start, all in one frame; ends by raising OnLoaded and starting the periodic save.
+  void Start();
+
+  void LoadLevels();
+  void LoadGame();
+  void NewGame();
+  void SetNetworkSave(const NetworkLoad& save);
+  void LoadDefaultData();
+  // Gives a stored game whose first start was cut short before its roads were stored the starting roads.
+  void RestoreStartingRoads();
+
+  void LoadGlobalResources();
+  void SaveGlobalResources();
+  void AddGlobalResourcesListening();
+  void RemoveGlobalResourcesListening();
+
+  void LoadProfile();
+  void SaveProfile();
+
+  void SaveRepeating();
+  void SaveAll();
+  void UploadSave();
+
+  // Pays the bonus of a downloaded game, on every start while the downloaded record carries one.
+  void CheckBonuses();
+
+  // The application events the face reports.
+  void OnAppEvent(platform::AppEvent event);
+
+  float GameSpeed() const { return _gameSpeed; }
+  void SetGameSpeed(float speed) { _gameSpeed = speed; }
+  bool IsPause() const { return _isPause; }
+  void SetIsPause(bool pause) { _isPause = pause; }
+  bool DisableSave() const { return _disableSave; }
+  void SetDisableSave(bool disable) { _disableSave = disable; }
+  const std::vector<std::unique_ptr<economy::GlobalResource>>& GlobalResources() const { return _globalResources; }
+  economy::GlobalResource* FindGlobalResource(std::string_view name) const;
+  progression::Profile& GetProfile() const { return _profile; }
+
+  // The global resources as stored under "global_resources".
+  std::string GlobalResourcesText() const;
+
+  // Raised first thing in Start, inside the start's one store transaction.
+  Signal<> OnStarting;
+  Signal<> OnLoaded;
+
+ private:
+  Platform _platform;
+  NetworkManager& _networkManager;
+  progression::Profile& _profile;
+  std::vector<std::unique_ptr<economy::GlobalResource>> _globalResources;
+  SavedWorld* _world = nullptr;
+
+  float _gameSpeed = 1.0F;
+  bool _isPause = false;
+  bool _disableSave = false;
+  const std::vector<std::string> _savedKeys = {"roads", "builds"};
+  StoredRecord _lastSaveGR{SAVE_RESOURCES_KEY};
+  StoredRecord _lastSaveProfile{SAVE_PROFILE_KEY};
+  int32_t _lastUploadTime = 0;
+
+  std::vector<Connection> _globalResourceListening;
+  std::vector<Connection> _profileListening;
+  Connection _appEvents;
+  Connection _saveRepeating;
+};
+
+}  // namespace quorvale::game

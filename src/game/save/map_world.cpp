@@ -1,0 +1,106 @@
+#include "game/save/map_world.h"
+
+#include <nlohmann/json.hpp>
+
+#include "base/json.h"
+#include "base/log.h"
+#include "economy/build_catalogue.h"
+#include "economy/build_controller.h"
+#include "economy/global_resource.h"
+#include "game/save/game_controller.h"
+#include "game/save/stored_keys.h"
+#include "common/string_compressor.h"
+#include "platform/preference_store.h"
+#include "roads/road_controller.h"
+#include "routes/harvest_content.h"
+#include "routes/route_controller.h"
+
+namespace quorvale::game {
+
+economy::GlobalResource* GameGlobalResources::People() {
+  return _gameController.FindGlobalResource(economy::GlobalResource::NAME_PEOPLE);
+}
+
+economy::GlobalResource* GameGlobalResources::Electricity() {
+  return _gameController.FindGlobalResource(economy::GlobalResource::NAME_ELECTRICITY);
+}
+
+economy::GlobalResource* GameGlobalResources::Banks() {
+  return _gameController.FindGlobalResource(economy::GlobalResource::NAME_BANKS);
+}
+
+MapWorld::MapWorld(platform::PreferenceStore& store, const platform::DataFiles& dataFiles,
+                   const platform::Compression& compression, const economy::ResourceManager& resources,
+                   economy::BuildCatalogue& catalogue, economy::BuildController& buildController,
+                   roads::RoadController& roadController, routes::RouteController& routeController)
+    : _store(store),
+      _dataFiles(dataFiles),
+      _compression(compression),
+      _resources(resources),
+      _catalogue(catalogue),
+      _buildController(buildController),
+      _roadController(roadController),
+      _routeController(routeController) {}
+
+void MapWorld::LoadLevels() {
+  _routeController.SetHarvestLevelsIOS(routes::LoadHarvestLevels(_dataFiles, _resources));
+  _catalogue.LoadLevelTables(_dataFiles);
+}
+
+void MapWorld::Load() {
+  _buildController.LoadBuilds();
+  _roadController.LoadRoads();
+  _routeController.LoadHarvests();
+}
+
+bool MapWorld::HasVehicles() const {
+  return !_routeController.GetHarvests().empty();
+}
+
+void MapWorld::SavePeriodic() {
+  _buildController.SaveBuilds();
+  _routeController.SaveHarvests();
+}
+
+void MapWorld::SaveFull() {
+  _buildController.SaveBuilds();
+  _routeController.SaveHarvests();
+}
+
+void MapWorld::NewGame() {
+  _routeController.StopAllRoutes();
+  _buildController.NewGame();
+  _roadController.NewGame();
+  _routeController.NewGame();
+}
+
+void MapWorld::FillUpload(NetworkSave& record) const {
+  record.builds = _buildController.BuildsText();
+  record.harvests = _routeController.HarvestsText();
+  record.roads = common::StringCompressor::CompressString(_compression, _roadController.RoadsText());
+  record.routeSpeeds = _routeController.RouteSpeedsText();
+  record.routeSpeedsCount = _routeController.RouteSpeedsCount();
+}
+
+void MapWorld::ApplyNetworkHarvests(const NetworkLoad& save) {
+  _routeController.SetNetworkHarvests(save.harvests);
+}
+
+void MapWorld::OnFocusGained() {
+  _routeController.CalcPauseRoutes();
+}
+
+void MapWorld::ApplyBonus(const NetworkBonus& bonus) {
+  if (bonus.resources) {
+    for (const auto& resource : *bonus.resources) {
+      _buildController.AddBonus(resource.Name, resource.Count);
+    }
+  }
+  if (bonus.harvests) {
+    for (const auto& harvest : *bonus.harvests) {
+      _routeController.AddHarvest(harvest.Name, harvest.Tier);
+    }
+  }
+}
+
+}  // namespace quorvale::game

@@ -1,0 +1,242 @@
+#include "game/wiring/game_installer.h"
+#include "game/wiring/game_services.h"
+
+#include "base/log.h"
+#include "economy/build_catalogue.h"
+#include "economy/build_controller.h"
+#include "economy/global_resource.h"
+#include "economy/map_content.h"
+#include "economy/recording_collaborators.h"
+#include "economy/resource_content.h"
+#include "economy/resource_manager.h"
+#include "game/wiring/level_up_window_placeholder.h"
+#include "game/net/referrer_manager.h"
+#include "game/wiring/road_mode_parts.h"
+#include "game/wiring/route_parts.h"
+#include "game/wiring/scene_screens.h"
+#include "platform/runtime/headless_tile_map.h"
+#include "platform/runtime/map_camera.h"
+#include "platform/runtime/pointer_state.h"
+#include "platform/runtime/tween_player.h"
+#include "progression/profile.h"
+#include "roads/input_controller.h"
+#include "roads/recording_road_collaborators.h"
+#include "roads/road_controller.h"
+#include "roads/road_editing.h"
+#include "routes/harvest_content.h"
+#include "routes/route_controller.h"
+
+namespace quorvale::game {
+
+namespace {
+
+// Runs a search the moment it is posted and hands its result over in the next frame, as a background worker that is
+// never slower than a frame would; without threads, runs of the game replay the same.
+class NextFrameTaskRunner final : public platform::TaskRunner {
+ public:
+  explicit NextFrameTaskRunner(platform::FrameLoop& frameLoop)
+      : _updater(frameLoop.AddUpdater([this](float) { RunContinuations(); })) {}
+
+  void Post(std::function<void()> work, std::function<void()> then) override {
+    try {
+      work();
+    } catch (const std::exception& error) {
+      log::Error("Background work failed: {}", error.what());
+      return;
+    }
+    _finished.push_back(std::move(then));
+  }
+
+  void RunContinuations() override {
+    auto ready = std::exchange(_finished, {});
+    for (auto& then : ready) {
+      then();
+    }
+  }
+
+  std::size_t Pending() const override { return _finished.size(); }
+
+ private:
+  std::vector<std::function<void()>> _finished;
+  Connection _updater;
+};
+
+std::unique_ptr<GameInstaller> CannotStart(const std::string& reason, std::string* error) {
+  log::Error("The game cannot start: {}", reason);
+  if (error != nullptr) {
+    *error = reason;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+GameInstaller::~GameInstaller() {
+  // Road mode goes first: it works on the roads, buildings and vehicles, which the screens outlive.
+  if (_roadMode) {
+    _roadMode->editing.reset();
+    _roadMode->price.reset();
+  }
+}
+
+std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, NetworkManager* networkManager,
+                                                     std::string* error) {
+  std::unique_ptr<GameInstaller> installer(new GameInstaller());
+  std::string reason;
+  installer->_resourceManager = economy::ResourceManager::LoadCatalogue(platform.dataFiles, &reason);
+  if (!installer->_resourceManager) {
+    return CannotStart(reason, error);
+  }
+  auto globalResources = economy::LoadAuthoredGlobalResources(platform.dataFiles, &reason);
+  if (!globalResources) {
+    return CannotStart(reason, error);
+  }
+  installer->_buildCatalogue = economy::BuildCatalogue::Load(platform.dataFiles, *installer->_resourceManager, &reason);
+  auto map = installer->_buildCatalogue ? economy::LoadMapContent(platform.dataFiles, &reason) : std::nullopt;
+  auto roadContent =
+      map ? roads::LoadRoadContent(platform.dataFiles, *installer->_resourceManager, &reason) : std::nullopt;
+  auto harvestCatalogue = roadContent
+                              ? routes::LoadHarvestCatalogue(platform.dataFiles, *installer->_resourceManager, &reason)
+                              : std::nullopt;
+  if (!harvestCatalogue) {
+    return CannotStart(reason, error);
+  }
+  if (networkManager == nullptr) {
+    installer->_offlineNetwork = std::make_unique<OfflineNetworkManager>();
+    networkManager = installer->_offlineNetwork.get();
+  }
+  installer->_networkManager = networkManager;
+  installer->_profile = std::make_unique<progression::Profile>();
+  installer->_gameController = std::make_unique<GameController>(
+      GameController::Platform{platform.store, platform.dataFiles, platform.localization, platform.scheduler,
+                               platform.frameLoop, platform.compression, platform.gameServices},
+      *installer->_networkManager, *installer->_profile, std::move(*globalResources));
+
+  GameController& game = *installer->_gameController;
+
+  if (platform.input == nullptr) {
+    installer->_ownInput = std::make_unique<platform::PointerState>();
+  }
+  if (platform.camera == nullptr) {
+    installer->_ownCamera = std::make_unique<platform::MapCamera>();
+  }
+  if (platform.tweens == nullptr) {
+    auto tweens = std::make_unique<platform::TweenPlayer>();
+    installer->_ownTweensUpdater =
+        platform.frameLoop.AddUpdater([player = tweens.get()](float deltaTime) { player->Advance(deltaTime); });
+    installer->_ownTweens = std::move(tweens);
+  }
+  platform::Input& input = platform.input != nullptr ? *platform.input : *installer->_ownInput;
+  platform::Camera& camera = platform.camera != nullptr ? *platform.camera : *installer->_ownCamera;
+  platform::Tweens& tweens = platform.tweens != nullptr ? *platform.tweens : *installer->_ownTweens;
+  installer->_inputController = std::make_unique<roads::InputController>(input, camera, platform.frameLoop);
+  installer->_globalResourcesAccess = std::make_unique<GameGlobalResources>(game);
+  installer->_buildCatalogue->SetGlobalResources(installer->_globalResourcesAccess.get());
+  installer->_mapCollaborators = std::make_unique<economy::RecordingCollaborators>();
+
+  if (platform.tileMap == nullptr) {
+    installer->_ownTileMap = std::make_unique<platform::HeadlessTileMap>();
+  }
+  installer->_tileMap = platform.tileMap != nullptr ? platform.tileMap : installer->_ownTileMap.get();
+  // The authored water, rock and forest go onto the obstacle layer before the road controller reads it.
+  for (const economy::MapObstacle& obstacle : map->obstacles) {
+    installer->_tileMap->SetTile(platform::MapLayer::Obstacle, {obstacle.cell.x, obstacle.cell.y, 0},
+                                 {roadContent->obstacleTile, {}});
+  }
+  if (platform.taskRunner == nullptr) {
+    installer->_ownTaskRunner = std::make_unique<NextFrameTaskRunner>(platform.frameLoop);
+  }
+  platform::TaskRunner& taskRunner = platform.taskRunner != nullptr ? *platform.taskRunner : *installer->_ownTaskRunner;
+  installer->_roadAnalytics = std::make_unique<roads::RecordingRoadAnalytics>();
+
+  progression::Profile& profile = *installer->_profile;
+  economy::GlobalResource& people = *game.FindGlobalResource(economy::GlobalResource::NAME_PEOPLE);
+  economy::GlobalResource& electricity = *game.FindGlobalResource(economy::GlobalResource::NAME_ELECTRICITY);
+  economy::GlobalResource& banks = *game.FindGlobalResource(economy::GlobalResource::NAME_BANKS);
+  installer->_routeParts =
+      std::make_unique<RouteParts>(game, banks, camera, platform.randomSeed.value_or(Random::EntropySeed()));
+  RouteParts& routeParts = *installer->_routeParts;
+  installer->_roadMode = std::make_unique<RoadModeParts>();
+  RoadModeParts& mode = *installer->_roadMode;
+  // The screens come before the controllers that report to them and are wired to those controllers below.
+  installer->_services = std::make_unique<GameServices>(
+      GameServices::Platform{platform.store, platform.frameLoop, platform.localization, tweens, platform.audio}, banks);
+  GameServices& services = *installer->_services;
+  if (platform.analyticsSink != nullptr) {
+    services.analytics.AddSink(*platform.analyticsSink);
+  }
+  // The play statistics count this start as part of the game's own start, in its one store transaction.
+  installer->_analyticsOnStart =
+      game.OnStarting.Connect([&services, &frameLoop = platform.frameLoop] { services.analytics.Start(&frameLoop); });
+  installer->_screens = std::make_unique<SceneScreens>(
+      SceneScreens::Platform{platform.store, platform.localization, platform.languages, platform.frameLoop, tweens,
+                             camera, platform.device},
+      services, profile, electricity, banks, routeParts, mode.territories);
+  SceneScreens& screens = *installer->_screens;
+
+  installer->_roadController = std::make_unique<roads::RoadController>(
+      roads::RoadController::Platform{platform.store, *installer->_tileMap, taskRunner, platform.scheduler},
+      std::move(*roadContent), roads::RoadController::Collaborators{screens.toasts.Terms(), *installer->_roadAnalytics},
+      [&game] { return game.DisableSave(); });
+  roads::RoadController& roadController = *installer->_roadController;
+  economy::RecordingCollaborators& stand = *installer->_mapCollaborators;
+  installer->_levelUpWindow =
+      std::make_unique<LevelUpWindowPlaceholder>(screens, *installer->_inputController, profile);
+  LevelUpWindowPlaceholder& levelUpWindow = *installer->_levelUpWindow;
+  installer->_buildController = std::make_unique<economy::BuildController>(
+      economy::BuildController::Platform{platform.store, platform.dataFiles, platform.localization},
+      *installer->_buildCatalogue,
+      // A level-up shuts the input gate and only closing the level-up window opens it again.
+      economy::BuildControllerCollaborators{roadController, stand.grid, screens.buildViews, levelUpWindow,
+                                            stand.descriptionWindows, screens.selection, *installer->_inputController,
+                                            stand.camera, stand.placementTool, stand.profileView, stand.analytics},
+      economy::BuildController::GlobalResources{electricity, people, banks}, *map,
+      [&game] { return game.DisableSave(); });
+  roadController.SetBuildController(installer->_buildController.get());
+  // The road levels the profile level unlocks: once the game has loaded, and again at every level-up.
+  installer->_roadLevelsOnLoad =
+      game.OnLoaded.Connect([&roadController, &profile] { roadController.EnableRoadLevels(profile.Level()); });
+  installer->_roadLevelsOnLevelUp =
+      profile.onLevelChanged.Connect([&roadController](int32_t level) { roadController.EnableRoadLevels(level); });
+
+  installer->_routeController = std::make_unique<routes::RouteController>(
+      routes::RouteController::Platform{platform.store, platform.frameLoop, platform.localization, routeParts.random},
+      routes::RouteController::World{*installer->_resourceManager, *installer->_buildController, roadController,
+                                     *installer->_inputController, people, banks, routeParts.state},
+      routes::RouteController::Collaborators{screens.toasts.Terms(), routeParts.analytics, screens.alerts,
+                                             screens.routeScreens, routeParts.tutorial, routeParts.hardCurrency,
+                                             routeParts.hitTest},
+      std::move(*harvestCatalogue), routes::HarvestLevelTable{});
+  routes::RouteController& routeController = *installer->_routeController;
+  routeParts.hitTest.SetRouteController(&routeController);
+  screens.WireControllers({*installer->_resourceManager, *installer->_buildController, routeController, roadController,
+                           *installer->_inputController, people, banks, profile, game.OnLoaded});
+  // The vehicle tiers the profile level unlocks, as for the road levels.
+  installer->_tiersOnLoad =
+      game.OnLoaded.Connect([&routeController, &profile] { routeController.EnableHarvestTiers(profile.Level()); });
+  installer->_tiersOnLevelUp =
+      profile.onLevelChanged.Connect([&routeController](int32_t level) { routeController.EnableHarvestTiers(level); });
+
+  installer->_world = std::make_unique<MapWorld>(platform.store, platform.dataFiles, platform.compression,
+                                                 *installer->_resourceManager, *installer->_buildCatalogue,
+                                                 *installer->_buildController, roadController, routeController);
+  game.SetWorld(installer->_world.get());
+
+  mode.price = std::make_unique<roads::RoadPrice>(
+      roadController, *installer->_buildController, *installer->_tileMap, platform.localization, tweens, camera,
+      roads::RoadPrice::Collaborators{screens.toasts.Texts(), *installer->_roadAnalytics});
+  mode.editing = std::make_unique<roads::RoadEditing>(
+      roadController, *installer->_buildController, *mode.price, *installer->_inputController,
+      roads::RoadEditing::Platform{platform.frameLoop, taskRunner, platform.localization},
+      roads::RoadEditing::Collaborators{*installer->_roadAnalytics, screens.sounds, screens.alerts, *screens.hideMenu,
+                                        mode.tutorial, mode.territories, routeController, stand.placementTool,
+                                        screens.selection});
+  installer->_referrerManager =
+      std::make_unique<ReferrerManager>(*installer->_networkManager, platform.store, platform.device);
+  const auto& downloaded = installer->_networkManager->Save();
+  screens.WireRoadEditing(*mode.editing, *installer->_referrerManager,
+                          downloaded ? std::optional<std::string>(downloaded->_id) : std::nullopt);
+  return installer;
+}
+
+}  // namespace quorvale::game

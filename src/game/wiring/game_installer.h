@@ -1,0 +1,159 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "game/save/game_controller.h"
+#include "game/save/map_world.h"
+#include "game/net/network_manager.h"
+#include "platform/audio.h"
+#include "platform/camera.h"
+#include "platform/device.h"
+#include "platform/input.h"
+#include "platform/task_runner.h"
+#include "platform/tile_map.h"
+#include "platform/tweens.h"
+
+namespace quorvale::economy {
+class BuildCatalogue;
+class BuildController;
+struct RecordingCollaborators;
+class ResourceManager;
+}  // namespace quorvale::economy
+
+namespace quorvale::roads {
+class RecordingRoadAnalytics;
+class InputController;
+class RoadController;
+}  // namespace quorvale::roads
+
+namespace quorvale::routes {
+class RouteController;
+}
+
+namespace quorvale::services {
+class AnalyticsSink;
+struct Services;
+}  // namespace quorvale::services
+
+namespace quorvale::game {
+
+class LevelUpWindowPlaceholder;
+class ReferrerManager;
+struct RoadModeParts;
+struct RouteParts;
+struct GameServices;
+struct SceneScreens;
+
+// What the face hands to the game: one implementation of each platform interface.
+struct PlatformServices {
+  platform::PreferenceStore& store;
+  const platform::DataFiles& dataFiles;
+  const platform::Localization& localization;
+  platform::FrameLoop& frameLoop;
+  platform::Scheduler& scheduler;
+  const platform::Compression& compression;
+  const platform::GameServices& gameServices;
+  platform::Device& device;
+  // The path searches behind roads; none runs them at once and applies them in the next frame.
+  platform::TaskRunner* taskRunner = nullptr;
+  // The map the roads are drawn on; none keeps it in memory until a renderer draws it.
+  platform::TileMap* tileMap = nullptr;
+  // The pointer, the map camera and the animations; none gives the game its own (a pointer that never presses, a
+  // camera nobody draws, tweens advanced by the frame loop).
+  platform::Input* input = nullptr;
+  platform::Camera* camera = nullptr;
+  platform::Tweens* tweens = nullptr;
+  // Where resumed vehicles start on their roads; none draws the seed from the system.
+  std::optional<uint64_t> randomSeed;
+  // Sound; none plays nothing.
+  platform::Audio* audio = nullptr;
+  // The language switch of the settings window (the same tables as `localization`); none keeps the language.
+  platform::Localization* languages = nullptr;
+  // Where analytics reports go besides nowhere; none keeps them unsent, as no analytics service is attached.
+  services::AnalyticsSink* analyticsSink = nullptr;
+};
+
+// The composition root of the main scene: creates one instance of each controller and manager, in a fixed order,
+// and wires them together. Owns them for the life of the scene.
+class GameInstaller {
+ public:
+  // Nullptr when the shipped content cannot be read (logged, and written to `error` when given): there is no game
+  // to start without its catalogue. `networkManager` is the save server's client, which outlives the scene (a
+  // download comes before it and an upload may finish after it); none means the game stays local.
+  static std::unique_ptr<GameInstaller> Create(PlatformServices platform, NetworkManager* networkManager = nullptr,
+                                               std::string* error = nullptr);
+  ~GameInstaller();
+  GameInstaller(const GameInstaller&) = delete;
+  GameInstaller& operator=(const GameInstaller&) = delete;
+
+  GameController& gameController() { return *_gameController; }
+  economy::ResourceManager& resourceManager() { return *_resourceManager; }
+  progression::Profile& profile() { return *_profile; }
+  NetworkManager& networkManager() { return *_networkManager; }
+  economy::BuildController& buildController() { return *_buildController; }
+  roads::RoadController& roadController() { return *_roadController; }
+  roads::InputController& inputController() { return *_inputController; }
+  routes::RouteController& routeController() { return *_routeController; }
+  // The vehicles' stand-ins for the screens, alerts, tutorial and analytics they report to.
+  RouteParts& routeParts() { return *_routeParts; }
+  // Road mode: the price panel, the editing and the stand-ins for the screens it reports to.
+  RoadModeParts& roadMode() { return *_roadMode; }
+  platform::TileMap& tileMap() { return *_tileMap; }
+  // The stand-in for the analytics the roads report to.
+  roads::RecordingRoadAnalytics& roadAnalytics() { return *_roadAnalytics; }
+  // The screens the face draws: toasts, alerts, sound, windows, building panels, selection, vehicle choice, menu.
+  SceneScreens& screens() { return *_screens; }
+  // The cross-cutting services: analytics, toasts, sounds, alerts, tutorial triggers, the Banks gate.
+  GameServices& services() { return *_services; }
+  LevelUpWindowPlaceholder& levelUpWindow() { return *_levelUpWindow; }
+  // The stand-ins for the map's views, windows and input until their subsystems exist.
+  economy::RecordingCollaborators& mapCollaborators() { return *_mapCollaborators; }
+
+ private:
+  GameInstaller() = default;
+
+  std::unique_ptr<economy::ResourceManager> _resourceManager;
+  std::unique_ptr<OfflineNetworkManager> _offlineNetwork;
+  NetworkManager* _networkManager = nullptr;
+  std::unique_ptr<progression::Profile> _profile;
+  std::unique_ptr<GameController> _gameController;
+  // Destroyed before the game controller, whose global resources the buildings use.
+  std::unique_ptr<economy::BuildCatalogue> _buildCatalogue;
+  std::unique_ptr<GameGlobalResources> _globalResourcesAccess;
+  std::unique_ptr<economy::RecordingCollaborators> _mapCollaborators;
+  std::unique_ptr<platform::TileMap> _ownTileMap;
+  platform::TileMap* _tileMap = nullptr;
+  std::unique_ptr<platform::TaskRunner> _ownTaskRunner;
+  std::unique_ptr<platform::Input> _ownInput;
+  std::unique_ptr<platform::Camera> _ownCamera;
+  std::unique_ptr<platform::Tweens> _ownTweens;
+  Connection _ownTweensUpdater;
+  // The first per-frame updater, so every other one sees this frame's taps.
+  std::unique_ptr<roads::InputController> _inputController;
+  std::unique_ptr<roads::RecordingRoadAnalytics> _roadAnalytics;
+  std::unique_ptr<RouteParts> _routeParts;
+  // Road mode's price panel and editing are destroyed first of all (see the destructor); its stand-ins live on.
+  std::unique_ptr<RoadModeParts> _roadMode;
+  // Made before the screens and the controllers, which report to them, and destroyed after both.
+  std::unique_ptr<GameServices> _services;
+  Connection _analyticsOnStart;
+  // Made before the controllers and destroyed after them: they report to the screens, whose panels they own.
+  std::unique_ptr<SceneScreens> _screens;
+  // Outlives the building controller, which opens it.
+  std::unique_ptr<LevelUpWindowPlaceholder> _levelUpWindow;
+  // Made before the building controller, which places buildings on it, and destroyed after it.
+  std::unique_ptr<roads::RoadController> _roadController;
+  std::unique_ptr<economy::BuildController> _buildController;
+  std::unique_ptr<routes::RouteController> _routeController;
+  Connection _roadLevelsOnLoad;
+  Connection _roadLevelsOnLevelUp;
+  Connection _tiersOnLoad;
+  Connection _tiersOnLevelUp;
+  std::unique_ptr<MapWorld> _world;
+  std::unique_ptr<ReferrerManager> _referrerManager;
+};
+
+}  // namespace quorvale::game

@@ -1,0 +1,15 @@
+#include "game/wiring/game_services.h"
+
+namespace quorvale::game {
+
+GameServices::GameServices(Platform platform, economy::GlobalResource& banks)
+    : silentAudio(platform.audio == nullptr ? std::make_unique<SilentAudio>() : nullptr),
+      analytics(platform.store),
+      toasts(platform.frameLoop, platform.localization),
+      alerts(platform.localization, platform.tweens),
+      sounds(platform.store, platform.audio != nullptr ? *platform.audio : *silentAudio),
+      hardCurrency(banks, alerts,
+                   [this](std::string_view source, int32_t needBanks) { shop.ShowShop(source, needBanks); }),
+      bundle{analytics, toasts, sounds, tutorials, hardCurrency} {}
+
+}  // namespace quorvale::game

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "services/tutorial_triggers.h"
+
+namespace quorvale::game {
+
+// What a later version of the game builds is wired to one of these: each logs its first use once and does nothing.
+
+// The step tutorials: none runs, and each counts as seen, so no controller waits for one.
+class TutorialPlaceholder final : public services::TutorialTriggers {
+ public:
+  bool Active() const override { return false; }
+  services::TutorialType Type() const override { return services::TutorialType::NONE; }
+  int StepIndex() const override { return 0; }
+  bool IsShown(services::TutorialType) const override { return true; }
+  void Show(services::TutorialType type) override;
+
+ private:
+  bool _logged = false;
+};
+
+// The shop window.
+class ShopPlaceholder final {
+ public:
+  void ShowShop(std::string_view source, int32_t needBanks);
+
+ private:
+  bool _logged = false;
+};
+
+}  // namespace quorvale::game

@@ -1,0 +1,266 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "economy/build_resources_panel_collaborators.h"
+#include "economy/map_build_views.h"
+#include "platform/audio.h"
+#include "platform/localization.h"
+#include "routes/harvest_available_view.h"
+#include "routes/harvest_scroll_view.h"
+#include "routes/resource_selection_screen.h"
+#include "routes/route_controller_collaborators.h"
+#include "shell/alert_manager.h"
+#include "shell/global_resource_view.h"
+#include "shell/global_resources_help.h"
+#include "shell/hide_menu_ui.h"
+#include "shell/settings_view.h"
+#include "shell/sound_manager.h"
+#include "shell/ss_tools.h"
+#include "shell/window_manager.h"
+#include "game/wiring/game_services.h"
+
+namespace quorvale::platform {
+class Camera;
+class Device;
+class FrameLoop;
+class PreferenceStore;
+class Tweens;
+}  // namespace quorvale::platform
+namespace quorvale::progression {
+class Profile;
+}
+namespace quorvale::roads {
+class InputController;
+class RoadController;
+class RoadEditing;
+class TerritoryGate;
+}  // namespace quorvale::roads
+
+namespace quorvale::game {
+
+class NetworkManager;
+class ReferrerManager;
+struct RouteParts;
+
+// The profile as the building panels read it.
+class GamePanelProfile final : public economy::PanelProfile {
+ public:
+  explicit GamePanelProfile(progression::Profile& profile);
+  int32_t Level() const override;
+  int32_t ExplorationLabUnlockLevel(int32_t labLevel) const override;
+
+ private:
+  progression::Profile& _profile;
+  Connection _levelChanged;
+};
+
+// The panels' toasts, sounds and analytics on the shell's and the routes' own.
+class PanelToastsOnShell final : public economy::PanelToasts {
+ public:
+  explicit PanelToastsOnShell(shell::SSTools& toasts) : _toasts(toasts) {}
+  void ShowMessage(std::string text, float seconds) override;
+
+ private:
+  shell::SSTools& _toasts;
+};
+
+class PanelSoundsOnShell final : public economy::PanelSounds {
+ public:
+  explicit PanelSoundsOnShell(shell::SoundManager& sounds) : _sounds(sounds) {}
+  void PlayNotification() override { _sounds.PlayNotification(); }
+  void PlayUpgrade() override { _sounds.PlayBuildUpgrade(); }
+  void PlayOpenTerritory() override { _sounds.PlayOpenTerritory(); }
+  void PlayHarvestAdded() override { _sounds.PlayHarvestAdded(); }
+
+ private:
+  shell::SoundManager& _sounds;
+};
+
+class PanelAnalyticsOnRoutes final : public economy::PanelAnalytics {
+ public:
+  explicit PanelAnalyticsOnRoutes(routes::RouteAnalytics& analytics) : _analytics(analytics) {}
+  void Report(std::string_view event, economy::AnalyticsFields fields) override;
+
+ private:
+  routes::RouteAnalytics& _analytics;
+};
+
+// The selection's view of the vehicle choice panel and of the menu, which are made after the building controller
+// that needs the selection; until then the calls are logged and dropped.
+class LateVehicleChoice final : public routes::VehicleChoice {
+ public:
+  void Set(routes::VehicleChoice* target) { _target = target; }
+  void Show(const economy::Resource& res, economy::Build& fromBuild, economy::Build& toBuild,
+            std::function<void(routes::Harvest&)> action) override;
+  void ShowRouteScroll(const economy::Resource& res, economy::Build& fromBuild, economy::Build& toBuild,
+                       routes::Harvest* harvest) override;
+
+ private:
+  routes::VehicleChoice* _target = nullptr;
+};
+
+class LateSelectionHud final : public routes::SelectionHud {
+ public:
+  void Set(routes::SelectionHud* target) { _target = target; }
+  void Activate(economy::BuildResourcesPanel& panel, const economy::Resource& resource) override;
+  void Disactivate() override;
+
+ private:
+  routes::SelectionHud* _target = nullptr;
+};
+
+// The shell's face of the vehicle choice panel.
+class VehicleChoiceOnPanel final : public shell::VehicleChoicePanel {
+ public:
+  explicit VehicleChoiceOnPanel(routes::HarvestScrollView& view) : _view(view) {}
+  bool IsActive() const override { return _view.IsActive(); }
+  void Close() override { _view.Close(); }
+
+ private:
+  routes::HarvestScrollView& _view;
+};
+
+// What the route controller asks of the screens, answered by those that exist; the vehicle list, the shop and the
+// screens' own keys come with their issues and reach the recording stand-in until then.
+class GameRouteScreens final : public routes::RouteScreens {
+ public:
+  GameRouteScreens(routes::ResourceSelectionScreen& selection, shell::SoundManager& sounds,
+                   routes::RecordingRouteScreens& rest)
+      : _selection(selection), _sounds(sounds), _rest(rest) {}
+  void SetVehicleChoice(routes::HarvestScrollView* view) { _vehicleChoice = view; }
+  void SetRoadEditing(roads::RoadEditing* editing) { _roadEditing = editing; }
+
+  void CloseVehicleChoice() override;
+  void OpenVehicleList(std::function<void()> onUpgrade) override { _rest.OpenVehicleList(std::move(onUpgrade)); }
+  void SaveScreens() override { _rest.SaveScreens(); }
+  void LoadScreens() override { _rest.LoadScreens(); }
+  void ShowRoutes() override { _selection.ShowRoutes(); }
+  void OpenRoutes(routes::Harvest& harvest) override { _selection.OpenRoutes(harvest); }
+  void SelectDefaultResources() override { _selection.SelectDefaultResources(); }
+  void ShowRoadCreation(economy::Build& from, economy::Build& to) override;
+  void OpenGarageShop() override { _rest.OpenGarageShop(); }
+  void HighlightPeople() override { _rest.HighlightPeople(); }
+  void PlayClick() override { _sounds.PlayClick(); }
+
+ private:
+  routes::ResourceSelectionScreen& _selection;
+  shell::SoundManager& _sounds;
+  routes::RecordingRouteScreens& _rest;
+  routes::HarvestScrollView* _vehicleChoice = nullptr;
+  roads::RoadEditing* _roadEditing = nullptr;
+};
+
+// The settings window's invitation button on the referral manager.
+class ReferrerLinkOnManager final : public shell::ReferrerLink {
+ public:
+  explicit ReferrerLinkOnManager(ReferrerManager& referrer) : _referrer(referrer) {}
+  void ShareReferrerLink() override;
+
+ private:
+  ReferrerManager& _referrer;
+};
+
+// A language table that cannot be switched: the settings window's language choice changes nothing on it.
+class FixedLanguage final : public platform::Localization {
+ public:
+  explicit FixedLanguage(const platform::Localization& terms) : _terms(terms) {}
+  std::string Get(std::string_view term) const override { return _terms.Get(term); }
+  std::string CurrentLanguage() const override { return _terms.CurrentLanguage(); }
+  bool SetLanguage(std::string_view) override { return false; }
+  std::vector<std::string> Languages() const override { return {_terms.CurrentLanguage()}; }
+
+ private:
+  const platform::Localization& _terms;
+};
+
+// The main scene's screens as view-models the face draws: toasts, alerts, sound, the window queue, the building
+// panels and their map views, the resource selection, the vehicle choice panel, the heads-up menu with its counters
+// and help, and the settings window. The composition root makes them in two steps around the controllers they
+// serve.
+struct SceneScreens {
+  struct Platform {
+    platform::PreferenceStore& store;
+    const platform::Localization& localization;
+    // Switches the language; none keeps the language fixed.
+    platform::Localization* languages;
+    platform::FrameLoop& frameLoop;
+    platform::Tweens& tweens;
+    platform::Camera& camera;
+    platform::Device& device;
+  };
+
+  // Before the controllers: what they report to at construction.
+  SceneScreens(Platform platform, GameServices& services, progression::Profile& profile, economy::GlobalResource& electricity,
+               economy::GlobalResource& banks, RouteParts& routeParts, const roads::TerritoryGate& territories);
+  ~SceneScreens();
+  SceneScreens(const SceneScreens&) = delete;
+  SceneScreens& operator=(const SceneScreens&) = delete;
+
+  struct World {
+    const economy::ResourceManager& resources;
+    economy::BuildController& buildController;
+    routes::RouteController& routeController;
+    roads::RoadController& roadController;
+    roads::InputController& inputController;
+    economy::GlobalResource& people;
+    economy::GlobalResource& banks;
+    progression::Profile& profile;
+    Signal<>& onLoaded;
+  };
+  // Once the building, road and route controllers exist, before road editing (which reports to the menu).
+  void WireControllers(World world);
+  // Once road editing exists; the scene is complete.
+  void WireRoadEditing(roads::RoadEditing& editing, ReferrerManager& referrer, std::optional<std::string> savedGameId);
+
+  Platform platform;
+  GameServices& services;
+  std::unique_ptr<FixedLanguage> fixedLanguage;
+  shell::SSTools& toasts;
+  shell::AlertManager& alerts;
+  shell::SoundManager& sounds;
+  shell::WindowManager windows;
+
+  GamePanelProfile panelProfile;
+  economy::RecordingPanelTutorial panelTutorial;
+  PanelToastsOnShell panelToasts;
+  PanelSoundsOnShell panelSounds;
+  PanelAnalyticsOnRoutes panelAnalytics;
+  economy::BuildPanelServices panelServices;
+  economy::NoPictureSizes pictureSizes;
+  economy::MapBuildViewFactory buildViews;
+
+  LateVehicleChoice vehicleChoiceProxy;
+  LateSelectionHud hudProxy;
+  routes::RecordingBorderPointers borderPointers;
+  routes::NoRewardedAds ads;
+  routes::ResourceSelectionScreen selection;
+  GameRouteScreens routeScreens;
+
+  routes::RecordingVehicleChoiceSounds choiceSounds;
+  routes::RecordingVehicleChoiceTutorial choiceTutorial;
+  routes::RecordingRouteScroll routeScroll;
+  std::unique_ptr<routes::HarvestScrollView> vehicleChoice;
+  std::unique_ptr<VehicleChoiceOnPanel> vehicleChoicePanel;
+  std::array<std::unique_ptr<routes::HarvestAvailableView>, 3> availableVehicles;
+
+  std::unique_ptr<shell::BuildControllerMenuBuildings> menuBuildings;
+  std::unique_ptr<shell::HideMenuUi> hideMenu;
+  std::unique_ptr<shell::GlobalResourcePeopleView> peopleView;
+  std::unique_ptr<shell::GlobalResourceView> electricityView;
+  std::unique_ptr<shell::GlobalResourceView> banksView;
+  std::unique_ptr<shell::GlobalResourcesHelp> resourcesHelp;
+  std::unique_ptr<shell::RoadEditingModeExit> roadModeExit;
+  std::unique_ptr<ReferrerLinkOnManager> referrerLink;
+  std::unique_ptr<shell::SettingsView> settings;
+
+ private:
+  RouteParts& _routeParts;
+  roads::InputController* _input = nullptr;
+  std::vector<Connection> _connections;
+};
+
+}  // namespace quorvale::game
