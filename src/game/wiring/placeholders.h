@@ -31,4 +31,12 @@ class ShopPlaceholder final {
   bool _logged = false;
 };
 
+// Buildings' screens.
+
+// Roads.
+
+// Routes and vehicles.
+
+// Heads-up display and shell.
+
 }  // namespace quorvale::game
