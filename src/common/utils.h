@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/random.h"
+#include "common/stored_keys.h"
 #include "platform/game_services.h"
 #include "platform/localization.h"
 #include "platform/preference_store.h"
@@ -14,7 +15,7 @@ namespace quorvale::common {
 class Utils {
  public:
   static constexpr std::string_view RANDOM_ALPHABET = "ABCDEFGHIJKLMNPQRSTUVWXYZ123456789";
-  static constexpr std::string_view DEVICE_ID_KEY = "DeviceId";
+  static constexpr std::string_view DEVICE_ID_KEY = keys::DEVICE_ID;
 
   // The player identity sent with every server request: the platform player id, else the stored device id ("-").
   static std::string DeviceId(const platform::GameServices& services, const platform::PreferenceStore& store);

@@ -6,9 +6,10 @@
 #include <string_view>
 
 #include "base/signal.h"
-#include "game/scenes/alert_presenter.h"
+#include "common/stored_keys.h"
 #include "game/net/http_network_manager.h"
 #include "game/save/network_records.h"
+#include "game/scenes/alert_presenter.h"
 #include "platform/game_services.h"
 #include "platform/localization.h"
 #include "platform/preference_store.h"
@@ -27,7 +28,7 @@ class AuthManager {
   static constexpr std::string_view TERM_CHOOSE_TEXT = "Settings/AlertNewGameText";
   static constexpr std::string_view TERM_KEEP_THIS_GAME = "Settings/AlertAuthBtn1";
   static constexpr std::string_view TERM_PLAY_ACCOUNT_GAME = "Settings/AlertNewGameBtn2";
-  static constexpr std::string_view REFERRER_URL_KEY = "ReferrerUrl";
+  static constexpr std::string_view REFERRER_URL_KEY = keys::REFERRER_URL;
 
   struct Platform {
     platform::PreferenceStore& store;

@@ -1,7 +1,7 @@
 #include "game/net/network_manager.h"
 
 #include "base/log.h"
-#include "game/save/stored_keys.h"
+#include "common/stored_keys.h"
 
 namespace quorvale::game {
 

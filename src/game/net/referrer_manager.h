@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "common/stored_keys.h"
 #include "game/net/network_manager.h"
 #include "platform/device.h"
 #include "platform/preference_store.h"
@@ -11,7 +12,7 @@ namespace quorvale::game {
 // Shares the player's referral link, which another part of the game leaves under "ReferrerUrl".
 class ReferrerManager {
  public:
-  static constexpr std::string_view REFERRER_URL_KEY = "ReferrerUrl";
+  static constexpr std::string_view REFERRER_URL_KEY = keys::REFERRER_URL;
 
   ReferrerManager(const NetworkManager& network, const platform::PreferenceStore& store, platform::Device& device);
 

@@ -12,7 +12,7 @@
 #include "game/save/preferences.h"
 #include "game/save/save_backups.h"
 #include "game/save/saved_world.h"
-#include "game/save/stored_keys.h"
+#include "common/stored_keys.h"
 #include "common/epoch.h"
 #include "common/string_compressor.h"
 #include "common/utils.h"

@@ -8,7 +8,7 @@
 #include "economy/build_controller.h"
 #include "economy/global_resource.h"
 #include "game/save/game_controller.h"
-#include "game/save/stored_keys.h"
+#include "common/stored_keys.h"
 #include "common/string_compressor.h"
 #include "platform/preference_store.h"
 #include "roads/road_controller.h"

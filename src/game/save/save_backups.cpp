@@ -9,7 +9,7 @@
 #include "base/json.h"
 #include "base/log.h"
 #include "game/save/preferences.h"
-#include "game/save/stored_keys.h"
+#include "common/stored_keys.h"
 
 namespace quorvale::game {
 

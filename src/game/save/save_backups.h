@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/stored_keys.h"
 #include "platform/preference_store.h"
 
 namespace quorvale::game {
@@ -16,7 +17,7 @@ namespace quorvale::game {
 // Kept in the store itself under one key, as a JSON array, newest first.
 class SaveBackups {
  public:
-  static constexpr std::string_view KEY = "save_backups";
+  static constexpr std::string_view KEY = keys::SAVE_BACKUPS;
   static constexpr std::size_t MAX_BACKUPS = 3;
 
   struct Record {

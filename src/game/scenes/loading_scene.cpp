@@ -4,7 +4,7 @@
 #include "game/net/auth_manager.h"
 #include "game/net/http_network_manager.h"
 #include "game/net/network_manager.h"
-#include "game/save/stored_keys.h"
+#include "common/stored_keys.h"
 #include "common/epoch.h"
 #include "common/utils.h"
 
