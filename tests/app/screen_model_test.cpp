@@ -222,8 +222,13 @@ TEST_F(ScreenModelTest, APressThroughItsTargetKeyAndThroughTheActionsIsTheSamePr
   EXPECT_EQ(direct.store().GetString("harvests", ""), vehicles);
 }
 
-TEST_F(ScreenModelTest, EscapeClosesTheTopmostWindowFirst) {
+TEST_F(ScreenModelTest, WindowPressesReachOnlyAnOpenWindowAndEscapeClosesTheTopmostFirst) {
+  // The sound switch of settings that are not open is not on the screen.
+  actions.ToggleSound();
+  EXPECT_EQ(game.store().GetInt("sound", -1), -1);
   actions.TapSettingsButton();
+  actions.ToggleSound();
+  EXPECT_EQ(game.store().GetInt("sound", -1), 0);
   actions.TapRoutesButton();
   ASSERT_NE(scene.OpenSettings(), nullptr);
   ASSERT_TRUE(scene.VehicleListOpen());
