@@ -15,19 +15,13 @@
 #include "base/log.h"
 #include "economy/build.h"
 #include "economy/build_controller.h"
-#include "economy/global_resource.h"
 #include "game/wiring/game_installer.h"
-#include "game/wiring/road_mode_parts.h"
 #include "game/wiring/scene_screens.h"
 #include "platform/localization.h"
 #include "platform/runtime/frame_runner.h"
 #include "platform/tile_map.h"
-#include "roads/input_controller.h"
-#include "roads/road_controller.h"
 #include "roads/road_editing.h"
-#include "routes/move_controller.h"
 #include "routes/route_controller.h"
-#include "shell/settings_view.h"
 
 namespace quorvale::app {
 
@@ -102,22 +96,26 @@ DesktopWindow::~DesktopWindow() {
 }
 
 void DesktopWindow::ShowGame(game::GameInstaller* game) {
-  _game = game;
   _sceneTime = 0.0;
   _scriptNext = 0;
   // The targets' actions and the painter hold on to the game's screens.
   _targets.Clear();
   _painter.reset();
   _actions.reset();
+  _scene.reset();
+  _face.reset();
   if (game == nullptr) {
     return;
   }
-  _actions = std::make_unique<GameScreenActions>(*game);
-  _painter = std::make_unique<ScreensPainter>(*_art, _localization, game->screens().platform.store);
+  _face = std::make_unique<FaceState>(FaceState::Load(game->screens().platform.store));
+  _scene = std::make_unique<SceneView>(*game, *_face);
+  _actions = std::make_unique<GameSceneActions>(*game, *_face);
+  _painter = std::make_unique<ScreensPainter>(*_art, _localization);
   // The camera opens on the colony's heart; the game pans from there.
-  const economy::Build* centre = game->buildController().GetBuild(economy::BuildController::NAME_CENTRAL_CONTROL);
-  if (centre == nullptr && !game->buildController().Builds().empty()) {
-    centre = game->buildController().Builds().front().get();
+  const economy::BuildController& builds = _scene->Builds();
+  const economy::Build* centre = builds.GetBuild(economy::BuildController::NAME_CENTRAL_CONTROL);
+  if (centre == nullptr && !builds.Builds().empty()) {
+    centre = builds.Builds().front().get();
   }
   if (centre != nullptr) {
     _view.JumpTo(centre->PositionWorld().x, centre->PositionWorld().y + 1.0F);
@@ -149,7 +147,7 @@ bool DesktopWindow::BeginFrame(platform::FrameRunner& frames, float deltaTime) {
   while (SDL_PollEvent(&event) != 0) {
     HandleEvent(event, frames);
   }
-  if (_game != nullptr) {
+  if (_scene != nullptr) {
     // The script's clock is the player's: it runs on while the window is minimised, or nothing could restore it.
     _sceneTime += deltaTime;
     PlayScript(frames);
@@ -161,8 +159,8 @@ bool DesktopWindow::BeginFrame(platform::FrameRunner& frames, float deltaTime) {
   const float windowHeight = _view.ViewportHeight() / _pixelScale;
   const float windowWidth = _view.ViewportWidth() / _pixelScale;
   // The interface grows with the window, as a phone's does with its screen, times the player's own setting.
-  _uiScale = INTERFACE_BASE_SCALE * InterfaceScale(windowWidth, windowHeight, _painter ? _painter->UiSetting() : 1.0F);
-  const float textScale = _painter ? _painter->TextSetting() : 1.0F;
+  _uiScale = INTERFACE_BASE_SCALE * InterfaceScale(windowWidth, windowHeight, _face ? _face->uiSetting : 1.0F);
+  const float textScale = _face ? _face->textSetting : 1.0F;
   _hud->BeginFrame(_pointerPixel.x / _pixelScale, _pointerPixel.y / _pixelScale, _pointerDown, _uiScale, textScale,
                    _pixelScale);
   _pointer.interfaceFocus = _hud->WantsPointer() || ScreensTakePointer(_pointerPixel);
@@ -171,24 +169,23 @@ bool DesktopWindow::BeginFrame(platform::FrameRunner& frames, float deltaTime) {
 }
 
 void DesktopWindow::Escape(platform::FrameRunner& frames) {
-  if (_game == nullptr || _painter == nullptr || _actions == nullptr) {
+  if (_scene == nullptr || _actions == nullptr) {
     // Nothing to close before the main scene: Escape leaves, as the window's close button does.
     frames.RequestQuit();
     return;
   }
-  if (!_painter->CloseTopmost(*_game, *_actions)) {
+  if (!ScreensPainter::CloseTopmost(*_scene, *_actions)) {
     // With nothing open, the settings, whose Quit button is the way out.
     _actions->TapSettingsButton();
   }
 }
 
 void DesktopWindow::ToggleSettings() {
-  if (_game == nullptr || _actions == nullptr) {
+  if (_scene == nullptr || _actions == nullptr) {
     return;
   }
-  shell::SettingsView* settings = _game->screens().settings.get();
-  if (settings != nullptr && settings->Active()) {
-    settings->Hide();
+  if (_scene->OpenSettings() != nullptr) {
+    _actions->CloseSettings();
   } else {
     // The settings (the interface's size among them) also before the menu shows their button.
     _actions->TapSettingsButton();
@@ -324,7 +321,7 @@ void DesktopWindow::HandleEvent(const SDL_Event& event, platform::FrameRunner& f
         const PixelPoint b = std::next(_fingers.begin())->second;
         const float distance = std::hypot(a.x - b.x, a.y - b.y);
         // Two fingers zoom around their middle; the map does not also drag under them.
-        if (_pinchDistance > 0.0F && distance > 0.0F && _game != nullptr) {
+        if (_pinchDistance > 0.0F && distance > 0.0F && _scene != nullptr) {
           _view.Zoom(distance / _pinchDistance, {(a.x + b.x) * 0.5F, (a.y + b.y) * 0.5F});
         }
         _pinchDistance = distance;
@@ -384,7 +381,7 @@ void DesktopWindow::PointerUp() {
 }
 
 void DesktopWindow::Wheel(float steps, PixelPoint at) {
-  if (_game == nullptr || _hud->WantsPointer() || steps == 0.0F) {
+  if (_scene == nullptr || _hud->WantsPointer() || steps == 0.0F) {
     return;
   }
   _view.Zoom(std::pow(WHEEL_ZOOM, steps), at);
@@ -395,11 +392,11 @@ std::optional<PixelPoint> DesktopWindow::ScriptPixel(const ScriptPosition& posit
     case ScriptPosition::Space::Map:
       return _view.WorldToPixel(position.x, position.y);
     case ScriptPosition::Space::Cell: {
-      if (_game == nullptr) {
+      if (_scene == nullptr) {
         return std::nullopt;
       }
       const platform::MapPoint centre =
-          _game->tileMap().CellToWorld({static_cast<int>(position.x), static_cast<int>(position.y), 0});
+          _scene->TileMap().CellToWorld({static_cast<int>(position.x), static_cast<int>(position.y), 0});
       const PixelPoint at = _view.WorldToPixel(centre.x, centre.y);
       if (at.x < 0.0F || at.y < 0.0F || at.x >= _view.ViewportWidth() || at.y >= _view.ViewportHeight()) {
         // Still played: the game reads the pointer wherever it is, but the script most likely meant the cell in view.
@@ -515,18 +512,18 @@ void DesktopWindow::PlayScript(platform::FrameRunner& frames) {
 
 void DesktopWindow::UpdateLabel() {
   // A tap on a building opens its name label; any other tap on the map closes it.
-  if (_game == nullptr || !_game->inputController().Click() || _pointer.InterfaceHasFocus()) {
+  if (_scene == nullptr || !_scene->MapTapped() || _pointer.InterfaceHasFocus()) {
     return;
   }
   float x = 0.0F;
   float y = 0.0F;
   _view.PixelToWorld(_pointerPixel, x, y);
-  const economy::Build* build = BuildAt(_game->buildController().Builds(), _game->tileMap(), x, y);
+  const economy::Build* build = BuildAt(_scene->Builds().Builds(), _scene->TileMap(), x, y);
   _labelledBuild = build != nullptr && build->Name() != _labelledBuild ? build->Name() : std::string();
 }
 
 void DesktopWindow::EndFrame(float deltaTime) {
-  if (_game != nullptr) {
+  if (_scene != nullptr) {
     UpdateLabel();
     if (_pendingDragX != 0.0F || _pendingDragY != 0.0F) {
       // Applied after the game's frame, which may have taken the drag for itself (a road marker) and locked panning.
@@ -537,21 +534,18 @@ void DesktopWindow::EndFrame(float deltaTime) {
   _pendingDragX = 0.0F;
   _pendingDragY = 0.0F;
 
-  if (_game != nullptr) {
+  if (_scene != nullptr) {
     const auto start = std::chrono::steady_clock::now();
-    MapScene scene{_game->tileMap(),
-                   &_game->buildController(),
-                   &_game->roadController(),
-                   {},
-                   nullptr,
-                   [this](std::string_view term) { return _localization.Get(term); },
+    MapScene scene{_scene->TileMap(), &_scene->Builds(),
+                   &_scene->Roads(),  {},
+                   nullptr,           [this](std::string_view term) { return _localization.Get(term); },
                    _sceneTime};
-    if (_game->roadMode().editing != nullptr) {
-      scene.grayscale = _game->roadMode().editing->GrayscaleVisible();
+    if (_scene->RoadEditing() != nullptr) {
+      scene.grayscale = _scene->RoadEditing()->GrayscaleVisible();
     }
-    scene.vehicleGrid = &_game->routeController().Grid();
+    scene.vehicleGrid = &_scene->Routes().Grid();
     if (!_labelledBuild.empty()) {
-      scene.labelled = _game->buildController().GetBuild(_labelledBuild);
+      scene.labelled = _scene->Builds().GetBuild(_labelledBuild);
     }
     _drawList.Build(scene, _view, _items);
     _drawListMicros += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
@@ -559,8 +553,8 @@ void DesktopWindow::EndFrame(float deltaTime) {
     _mapRenderer->Draw(_items, scene.grayscale);
     _hud->Labels(_items, _pixelScale);
     _targets.Clear();
-    const ScreenFrame screens = BuildScreenFrame({*_game, _view, _pixelScale, _uiScale}, *_actions, _targets);
-    _painter->Paint(*_game, screens, *_actions, _targets, _game->screens().platform.frameLoop.Time());
+    const ScreenFrame screens = BuildScreenFrame({*_scene, _view, _pixelScale, _uiScale}, *_actions, _targets);
+    _painter->Paint(*_scene, screens, *_actions, _targets);
   } else {
     _items.clear();
     _mapRenderer->Draw(_items);

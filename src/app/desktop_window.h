@@ -12,6 +12,8 @@
 #include "app/input_script.h"
 #include "app/map_draw_list.h"
 #include "app/map_view.h"
+#include "app/scene_actions.h"
+#include "app/scene_view.h"
 #include "app/screen_model.h"
 #include "app/ui_targets.h"
 #include "platform/runtime/map_camera.h"
@@ -53,7 +55,8 @@ class DesktopWindow {
   void SetScript(InputScript script) { _script = std::move(script.events); }
   // Keeps a copy of every frame so that the last one can be written as a picture.
   void KeepFrames() { _keepFrames = true; }
-  // The main scene's game, drawn and driven from now on; null for the loading scene.
+  // The main scene's game, drawn from its read-only view and pressed through its actions from now on; null for the
+  // loading scene.
   void ShowGame(game::GameInstaller* game);
 
   // Before the game's frame: window events and the script's due events, then the interface frame's start. False while
@@ -113,12 +116,14 @@ class DesktopWindow {
   platform::PointerState _pointer;
   platform::MapCamera _camera;
   MapView _view;
-  game::GameInstaller* _game = nullptr;
+  // The shown game's view and actions, and what the face keeps of its own; all null for the loading scene.
+  std::unique_ptr<FaceState> _face;
+  std::unique_ptr<SceneView> _scene;
+  std::unique_ptr<GameSceneActions> _actions;
   std::vector<DrawItem> _items;
   MapDrawList _drawList;
   UiTargets _targets;
   std::unique_ptr<ScreensPainter> _painter;
-  std::unique_ptr<GameScreenActions> _actions;
   float _uiScale = 1.0F;
 
   // Drawing pixels per window point (2 on a high-density display).

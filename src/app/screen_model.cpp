@@ -8,9 +8,6 @@
 #include "economy/build_resources_item.h"
 #include "economy/build_resources_panel.h"
 #include "economy/resource.h"
-#include "game/wiring/game_installer.h"
-#include "game/wiring/road_mode_parts.h"
-#include "game/wiring/scene_screens.h"
 #include "roads/road_editing.h"
 #include "roads/road_price.h"
 #include "routes/harvest_scroll_item.h"
@@ -30,15 +27,15 @@ bool Overlaps(const UiRect& box, float width, float height) {
   return box.x < width && box.x + box.width > 0.0F && box.y < height && box.y + box.height > 0.0F;
 }
 
-void AddPanel(economy::BuildResourcesPanel& panel, const ScreenInputs& inputs, ScreenActions& actions,
+void AddPanel(const economy::BuildResourcesPanel& panel, const ScreenInputs& inputs, SceneActions& actions,
               UiTargets& targets, ScreenFrame& frame) {
   const economy::Build* build = panel.GetBuild();
   if (build == nullptr || !panel.Visible()) {
     return;
   }
-  std::vector<economy::BuildResourcesItem*> storage;
-  std::vector<economy::BuildResourcesItem*> in;
-  std::vector<economy::BuildResourcesItem*> out;
+  std::vector<const economy::BuildResourcesItem*> storage;
+  std::vector<const economy::BuildResourcesItem*> in;
+  std::vector<const economy::BuildResourcesItem*> out;
   const bool inputsShown = panel.InputFrame().visible;
   for (const auto& item : panel.InItems()) {
     if (!inputsShown || !item->Visible()) {
@@ -79,24 +76,24 @@ void AddPanel(economy::BuildResourcesPanel& panel, const ScreenInputs& inputs, S
     return;
   }
   const std::string& name = build->Name();
-  auto addItems = [&](const std::vector<economy::BuildResourcesItem*>& items, const std::vector<UiRect>& rects,
+  auto addItems = [&](const std::vector<const economy::BuildResourcesItem*>& items, const std::vector<UiRect>& rects,
                       bool input) {
     for (std::size_t i = 0; i < items.size() && i < rects.size(); ++i) {
-      economy::BuildResourcesItem* item = items[i];
+      const economy::BuildResourcesItem* item = items[i];
       entry.items.emplace_back(item, rects[i]);
       const std::string resource = item->GetResource() != nullptr ? item->GetResource()->Name() : std::string();
-      targets.Add(ItemKey(name, resource, input), rects[i], [&actions, item] { actions.TapItem(*item); });
+      targets.Add(ItemKey(name, resource, input), rects[i],
+                  [&actions, name, resource, input] { actions.TapItem(name, resource, input); });
     }
   };
   addItems(storage, entry.geometry.storageItems, true);
   addItems(in, entry.geometry.inputItems, true);
   addItems(out, entry.geometry.outputItems, false);
-  economy::BuildResourcesPanel* target = &panel;
   if (entry.geometry.levelUpButton) {
-    targets.Add(LevelUpKey(name), *entry.geometry.levelUpButton, [&actions, target] { actions.TapLevelUp(*target); });
+    targets.Add(LevelUpKey(name), *entry.geometry.levelUpButton, [&actions, name] { actions.TapLevelUp(name); });
   }
   if (entry.geometry.buyOffer) {
-    targets.Add("offer:" + name, *entry.geometry.buyOffer, [&actions, target] { actions.TapBuyOffer(*target); });
+    targets.Add("offer:" + name, *entry.geometry.buyOffer, [&actions, name] { actions.TapBuyOffer(name); });
   }
   frame.panels.push_back(std::move(entry));
 }
@@ -110,13 +107,12 @@ RoadMarkerFrame MarkerFrame(const roads::RoadEditing::Marker& marker, const Scre
   return frame;
 }
 
-void AddRoadMode(const ScreenInputs& inputs, ScreenActions& actions, UiTargets& targets, ScreenFrame& frame) {
-  const game::RoadModeParts& parts = inputs.game.roadMode();
-  if (parts.editing == nullptr || parts.price == nullptr) {
+void AddRoadMode(const ScreenInputs& inputs, SceneActions& actions, UiTargets& targets, ScreenFrame& frame) {
+  if (inputs.scene.RoadEditing() == nullptr || inputs.scene.RoadPrice() == nullptr) {
     return;
   }
-  const roads::RoadEditing& editing = *parts.editing;
-  const roads::RoadPrice& price = *parts.price;
+  const roads::RoadEditing& editing = *inputs.scene.RoadEditing();
+  const roads::RoadPrice& price = *inputs.scene.RoadPrice();
   const float width = inputs.view.ViewportWidth() / inputs.pixelScale;
   const float height = inputs.view.ViewportHeight() / inputs.pixelScale;
   RoadModeFrame& road = frame.road;
@@ -141,7 +137,7 @@ void AddRoadMode(const ScreenInputs& inputs, ScreenActions& actions, UiTargets& 
                                   inputs.scale);
   }
   auto button = [&](const roads::RoadPrice::Button& source, RoadButtonFrame& out, std::string_view key,
-                    void (ScreenActions::*tap)()) {
+                    void (SceneActions::*tap)()) {
     out.shown = source.visible;
     out.clickable = source.clickable;
     out.rect = RoadButtonRect(source.position, height, inputs.scale);
@@ -156,9 +152,9 @@ void AddRoadMode(const ScreenInputs& inputs, ScreenActions& actions, UiTargets& 
     }
     targets.Add(std::string(key), out.rect, std::move(action));
   };
-  button(price.OkButton(), road.ok, ROAD_OK_KEY, &ScreenActions::TapRoadConfirm);
-  button(price.DeleteButton(), road.remove, ROAD_DELETE_KEY, &ScreenActions::TapRoadDelete);
-  button(price.CancelButton(), road.cancel, ROAD_CANCEL_KEY, &ScreenActions::TapRoadCancel);
+  button(price.OkButton(), road.ok, ROAD_OK_KEY, &SceneActions::TapRoadConfirm);
+  button(price.DeleteButton(), road.remove, ROAD_DELETE_KEY, &SceneActions::TapRoadDelete);
+  button(price.CancelButton(), road.cancel, ROAD_CANCEL_KEY, &SceneActions::TapRoadCancel);
 }
 
 }  // namespace
@@ -184,31 +180,31 @@ float PanelUnit(float scale) {
   return 2.4F * scale;
 }
 
-ScreenFrame BuildScreenFrame(const ScreenInputs& inputs, ScreenActions& actions, UiTargets& targets) {
+ScreenFrame BuildScreenFrame(const ScreenInputs& inputs, SceneActions& actions, UiTargets& targets) {
   ScreenFrame frame;
   frame.scale = inputs.scale;
-  game::SceneScreens& screens = inputs.game.screens();
+  const SceneView& scene = inputs.scene;
   const float width = inputs.view.ViewportWidth() / inputs.pixelScale;
   const float height = inputs.view.ViewportHeight() / inputs.pixelScale;
 
-  std::vector<economy::BuildResourcesPanel*> panels = screens.buildViews.Panels();
+  std::vector<const economy::BuildResourcesPanel*> panels = scene.Panels();
   // A panel that names the selected resource is drawn over its neighbours.
   std::stable_sort(panels.begin(), panels.end(),
                    [](const auto* a, const auto* b) { return a->DrawOrder() < b->DrawOrder(); });
-  for (economy::BuildResourcesPanel* panel : panels) {
+  for (const economy::BuildResourcesPanel* panel : panels) {
     AddPanel(*panel, inputs, actions, targets, frame);
   }
 
   using shell::MenuElement;
-  const shell::HideMenuUi* menu = screens.hideMenu.get();
+  const shell::HideMenuUi* menu = scene.Menu();
   MenuAnchors anchors;
   if (menu != nullptr) {
     anchors = {menu->Anchor(MenuElement::RoadButton), menu->Anchor(MenuElement::RoutesButton),
                menu->Anchor(MenuElement::SettingButton), menu->Anchor(MenuElement::GlobalResourcePanel)};
-    frame.roadButton = menu->Visible(MenuElement::RoadButton) && inputs.game.roadMode().editing != nullptr;
-    frame.roadButtonActive = frame.roadButton && inputs.game.roadMode().editing->ControlButtonActive();
+    frame.roadButton = menu->Visible(MenuElement::RoadButton) && scene.RoadEditing() != nullptr;
+    frame.roadButtonActive = frame.roadButton && scene.RoadEditing()->ControlButtonActive();
     frame.routesButton = menu->Visible(MenuElement::RoutesButton);
-    frame.settingsButton = menu->Visible(MenuElement::SettingButton) && screens.settings != nullptr;
+    frame.settingsButton = menu->Visible(MenuElement::SettingButton) && scene.Settings() != nullptr;
   }
   frame.menu = LayoutMenu(width, height, inputs.scale, anchors);
   AddRoadMode(inputs, actions, targets, frame);
@@ -222,12 +218,12 @@ ScreenFrame BuildScreenFrame(const ScreenInputs& inputs, ScreenActions& actions,
     targets.Add(std::string(SETTINGS_BUTTON_KEY), frame.menu.settings, [&actions] { actions.TapSettingsButton(); });
   }
 
-  const routes::HarvestScrollView* choice = screens.vehicleChoice.get();
+  const routes::HarvestScrollView* choice = scene.VehicleChoice();
   if (choice != nullptr && choice->PanelActive()) {
     frame.vehicleChoice.shown = true;
     frame.vehicleChoice.band = VehicleChoiceBand(width, height, inputs.scale, choice->PanelHeight(),
                                                  routes::HarvestScrollView::PANEL_CLOSED_HEIGHT);
-    std::vector<routes::HarvestScrollItem*> visible;
+    std::vector<const routes::HarvestScrollItem*> visible;
     for (const auto& row : choice->Items()) {
       if (row->Visible()) {
         visible.push_back(row.get());
@@ -237,78 +233,16 @@ ScreenFrame BuildScreenFrame(const ScreenInputs& inputs, ScreenActions& actions,
     targets.Add("choice", frame.vehicleChoice.band, nullptr);
     const std::vector<UiRect> rects = VehicleChoiceRows(frame.vehicleChoice.band, visible.size(), inputs.scale);
     for (std::size_t i = 0; i < rects.size(); ++i) {
-      routes::HarvestScrollItem* row = visible[i];
+      const routes::HarvestScrollItem* row = visible[i];
       frame.vehicleChoice.rows.emplace_back(row, rects[i]);
-      targets.Add(RowKey(i), rects[i], [&actions, row] { actions.TapRow(*row); });
+      targets.Add(RowKey(i), rects[i], [&actions, i] { actions.TapRow(i); });
       if (row->DeleteButton()) {
         targets.Add("delete:" + std::to_string(i), RowDeleteButton(rects[i], inputs.scale),
-                    [&actions, row] { actions.TapRowDelete(*row); });
+                    [&actions, i] { actions.TapRowDelete(i); });
       }
     }
   }
   return frame;
-}
-
-void GameScreenActions::TapItem(economy::BuildResourcesItem& item) {
-  item.OnClick();
-}
-
-void GameScreenActions::TapLevelUp(economy::BuildResourcesPanel& panel) {
-  panel.LevelUpClick();
-}
-
-void GameScreenActions::TapBuyOffer(economy::BuildResourcesPanel& panel) {
-  panel.BuyResource();
-}
-
-void GameScreenActions::TapRow(routes::HarvestScrollItem& row) {
-  row.Click();
-}
-
-void GameScreenActions::TapRowDelete(routes::HarvestScrollItem& row) {
-  row.Delete();
-}
-
-void GameScreenActions::TapRoadButton() {
-  if (_game.roadMode().editing != nullptr) {
-    _game.roadMode().editing->ClickRoadMode();
-  }
-}
-
-void GameScreenActions::TapRoadConfirm() {
-  if (_game.roadMode().editing != nullptr) {
-    _game.roadMode().editing->ConfirmClick();
-  }
-}
-
-void GameScreenActions::TapRoadDelete() {
-  if (_game.roadMode().editing != nullptr) {
-    _game.roadMode().editing->DeleteClick();
-  }
-}
-
-void GameScreenActions::TapRoadCancel() {
-  if (_game.roadMode().editing != nullptr) {
-    _game.roadMode().editing->CancelClick();
-  }
-}
-
-void GameScreenActions::TapRoutesButton() {
-  _game.routeController().ShowRoutes();
-  vehicleListRequested = true;
-}
-
-void GameScreenActions::TapSettingsButton() {
-  game::SceneScreens& screens = _game.screens();
-  if (screens.settings != nullptr && !screens.windows.HasWindow(*screens.settings)) {
-    screens.windows.Open(*screens.settings);
-  }
-}
-
-void GameScreenActions::TapElectricity() {
-  if (_game.screens().resourcesHelp != nullptr) {
-    _game.screens().resourcesHelp->ShowElecticity();
-  }
 }
 
 }  // namespace quorvale::app

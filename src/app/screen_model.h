@@ -7,6 +7,8 @@
 
 #include "app/map_view.h"
 #include "app/road_mode_layout.h"
+#include "app/scene_actions.h"
+#include "app/scene_view.h"
 #include "app/screen_layout.h"
 #include "app/ui_targets.h"
 
@@ -17,35 +19,9 @@ class BuildResourcesPanel;
 }  // namespace quorvale::economy
 namespace quorvale::routes {
 class HarvestScrollItem;
-class HarvestScrollView;
-}  // namespace quorvale::routes
-namespace quorvale::shell {
-class HideMenuUi;
-}
-namespace quorvale::game {
-class GameInstaller;
 }
 
 namespace quorvale::app {
-
-// What a tap on one of the game's drawn screens asks for. The game's own implementation forwards each to the
-// view-model's operation; tests put a recorder in its place.
-class ScreenActions {
- public:
-  virtual ~ScreenActions() = default;
-  virtual void TapItem(economy::BuildResourcesItem& item) = 0;
-  virtual void TapLevelUp(economy::BuildResourcesPanel& panel) = 0;
-  virtual void TapBuyOffer(economy::BuildResourcesPanel& panel) = 0;
-  virtual void TapRow(routes::HarvestScrollItem& row) = 0;
-  virtual void TapRowDelete(routes::HarvestScrollItem& row) = 0;
-  virtual void TapRoadButton() = 0;
-  virtual void TapRoutesButton() = 0;
-  virtual void TapSettingsButton() = 0;
-  virtual void TapElectricity() = 0;
-  virtual void TapRoadConfirm() = 0;
-  virtual void TapRoadDelete() = 0;
-  virtual void TapRoadCancel() = 0;
-};
 
 // The target keys scripts aim at.
 std::string ItemKey(std::string_view build, std::string_view resource, bool input);
@@ -58,7 +34,7 @@ inline constexpr std::string_view ELECTRICITY_KEY = "menu:electricity";
 
 // One building panel as it is drawn this frame.
 struct PanelFrame {
-  economy::BuildResourcesPanel* panel = nullptr;
+  const economy::BuildResourcesPanel* panel = nullptr;
   const economy::Build* build = nullptr;
   PanelGeometry geometry;
   // Item boxes beside their items, in the geometry's order.
@@ -115,40 +91,16 @@ PixelPoint PanelAnchor(const MapView& view, const economy::Build& build);
 float PanelUnit(float scale);
 
 struct ScreenInputs {
-  game::GameInstaller& game;
+  const SceneView& scene;
   const MapView& view;
   // Drawing pixels per window point.
   float pixelScale = 1.0F;
   float scale = 1.0F;
 };
 
-// Lays out the visible building panels, road mode, the vehicle choice panel and the menu buttons, and registers what
-// each tap does. Panels that lie wholly outside the window are left out; the vehicle choice panel is registered last,
-// on top.
-ScreenFrame BuildScreenFrame(const ScreenInputs& inputs, ScreenActions& actions, UiTargets& targets);
-
-// The actions on the game's view-models. The routes button also asks for the vehicle list window, which the face
-// shows as a placeholder until that screen exists.
-class GameScreenActions final : public ScreenActions {
- public:
-  explicit GameScreenActions(game::GameInstaller& game) : _game(game) {}
-  void TapItem(economy::BuildResourcesItem& item) override;
-  void TapLevelUp(economy::BuildResourcesPanel& panel) override;
-  void TapBuyOffer(economy::BuildResourcesPanel& panel) override;
-  void TapRow(routes::HarvestScrollItem& row) override;
-  void TapRowDelete(routes::HarvestScrollItem& row) override;
-  void TapRoadButton() override;
-  void TapRoutesButton() override;
-  void TapSettingsButton() override;
-  void TapElectricity() override;
-  void TapRoadConfirm() override;
-  void TapRoadDelete() override;
-  void TapRoadCancel() override;
-
-  bool vehicleListRequested = false;
-
- private:
-  game::GameInstaller& _game;
-};
+// Lays out the visible building panels, road mode, the vehicle choice panel and the menu buttons, and registers each
+// tap as its press on `actions`. Panels that lie wholly outside the window are left out; the vehicle choice panel is
+// registered last, on top.
+ScreenFrame BuildScreenFrame(const ScreenInputs& inputs, SceneActions& actions, UiTargets& targets);
 
 }  // namespace quorvale::app

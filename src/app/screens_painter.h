@@ -1,87 +1,46 @@
 #pragma once
 
-#include <map>
-#include <string>
-#include <string_view>
+#include <memory>
 #include <vector>
 
+#include "app/scene_actions.h"
+#include "app/scene_view.h"
 #include "app/screen_model.h"
 #include "app/ui_targets.h"
 
 namespace quorvale::platform {
 class Localization;
-class PreferenceStore;
-}  // namespace quorvale::platform
-
-struct ImVec2;
+}
 
 namespace quorvale::app {
 
 class ArtLibrary;
+class PaintContext;
 
-// Stored preferences of the interface: its size, and the text's size within it.
-inline constexpr std::string_view UI_SCALE_KEY = "UiScale";
-inline constexpr std::string_view UI_TEXT_SCALE_KEY = "UiTextScale";
-
-// Draws the game's screens with Dear ImGui from their view-models, each frame: the building panels, road mode's
-// markers, hint, price panel and buttons, the vehicle choice panel, the heads-up menu with its counters and help,
-// toasts, alerts, the settings window and the vehicle list. The panels, rows and menu buttons are drawn
-// from the frame's layout, whose targets take their taps; the windows and dialogs are ImGui's own and take theirs
-// directly.
+// Draws the game's screens with Dear ImGui each frame, one painter per screen (screen_painters.h), in the order they
+// stack: the building panels, road mode, the vehicle choice panel, the heads-up menu with its counters and help,
+// toasts, then the windows (settings, vehicle list, level-up, the shop's notice) and the alert dialogs on top.
 class ScreensPainter {
  public:
-  ScreensPainter(ArtLibrary& art, const platform::Localization& localization, platform::PreferenceStore& store);
-
-  // The player's stored interface and text sizes (1 when none is stored).
-  float UiSetting() const { return _uiSetting; }
-  float TextSetting() const { return _textSetting; }
+  ScreensPainter(ArtLibrary& art, const platform::Localization& localization);
+  ~ScreensPainter();
+  ScreensPainter(const ScreensPainter&) = delete;
+  ScreensPainter& operator=(const ScreensPainter&) = delete;
 
   // Draws the screens and adds the targets of the windows' buttons to `targets` ("settings:close", "alert:0"), which
   // ImGui presses itself.
-  void Paint(game::GameInstaller& game, const ScreenFrame& frame, GameScreenActions& actions, UiTargets& targets,
-             double time);
+  void Paint(const SceneView& scene, const ScreenFrame& frame, SceneActions& actions, UiTargets& targets);
   // Closes the topmost window or dialog (Escape); false when none is open.
-  bool CloseTopmost(game::GameInstaller& game, GameScreenActions& actions);
+  static bool CloseTopmost(const SceneView& scene, SceneActions& actions);
 
   // Boxes of the ImGui windows drawn this frame, which lie over the targets.
-  const std::vector<UiRect>& Overlays() const { return _overlays; }
+  const std::vector<UiRect>& Overlays() const;
   // A dialog or full window takes every tap this frame.
-  bool Modal() const { return _modal; }
+  bool Modal() const;
 
  private:
-  std::string Text(std::string_view term, std::string_view fallback) const;
-  void Panels(const ScreenFrame& frame, double time);
-  void RoadMode(game::GameInstaller& game, const ScreenFrame& frame, double time);
-  void VehicleChoice(game::GameInstaller& game, const ScreenFrame& frame);
-  void Menu(const ScreenFrame& frame, double time);
-  void TopBar(game::GameInstaller& game, const ScreenFrame& frame, GameScreenActions& actions);
-  void Toasts(game::GameInstaller& game, const ScreenFrame& frame, double time);
-  void Alerts(game::GameInstaller& game, const ScreenFrame& frame);
-  void Settings(game::GameInstaller& game, const ScreenFrame& frame);
-  void VehicleList(game::GameInstaller& game, const ScreenFrame& frame, GameScreenActions& actions);
-  void LevelUp(game::GameInstaller& game, const ScreenFrame& frame);
-  void LaterWindows(game::GameInstaller& game, const ScreenFrame& frame);
-  void KeepOverlay();
-  // The last drawn item as a script's target, as far as it shows.
-  void KeepTarget(std::string key);
-  bool Button(const std::string& label, ImVec2 size, std::string key);
-  // The scrolling part of a centred window, above `footerRows` rows of buttons that always show.
-  void BeginBody(const char* id, int footerRows);
-  void EndBody(const char* id);
-
-  ArtLibrary& _art;
-  const platform::Localization& _localization;
-  platform::PreferenceStore& _store;
-  float _uiSetting = 1.0F;
-  float _textSetting = 1.0F;
-  std::vector<UiRect> _overlays;
-  bool _modal = false;
-  UiTargets* _targets = nullptr;
-  // The content height of each scrolling body in the last frame.
-  std::map<std::string, float, std::less<>> _bodyHeights;
-  // The openings of the shop still to come that were already shown, and the marked place now on screen.
-  int _shopOpensSeen = 0;
-  std::string _laterText;
+  // Kept out of the header: ImGui is the face's own, and its tests do not compile against it.
+  std::unique_ptr<PaintContext> _paint;
 };
 
 }  // namespace quorvale::app

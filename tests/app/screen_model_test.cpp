@@ -2,12 +2,15 @@
 // view-models behind them.
 #include "app/screen_model.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/map_draw_list.h"
+#include "app/screens_painter.h"
 #include "economy/build.h"
 #include "economy/build_controller.h"
 #include "economy/build_resources_item.h"
@@ -31,23 +34,45 @@
 namespace quorvale::app {
 namespace {
 
-class RecordingActions final : public ScreenActions {
+// Each press as a line of text; the settings' and windows' presses are drawn by ImGui, not laid out, and never come.
+class RecordingActions final : public SceneActions {
  public:
-  void TapItem(economy::BuildResourcesItem& item) override {
-    taps.push_back("item " + item.GetBuild()->Name() + " " + item.GetResource()->Name());
+  void TapItem(std::string_view build, std::string_view resource, bool input) override {
+    Note("item " + std::string(build) + " " + std::string(resource) + (input ? " in" : " out"));
   }
-  void TapLevelUp(economy::BuildResourcesPanel&) override { taps.push_back("level-up"); }
-  void TapBuyOffer(economy::BuildResourcesPanel&) override { taps.push_back("offer"); }
-  void TapRow(routes::HarvestScrollItem&) override { taps.push_back("row"); }
-  void TapRowDelete(routes::HarvestScrollItem&) override { taps.push_back("delete"); }
-  void TapRoadButton() override { taps.push_back("road"); }
-  void TapRoutesButton() override { taps.push_back("routes"); }
-  void TapSettingsButton() override { taps.push_back("settings"); }
-  void TapElectricity() override { taps.push_back("electricity"); }
-  void TapRoadConfirm() override { taps.push_back("road ok"); }
-  void TapRoadDelete() override { taps.push_back("road delete"); }
-  void TapRoadCancel() override { taps.push_back("road cancel"); }
+  void TapLevelUp(std::string_view build) override { Note("level-up " + std::string(build)); }
+  void TapBuyOffer(std::string_view build) override { Note("offer " + std::string(build)); }
+  void TapRow(std::size_t row) override { Note("row " + std::to_string(row)); }
+  void TapRowDelete(std::size_t row) override { Note("delete " + std::to_string(row)); }
+  void TapRoadButton() override { Note("road"); }
+  void TapRoutesButton() override { Note("routes"); }
+  void TapSettingsButton() override { Note("settings"); }
+  void TapElectricity() override { Note("electricity"); }
+  void TapRoadConfirm() override { Note("road ok"); }
+  void TapRoadDelete() override { Note("road delete"); }
+  void TapRoadCancel() override { Note("road cancel"); }
+  void ToggleSound() override { Note("sound"); }
+  void ToggleMusic() override { Note("music"); }
+  void ToggleNotifications() override { Note("notifications"); }
+  void NextLanguage() override { Note("language"); }
+  void ToggleLanguageList() override { Note("languages"); }
+  void ChooseLanguage(std::size_t index) override { Note("language " + std::to_string(index)); }
+  void CopyUserId() override { Note("copy"); }
+  void InviteFriend() override { Note("invite"); }
+  void CloseSettings() override { Note("close settings"); }
+  void Quit() override { Note("quit"); }
+  void SetInterfaceSize(float) override { Note("interface size"); }
+  void SetTextSize(float) override { Note("text size"); }
+  void KeepInterfaceSizes() override { Note("keep sizes"); }
+  void PressAlert(uint64_t, AlertPress) override { Note("alert"); }
+  void CloseLevelUp() override { Note("close level-up"); }
+  void CloseVehicleList() override { Note("close vehicle list"); }
+  void CloseShopNotice() override { Note("close shop notice"); }
+
   std::vector<std::string> taps;
+
+ private:
+  void Note(std::string tap) { taps.push_back(std::move(tap)); }
 };
 
 class ScreenModelTest : public ::testing::Test {
@@ -62,9 +87,9 @@ class ScreenModelTest : public ::testing::Test {
     view.JumpTo(0.0F, -5.0F);
   }
 
-  ScreenFrame Layout(ScreenActions& actions) {
+  ScreenFrame Layout(SceneActions& pressed) {
     targets.Clear();
-    return BuildScreenFrame({*game.installer, view, 1.0F, 1.25F}, actions, targets);
+    return BuildScreenFrame({scene, view, 1.0F, 1.25F}, pressed, targets);
   }
 
   // A tap at the middle of a target; false when the frame drew no such target.
@@ -90,11 +115,14 @@ class ScreenModelTest : public ::testing::Test {
   platform::MapCamera camera;
   MapView view{camera};
   UiTargets targets;
+  FaceState face;
+  SceneView scene{*game.installer, face};
+  GameSceneActions actions{*game.installer, face};
 };
 
 TEST_F(ScreenModelTest, PanelItemsAreTargetsThatHandTheirOwnItemToTheTap) {
-  RecordingActions actions;
-  const ScreenFrame frame = Layout(actions);
+  RecordingActions recorder;
+  const ScreenFrame frame = Layout(recorder);
   ASSERT_FALSE(frame.panels.empty());
   // Every drawn item has its target, inside its panel's box.
   for (const PanelFrame& panel : frame.panels) {
@@ -107,7 +135,7 @@ TEST_F(ScreenModelTest, PanelItemsAreTargetsThatHandTheirOwnItemToTheTap) {
   }
   ASSERT_TRUE(Tap(ItemKey("MiningIron", "Stone", false)));
   ASSERT_TRUE(Tap(ItemKey("OilPlatform", "IronOre", true)));
-  EXPECT_EQ(actions.taps, (std::vector<std::string>{"item MiningIron Stone", "item OilPlatform IronOre"}));
+  EXPECT_EQ(recorder.taps, (std::vector<std::string>{"item MiningIron Stone out", "item OilPlatform IronOre in"}));
 
   // Nothing is ready to level up in a new game, and the menu's buttons wait for the exploration lab.
   EXPECT_FALSE(targets.Find(LevelUpKey("OilPlatform")).has_value());
@@ -118,7 +146,6 @@ TEST_F(ScreenModelTest, PanelItemsAreTargetsThatHandTheirOwnItemToTheTap) {
 }
 
 TEST_F(ScreenModelTest, TapsChooseARouteAVehicleAndTheLevelUpOfTheFilledBuilding) {
-  GameScreenActions actions(*game.installer);
   Layout(actions);
   ASSERT_TRUE(Tap(ItemKey("MiningIron", "IronOre", false)));
   game.Step();
@@ -153,8 +180,67 @@ TEST_F(ScreenModelTest, TapsChooseARouteAVehicleAndTheLevelUpOfTheFilledBuilding
   EXPECT_EQ(platform.Level(), 1);
 }
 
+TEST_F(ScreenModelTest, APressThroughItsTargetKeyAndThroughTheActionsIsTheSamePress) {
+  // One game is played by taps on the laid-out targets, the other by the same presses called on its actions; both
+  // must end in the same stored game, and that game must hold the route the presses chose.
+  tests::HeadlessGame direct;
+  ASSERT_NE(direct.installer, nullptr);
+  direct.Start();
+  direct.Step();
+  FaceState directFace;
+  GameSceneActions directActions(*direct.installer, directFace);
+  const struct {
+    std::string key;
+    std::function<void(SceneActions&)> press;
+    int frames;
+  } presses[] = {
+      {ItemKey("MiningIron", "IronOre", false), [](SceneActions& a) { a.TapItem("MiningIron", "IronOre", false); }, 1},
+      {ItemKey("OilPlatform", "IronOre", true), [](SceneActions& a) { a.TapItem("OilPlatform", "IronOre", true); }, 30},
+      {RowKey(0), [](SceneActions& a) { a.TapRow(0); }, 1},
+  };
+  for (const auto& press : presses) {
+    SCOPED_TRACE(press.key);
+    Layout(actions);
+    ASSERT_TRUE(Tap(press.key));
+    press.press(directActions);
+    game.Step(press.frames);
+    direct.Step(press.frames);
+  }
+  ASSERT_NE(OnRoute("MiningIron", "OilPlatform"), nullptr);
+  game.controller().SaveAll();
+  direct.controller().SaveAll();
+  for (const std::string_view stored : {"harvests", "builds"}) {
+    EXPECT_EQ(direct.store().GetString(stored, ""), game.store().GetString(stored, "")) << stored;
+  }
+  // A press on what the screens do not show changes nothing.
+  const std::string vehicles = direct.store().GetString("harvests", "");
+  directActions.TapRow(7);
+  directActions.TapItem("MiningIron", "Banks", false);
+  directActions.TapLevelUp("NoSuchBuilding");
+  direct.Step();
+  direct.controller().SaveAll();
+  EXPECT_EQ(direct.store().GetString("harvests", ""), vehicles);
+}
+
+TEST_F(ScreenModelTest, WindowPressesReachOnlyAnOpenWindowAndEscapeClosesTheTopmostFirst) {
+  // The sound switch of settings that are not open is not on the screen.
+  actions.ToggleSound();
+  EXPECT_EQ(game.store().GetInt("sound", -1), -1);
+  actions.TapSettingsButton();
+  actions.ToggleSound();
+  EXPECT_EQ(game.store().GetInt("sound", -1), 0);
+  actions.TapRoutesButton();
+  ASSERT_NE(scene.OpenSettings(), nullptr);
+  ASSERT_TRUE(scene.VehicleListOpen());
+  EXPECT_TRUE(ScreensPainter::CloseTopmost(scene, actions));
+  EXPECT_FALSE(scene.VehicleListOpen());
+  EXPECT_NE(scene.OpenSettings(), nullptr) << "the settings lie under the vehicle list";
+  EXPECT_TRUE(ScreensPainter::CloseTopmost(scene, actions));
+  EXPECT_EQ(scene.OpenSettings(), nullptr);
+  EXPECT_FALSE(ScreensPainter::CloseTopmost(scene, actions));
+}
+
 TEST_F(ScreenModelTest, ATapOnADrawnVehicleFindsThatVehicle) {
-  GameScreenActions actions(*game.installer);
   Layout(actions);
   ASSERT_TRUE(Tap(ItemKey("MiningIron", "Stone", false)));
   game.Step();
@@ -199,7 +285,7 @@ class RoadModeScreenTest : public ScreenModelTest {
   static constexpr hexmap::Cell TARGET{6, -3, 0};
 
   // Enters road mode as the menu's button does and places both markers; the proposal is searched in the background.
-  void Propose(GameScreenActions& actions) {
+  void Propose() {
     actions.TapRoadButton();
     roads::RoadEditing& editing = *game.installer->roadMode().editing;
     editing.TouchDown(START);
@@ -217,9 +303,8 @@ class RoadModeScreenTest : public ScreenModelTest {
 };
 
 TEST_F(RoadModeScreenTest, TheProposalIsDrawnWithItsMarkersPriceAndButtonsAndConfirmBuildsIt) {
-  GameScreenActions actions(*game.installer);
   EXPECT_FALSE(Layout(actions).road.grayscale);
-  Propose(actions);
+  Propose();
   ScreenFrame frame = Layout(actions);
   const RoadModeFrame& road = frame.road;
   EXPECT_TRUE(road.grayscale);
@@ -258,8 +343,7 @@ TEST_F(RoadModeScreenTest, TheProposalIsDrawnWithItsMarkersPriceAndButtonsAndCon
 }
 
 TEST_F(RoadModeScreenTest, CancelLeavesRoadModeWithoutBuildingOrPaying) {
-  GameScreenActions actions(*game.installer);
-  Propose(actions);
+  Propose();
   Layout(actions);
   const int32_t stone = StorageStone();
   ASSERT_TRUE(Tap(std::string(ROAD_CANCEL_KEY)));

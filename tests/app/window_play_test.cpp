@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include "app/face_state.h"
 #include "app/screen_layout.h"
-#include "app/screens_painter.h"
 #include "platform/fs/profile_folder.h"
 #include "platform/sqlite/sqlite_preference_store.h"
 #include "testing/temp_folder.h"

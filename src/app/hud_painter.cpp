@@ -1,0 +1,130 @@
+#include <cmath>
+
+#include "app/art_library.h"
+#include "app/icons.h"
+#include "app/screen_painters.h"
+#include "routes/harvest_available_view.h"
+#include "shell/global_resource_view.h"
+#include "shell/global_resources_help.h"
+#include "shell/hide_menu_ui.h"
+
+namespace quorvale::app {
+
+namespace {
+
+// The Banks have no useful ceiling (their capacity is the largest count there is): the counter shows the count.
+std::string BanksText(const std::string& text) {
+  return text.substr(0, text.find('/'));
+}
+
+struct Counter {
+  std::string icon;
+  std::string text;
+  bool electricity = false;
+};
+
+std::vector<Counter> Counters(const SceneView& scene) {
+  std::vector<Counter> counters;
+  const shell::HideMenuUi* menu = scene.Menu();
+  const bool globalShown = menu == nullptr || menu->Visible(shell::MenuElement::GlobalResourcePanel);
+  if (globalShown && scene.PeopleCounter() != nullptr) {
+    counters.push_back({scene.GlobalResourceSprite("People"), scene.PeopleCounter()->Text()});
+  }
+  if (globalShown && scene.ElectricityCounter() != nullptr) {
+    counters.push_back({scene.GlobalResourceSprite("Electricity"), scene.ElectricityCounter()->Text(), true});
+  }
+  if (globalShown && scene.BanksCounter() != nullptr) {
+    counters.push_back({scene.GlobalResourceSprite("Banks"), BanksText(scene.BanksCounter()->Text())});
+  }
+  for (const routes::HarvestAvailableView* available : scene.VehicleCounters()) {
+    counters.push_back({available->Sprite(), available->Text()});
+  }
+  return counters;
+}
+
+}  // namespace
+
+void PaintMenuButtons(PaintContext& paint, const ScreenFrame& frame) {
+  ImDrawList* d = ImGui::GetBackgroundDrawList();
+  auto button = [&](const UiRect& r, ImU32 colour) {
+    const ImVec2 c{r.CentreX(), r.CentreY()};
+    d->AddCircleFilled(V(c.x + 2.0F, c.y + 3.0F), r.width * 0.5F, SHADOW, 32);
+    d->AddCircleFilled(c, r.width * 0.5F, colour, 32);
+    d->AddCircle(c, r.width * 0.5F, WHITE, 32, 2.5F * frame.scale);
+    return c;
+  };
+  const float r = MENU_BUTTON_SIZE * frame.scale * 0.5F;
+  if (frame.roadButton) {
+    const bool roadMode = frame.roadButtonActive;
+    const ImVec2 c = button(frame.menu.road, roadMode ? BLUE : ORANGE);
+    IconRoad(d, c, r * 0.7F, WHITE, roadMode ? BLUE : ORANGE);
+    if (roadMode) {
+      // In road mode the button ends it: a cross badge and a ring that breathes.
+      const float breathe = 1.0F + 0.08F * std::sin(static_cast<float>(paint.Time()) * 4.0F);
+      d->AddCircle(c, r * 1.1F * breathe, YELLOW, 32, 3.0F * frame.scale);
+      const ImVec2 badge{c.x + r * 0.7F, c.y - r * 0.7F};
+      d->AddCircleFilled(badge, r * 0.32F, RED, 16);
+      IconCross(d, badge, r * 0.3F, WHITE);
+    }
+  }
+  if (frame.routesButton) {
+    const ImVec2 c = button(frame.menu.routes, ORANGE);
+    IconRoutes(d, c, r * 0.7F, WHITE);
+  }
+  if (frame.settingsButton) {
+    const ImVec2 c = button(frame.menu.settings, ORANGE);
+    IconGear(d, c, r * 0.7F, WHITE, ORANGE);
+  }
+}
+
+void PaintResourceBar(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame) {
+  const std::vector<Counter> counters = Counters(scene);
+  const ImGuiViewport* viewport = ImGui::GetMainViewport();
+  const float margin = 10.0F * frame.scale;
+  ImGui::SetNextWindowPos(
+      V(viewport->Pos.x + viewport->Size.x * 0.5F, viewport->Pos.y + margin + frame.menu.barOffsetY), ImGuiCond_Always,
+      V(0.5F, 0.0F));
+  ImVec2 electricityAt{};
+  if (ImGui::Begin("##topbar", nullptr, PLAIN_WINDOW)) {
+    const float iconSize = ImGui::GetTextLineHeight() * 1.35F;
+    bool first = true;
+    for (const Counter& counter : counters) {
+      if (!first) {
+        ImGui::SameLine(0.0F, 22.0F * frame.scale);
+      }
+      first = false;
+      ImGui::BeginGroup();
+      ImGui::Image(static_cast<ImTextureID>(paint.Art().Get(counter.icon)), V(iconSize, iconSize));
+      ImGui::SameLine();
+      ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (iconSize - ImGui::GetTextLineHeight()) * 0.5F);
+      ImGui::TextUnformatted(counter.text.c_str());
+      ImGui::EndGroup();
+      if (counter.electricity) {
+        // The electricity counter is a button: it opens its help.
+        if (ImGui::IsItemClicked()) {
+          actions.TapElectricity();
+        }
+        paint.KeepTarget(std::string(ELECTRICITY_KEY));
+        electricityAt = V(ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y);
+      }
+    }
+    paint.KeepOverlay();
+  }
+  ImGui::End();
+  const shell::GlobalResourcesHelp* help = scene.ResourcesHelp();
+  if (help != nullptr && help->Visible()) {
+    ImGui::SetNextWindowPos(V(electricityAt.x, electricityAt.y + 14.0F * frame.scale));
+    ImGui::SetNextWindowSize(V(340.0F * frame.scale, 0.0F));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, HELP_BG);
+    ImGui::PushStyleColor(ImGuiCol_Text, HELP_INK);
+    if (ImGui::Begin("##electricityhelp", nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                         ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs)) {
+      ImGui::TextWrapped("%s", help->Text().c_str());
+    }
+    ImGui::End();
+    ImGui::PopStyleColor(2);
+  }
+}
+
+}  // namespace quorvale::app

@@ -1,0 +1,262 @@
+#include "app/scene_actions.h"
+
+#include "app/screen_layout.h"
+#include "base/log.h"
+#include "economy/build.h"
+#include "economy/build_resources_item.h"
+#include "economy/build_resources_panel.h"
+#include "economy/resource.h"
+#include "game/wiring/game_installer.h"
+#include "game/wiring/level_up_window_placeholder.h"
+#include "game/wiring/road_mode_parts.h"
+#include "game/wiring/route_parts.h"
+#include "game/wiring/scene_screens.h"
+#include "platform/frame_loop.h"
+#include "platform/preference_store.h"
+#include "roads/road_editing.h"
+#include "routes/harvest_scroll_item.h"
+#include "routes/harvest_scroll_view.h"
+#include "routes/route_controller.h"
+#include "shell/settings_view.h"
+
+namespace quorvale::app {
+
+FaceState FaceState::Load(const platform::PreferenceStore& store) {
+  FaceState face;
+  face.uiSetting = ClampUiSetting(store.GetFloat(UI_SCALE_KEY, 1.0F));
+  face.textSetting = ClampUiSetting(store.GetFloat(UI_TEXT_SCALE_KEY, 1.0F));
+  return face;
+}
+
+economy::BuildResourcesPanel* GameSceneActions::Panel(std::string_view build) const {
+  for (economy::BuildResourcesPanel* panel : _game.screens().buildViews.Panels()) {
+    if (panel->GetBuild() != nullptr && panel->GetBuild()->Name() == build) {
+      return panel;
+    }
+  }
+  return nullptr;
+}
+
+routes::HarvestScrollItem* GameSceneActions::Row(std::size_t row) const {
+  const routes::HarvestScrollView* choice = _game.screens().vehicleChoice.get();
+  if (choice == nullptr || !choice->PanelActive()) {
+    return nullptr;
+  }
+  // Counted as the panel lays them out: the hidden rows take no place.
+  std::size_t index = 0;
+  for (const auto& item : choice->Items()) {
+    if (!item->Visible()) {
+      continue;
+    }
+    if (index++ == row) {
+      return item.get();
+    }
+  }
+  return nullptr;
+}
+
+void GameSceneActions::TapItem(std::string_view build, std::string_view resource, bool input) {
+  economy::BuildResourcesPanel* panel = Panel(build);
+  if (panel == nullptr || !panel->Visible()) {
+    log::Warn("No panel of {} to tap", build);
+    return;
+  }
+  for (const auto& item : input ? panel->InItems() : panel->OutItems()) {
+    if (item->Visible() && item->GetResource() != nullptr && item->GetResource()->Name() == resource) {
+      item->OnClick();
+      return;
+    }
+  }
+  log::Warn("The panel of {} shows no {} {}", build, input ? "input" : "output", resource);
+}
+
+void GameSceneActions::TapLevelUp(std::string_view build) {
+  if (economy::BuildResourcesPanel* panel = Panel(build); panel != nullptr && panel->Button().visible) {
+    panel->LevelUpClick();
+  }
+}
+
+void GameSceneActions::TapBuyOffer(std::string_view build) {
+  if (economy::BuildResourcesPanel* panel = Panel(build); panel != nullptr && panel->Offer().visible) {
+    panel->BuyResource();
+  }
+}
+
+void GameSceneActions::TapRow(std::size_t row) {
+  if (routes::HarvestScrollItem* item = Row(row)) {
+    item->Click();
+  }
+}
+
+void GameSceneActions::TapRowDelete(std::size_t row) {
+  if (routes::HarvestScrollItem* item = Row(row); item != nullptr && item->DeleteButton()) {
+    item->Delete();
+  }
+}
+
+void GameSceneActions::TapRoadButton() {
+  if (_game.roadMode().editing != nullptr) {
+    _game.roadMode().editing->ClickRoadMode();
+  }
+}
+
+void GameSceneActions::TapRoadConfirm() {
+  if (_game.roadMode().editing != nullptr) {
+    _game.roadMode().editing->ConfirmClick();
+  }
+}
+
+void GameSceneActions::TapRoadDelete() {
+  if (_game.roadMode().editing != nullptr) {
+    _game.roadMode().editing->DeleteClick();
+  }
+}
+
+void GameSceneActions::TapRoadCancel() {
+  if (_game.roadMode().editing != nullptr) {
+    _game.roadMode().editing->CancelClick();
+  }
+}
+
+void GameSceneActions::TapRoutesButton() {
+  _game.routeController().ShowRoutes();
+  // The vehicle list is the face's own window until the game has one.
+  _face.vehicleListOpen = true;
+}
+
+void GameSceneActions::TapSettingsButton() {
+  game::SceneScreens& screens = _game.screens();
+  if (screens.settings != nullptr && !screens.windows.HasWindow(*screens.settings)) {
+    screens.windows.Open(*screens.settings);
+  }
+}
+
+void GameSceneActions::TapElectricity() {
+  if (_game.screens().resourcesHelp != nullptr) {
+    _game.screens().resourcesHelp->ShowElecticity();
+  }
+}
+
+namespace {
+
+// The settings window's presses reach it only while it is open.
+shell::SettingsView* OpenSettings(game::GameInstaller& game) {
+  shell::SettingsView* settings = game.screens().settings.get();
+  return settings != nullptr && settings->Active() ? settings : nullptr;
+}
+
+}  // namespace
+
+void GameSceneActions::ToggleSound() {
+  if (shell::SettingsView* settings = OpenSettings(_game)) {
+    settings->SoundChange();
+  }
+}
+
+void GameSceneActions::ToggleMusic() {
+  if (shell::SettingsView* settings = OpenSettings(_game)) {
+    settings->MusicChange();
+  }
+}
+
+void GameSceneActions::ToggleNotifications() {
+  if (shell::SettingsView* settings = OpenSettings(_game)) {
+    settings->NotifyChange();
+  }
+}
+
+void GameSceneActions::NextLanguage() {
+  if (shell::SettingsView* settings = OpenSettings(_game)) {
+    settings->ChangeLanguage();
+  }
+}
+
+void GameSceneActions::ToggleLanguageList() {
+  if (shell::SettingsView* settings = OpenSettings(_game)) {
+    if (settings->LanguagePanelVisible()) {
+      settings->CloseLanguages();
+    } else {
+      settings->OpenLanguages();
+    }
+  }
+}
+
+void GameSceneActions::ChooseLanguage(std::size_t index) {
+  if (shell::SettingsView* settings = OpenSettings(_game)) {
+    settings->ChooseLanguage(index);
+  }
+}
+
+void GameSceneActions::CopyUserId() {
+  if (shell::SettingsView* settings = OpenSettings(_game)) {
+    settings->CopyUserId();
+  }
+}
+
+void GameSceneActions::InviteFriend() {
+  if (shell::SettingsView* settings = OpenSettings(_game)) {
+    settings->ShowReferrerDialog();
+  }
+}
+
+void GameSceneActions::CloseSettings() {
+  if (shell::SettingsView* settings = OpenSettings(_game)) {
+    settings->Hide();
+  }
+}
+
+void GameSceneActions::Quit() {
+  // The way out saves everything, as closing the window does.
+  _game.screens().platform.frameLoop.RequestQuit();
+}
+
+void GameSceneActions::SetInterfaceSize(float setting) {
+  _face.uiSetting = ClampUiSetting(setting);
+  _game.screens().platform.store.SetFloat(UI_SCALE_KEY, _face.uiSetting);
+}
+
+void GameSceneActions::SetTextSize(float setting) {
+  _face.textSetting = ClampUiSetting(setting);
+  _game.screens().platform.store.SetFloat(UI_TEXT_SCALE_KEY, _face.textSetting);
+}
+
+void GameSceneActions::KeepInterfaceSizes() {
+  _game.screens().platform.store.Flush();
+}
+
+void GameSceneActions::PressAlert(uint64_t dialog, AlertPress press) {
+  for (shell::AlertDialog* open : _game.screens().alerts.OpenDialogs()) {
+    if (open->Id() != dialog) {
+      continue;
+    }
+    // Each press destroys the dialog: nothing may touch it afterwards.
+    switch (press) {
+      case AlertPress::First:
+        open->PressBtn();
+        break;
+      case AlertPress::Second:
+        open->PressBtn2();
+        break;
+      case AlertPress::Cancel:
+        open->PressCancel();
+        break;
+    }
+    return;
+  }
+}
+
+void GameSceneActions::CloseLevelUp() {
+  if (_game.levelUpWindow().Active()) {
+    _game.levelUpWindow().Close();
+  }
+}
+
+void GameSceneActions::CloseVehicleList() {
+  _face.vehicleListOpen = false;
+}
+
+void GameSceneActions::CloseShopNotice() {
+  _face.shopOpensAcknowledged = _game.routeParts().screens.garageShopOpens;
+}
+
+}  // namespace quorvale::app

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "app/face_state.h"
+
+namespace quorvale::economy {
+class BuildResourcesItem;
+class BuildResourcesPanel;
+}  // namespace quorvale::economy
+namespace quorvale::routes {
+class HarvestScrollItem;
+}
+namespace quorvale::game {
+class GameInstaller;
+}
+
+namespace quorvale::app {
+
+// The buttons of an alert dialog.
+enum class AlertPress { First, Second, Cancel };
+
+// Every press the face can make on the scene, whether a mouse, a finger, a key or a script made it. Each names what
+// it presses the way the screens show it (a building's panel item by building, resource and side; a vehicle choice
+// row by its place among the rows shown), so that a press needs nothing the face could change by itself. A press on
+// what its screen does not show (a hidden item, a closed window) does nothing.
+class SceneActions {
+ public:
+  virtual ~SceneActions() = default;
+
+  // The building panels.
+  virtual void TapItem(std::string_view build, std::string_view resource, bool input) = 0;
+  virtual void TapLevelUp(std::string_view build) = 0;
+  virtual void TapBuyOffer(std::string_view build) = 0;
+  // The vehicle choice panel.
+  virtual void TapRow(std::size_t row) = 0;
+  virtual void TapRowDelete(std::size_t row) = 0;
+  // The heads-up menu and its counters.
+  virtual void TapRoadButton() = 0;
+  virtual void TapRoutesButton() = 0;
+  virtual void TapSettingsButton() = 0;
+  virtual void TapElectricity() = 0;
+  // Road mode's buttons.
+  virtual void TapRoadConfirm() = 0;
+  virtual void TapRoadDelete() = 0;
+  virtual void TapRoadCancel() = 0;
+
+  // The settings window.
+  virtual void ToggleSound() = 0;
+  virtual void ToggleMusic() = 0;
+  virtual void ToggleNotifications() = 0;
+  virtual void NextLanguage() = 0;
+  virtual void ToggleLanguageList() = 0;
+  virtual void ChooseLanguage(std::size_t index) = 0;
+  virtual void CopyUserId() = 0;
+  virtual void InviteFriend() = 0;
+  virtual void CloseSettings() = 0;
+  virtual void Quit() = 0;
+  // The interface's sizes while their sliders move; KeepInterfaceSizes when the slider is let go.
+  virtual void SetInterfaceSize(float setting) = 0;
+  virtual void SetTextSize(float setting) = 0;
+  virtual void KeepInterfaceSizes() = 0;
+
+  // The open alert dialog with that id.
+  virtual void PressAlert(uint64_t dialog, AlertPress press) = 0;
+  // The other windows' closing buttons.
+  virtual void CloseLevelUp() = 0;
+  virtual void CloseVehicleList() = 0;
+  virtual void CloseShopNotice() = 0;
+};
+
+// The presses on the game's view-models and the face's own windows.
+class GameSceneActions final : public SceneActions {
+ public:
+  GameSceneActions(game::GameInstaller& game, FaceState& face) : _game(game), _face(face) {}
+
+  void TapItem(std::string_view build, std::string_view resource, bool input) override;
+  void TapLevelUp(std::string_view build) override;
+  void TapBuyOffer(std::string_view build) override;
+  void TapRow(std::size_t row) override;
+  void TapRowDelete(std::size_t row) override;
+  void TapRoadButton() override;
+  void TapRoutesButton() override;
+  void TapSettingsButton() override;
+  void TapElectricity() override;
+  void TapRoadConfirm() override;
+  void TapRoadDelete() override;
+  void TapRoadCancel() override;
+
+  void ToggleSound() override;
+  void ToggleMusic() override;
+  void ToggleNotifications() override;
+  void NextLanguage() override;
+  void ToggleLanguageList() override;
+  void ChooseLanguage(std::size_t index) override;
+  void CopyUserId() override;
+  void InviteFriend() override;
+  void CloseSettings() override;
+  void Quit() override;
+  void SetInterfaceSize(float setting) override;
+  void SetTextSize(float setting) override;
+  void KeepInterfaceSizes() override;
+
+  void PressAlert(uint64_t dialog, AlertPress press) override;
+  void CloseLevelUp() override;
+  void CloseVehicleList() override;
+  void CloseShopNotice() override;
+
+ private:
+  economy::BuildResourcesPanel* Panel(std::string_view build) const;
+  routes::HarvestScrollItem* Row(std::size_t row) const;
+
+  game::GameInstaller& _game;
+  FaceState& _face;
+};
+
+}  // namespace quorvale::app

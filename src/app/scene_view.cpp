@@ -1,0 +1,141 @@
+#include "app/scene_view.h"
+
+#include "economy/build.h"
+#include "economy/build_controller.h"
+#include "economy/build_resources_panel.h"
+#include "economy/global_resource.h"
+#include "economy/level_build.h"
+#include "game/save/game_controller.h"
+#include "game/wiring/game_installer.h"
+#include "game/wiring/level_up_window_placeholder.h"
+#include "game/wiring/road_mode_parts.h"
+#include "game/wiring/route_parts.h"
+#include "game/wiring/scene_screens.h"
+#include "platform/frame_loop.h"
+#include "roads/input_controller.h"
+#include "roads/road_controller.h"
+#include "routes/route_controller.h"
+
+namespace quorvale::app {
+
+const platform::TileMap& SceneView::TileMap() const {
+  return _game.tileMap();
+}
+
+const economy::BuildController& SceneView::Builds() const {
+  return _game.buildController();
+}
+
+const roads::RoadController& SceneView::Roads() const {
+  return _game.roadController();
+}
+
+const routes::RouteController& SceneView::Routes() const {
+  return _game.routeController();
+}
+
+bool SceneView::MapTapped() const {
+  return _game.inputController().Click();
+}
+
+double SceneView::Time() const {
+  return _game.screens().platform.frameLoop.Time();
+}
+
+const platform::Localization& SceneView::Localization() const {
+  return _game.screens().platform.localization;
+}
+
+std::string SceneView::GlobalResourceSprite(std::string_view name) const {
+  const economy::GlobalResource* resource = _game.gameController().FindGlobalResource(name);
+  return resource != nullptr ? resource->Sprite() : std::string();
+}
+
+std::vector<const economy::BuildResourcesPanel*> SceneView::Panels() const {
+  const std::vector<economy::BuildResourcesPanel*> panels = _game.screens().buildViews.Panels();
+  return {panels.begin(), panels.end()};
+}
+
+const economy::BuildResourcesPanel* SceneView::Panel(std::string_view build) const {
+  for (const economy::BuildResourcesPanel* panel : Panels()) {
+    if (panel->GetBuild() != nullptr && panel->GetBuild()->Name() == build) {
+      return panel;
+    }
+  }
+  return nullptr;
+}
+
+const roads::RoadEditing* SceneView::RoadEditing() const {
+  return _game.roadMode().editing.get();
+}
+
+const roads::RoadPrice* SceneView::RoadPrice() const {
+  return _game.roadMode().price.get();
+}
+
+const routes::HarvestScrollView* SceneView::VehicleChoice() const {
+  return _game.screens().vehicleChoice.get();
+}
+
+const shell::HideMenuUi* SceneView::Menu() const {
+  return _game.screens().hideMenu.get();
+}
+
+const shell::GlobalResourcePeopleView* SceneView::PeopleCounter() const {
+  return _game.screens().peopleView.get();
+}
+
+const shell::GlobalResourceView* SceneView::ElectricityCounter() const {
+  return _game.screens().electricityView.get();
+}
+
+const shell::GlobalResourceView* SceneView::BanksCounter() const {
+  return _game.screens().banksView.get();
+}
+
+std::vector<const routes::HarvestAvailableView*> SceneView::VehicleCounters() const {
+  std::vector<const routes::HarvestAvailableView*> counters;
+  for (const auto& available : _game.screens().availableVehicles) {
+    if (available) {
+      counters.push_back(available.get());
+    }
+  }
+  return counters;
+}
+
+const shell::GlobalResourcesHelp* SceneView::ResourcesHelp() const {
+  return _game.screens().resourcesHelp.get();
+}
+
+const std::vector<shell::SSTools::Toast>& SceneView::Toasts() const {
+  return _game.screens().toasts.Toasts();
+}
+
+const shell::SettingsView* SceneView::Settings() const {
+  return _game.screens().settings.get();
+}
+
+const shell::SettingsView* SceneView::OpenSettings() const {
+  const shell::SettingsView* settings = Settings();
+  return settings != nullptr && settings->Active() ? settings : nullptr;
+}
+
+std::vector<const shell::AlertDialog*> SceneView::OpenDialogs() const {
+  const std::vector<shell::AlertDialog*> open = _game.screens().alerts.OpenDialogs();
+  return {open.begin(), open.end()};
+}
+
+const economy::LevelBuild* SceneView::LevelUpShown() const {
+  const game::LevelUpWindowPlaceholder& window = _game.levelUpWindow();
+  return window.Active() ? dynamic_cast<const economy::LevelBuild*>(window.ShownBuild()) : nullptr;
+}
+
+bool SceneView::LevelUpOpen() const {
+  return _game.levelUpWindow().Active();
+}
+
+int SceneView::GarageShopOpens() const {
+  return _game.routeParts().screens.garageShopOpens;
+}
+
+}  // namespace quorvale::app

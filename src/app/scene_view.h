@@ -1,0 +1,98 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/face_state.h"
+#include "shell/ss_tools.h"
+
+namespace quorvale::economy {
+class BuildController;
+class BuildResourcesPanel;
+class LevelBuild;
+}  // namespace quorvale::economy
+namespace quorvale::platform {
+class Localization;
+class TileMap;
+}  // namespace quorvale::platform
+namespace quorvale::roads {
+class RoadController;
+class RoadEditing;
+class RoadPrice;
+}  // namespace quorvale::roads
+namespace quorvale::routes {
+class HarvestAvailableView;
+class HarvestScrollView;
+class RouteController;
+}  // namespace quorvale::routes
+namespace quorvale::shell {
+class AlertDialog;
+class GlobalResourcePeopleView;
+class GlobalResourcesHelp;
+class GlobalResourceView;
+class HideMenuUi;
+class SettingsView;
+}  // namespace quorvale::shell
+namespace quorvale::game {
+class GameInstaller;
+}
+
+namespace quorvale::app {
+
+// The main scene as the face may see it: everything it draws, and nothing it could change. Presses go through
+// SceneActions instead. The game's own accessors hand out what they own mutably; this is the one place that narrows
+// them.
+class SceneView {
+ public:
+  SceneView(game::GameInstaller& game, const FaceState& face) : _game(game), _face(face) {}
+
+  // The map and what stands on it.
+  const platform::TileMap& TileMap() const;
+  const economy::BuildController& Builds() const;
+  const roads::RoadController& Roads() const;
+  const routes::RouteController& Routes() const;
+  // The game read this frame's pointer as a tap on the map.
+  bool MapTapped() const;
+  // Seconds of game time.
+  double Time() const;
+  const platform::Localization& Localization() const;
+  // The sprite of a global resource ("People", "Banks"), empty for none.
+  std::string GlobalResourceSprite(std::string_view name) const;
+
+  // The building panels, in no particular order.
+  std::vector<const economy::BuildResourcesPanel*> Panels() const;
+  // The panel of the named building, or null.
+  const economy::BuildResourcesPanel* Panel(std::string_view build) const;
+  // Road mode's editing and price panel; null before road mode is wired.
+  const roads::RoadEditing* RoadEditing() const;
+  const roads::RoadPrice* RoadPrice() const;
+  const routes::HarvestScrollView* VehicleChoice() const;
+  const shell::HideMenuUi* Menu() const;
+  const shell::GlobalResourcePeopleView* PeopleCounter() const;
+  const shell::GlobalResourceView* ElectricityCounter() const;
+  const shell::GlobalResourceView* BanksCounter() const;
+  std::vector<const routes::HarvestAvailableView*> VehicleCounters() const;
+  const shell::GlobalResourcesHelp* ResourcesHelp() const;
+  const std::vector<shell::SSTools::Toast>& Toasts() const;
+
+  // The windows and dialogs, each null or false when it is not open.
+  const shell::SettingsView* Settings() const;
+  const shell::SettingsView* OpenSettings() const;
+  std::vector<const shell::AlertDialog*> OpenDialogs() const;
+  // The building the level-up window shows.
+  const economy::LevelBuild* LevelUpShown() const;
+  bool LevelUpOpen() const;
+  bool VehicleListOpen() const { return _face.vehicleListOpen; }
+  // A tap asked for the garage's shop, which is not open yet, since the player last closed the notice.
+  bool ShopNoticeOpen() const { return GarageShopOpens() > _face.shopOpensAcknowledged; }
+  int GarageShopOpens() const;
+
+  const FaceState& Face() const { return _face; }
+
+ private:
+  game::GameInstaller& _game;
+  const FaceState& _face;
+};
+
+}  // namespace quorvale::app

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/paint_context.h"
+#include "app/scene_actions.h"
+#include "app/scene_view.h"
+#include "app/screen_model.h"
+
+namespace quorvale::app {
+
+// One painter per screen, each drawing its screen from the scene's view for one frame and sending its presses through
+// `actions`. ScreensPainter calls them in the order they stack, lowest first. The map's own layer (panels, road mode,
+// vehicle choice, the menu's buttons) is drawn from the frame's layout, whose targets take the taps; the ImGui
+// windows register their buttons as targets for scripts and take the presses themselves.
+
+// The building panels over their buildings.
+void PaintBuildingPanels(PaintContext& paint, const ScreenFrame& frame);
+// Road mode: the markers, the hint line, the price panel and the confirm, delete and cancel buttons.
+void PaintRoadMode(PaintContext& paint, const SceneView& scene, const ScreenFrame& frame);
+// The vehicle choice panel along the bottom.
+void PaintVehicleChoice(PaintContext& paint, const SceneView& scene, const ScreenFrame& frame);
+// The heads-up menu: its round buttons, then the counters' bar with the electricity help under it.
+void PaintMenuButtons(PaintContext& paint, const ScreenFrame& frame);
+void PaintResourceBar(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
+void PaintToasts(PaintContext& paint, const SceneView& scene, const ScreenFrame& frame);
+// The windows, each over a dimmed screen.
+void PaintSettings(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
+void PaintVehicleList(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
+void PaintLevelUp(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
+// Says that the shop is not open yet when a tap asked for it.
+void PaintShopNotice(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
+// The topmost open alert dialog.
+void PaintAlerts(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
+
+}  // namespace quorvale::app
