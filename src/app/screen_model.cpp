@@ -295,7 +295,6 @@ void GameScreenActions::TapRoadCancel() {
 
 void GameScreenActions::TapRoutesButton() {
   _game.routeController().ShowRoutes();
-  vehicleListRequested = true;
 }
 
 void GameScreenActions::TapSettingsButton() {

@@ -127,8 +127,7 @@ struct ScreenInputs {
 // on top.
 ScreenFrame BuildScreenFrame(const ScreenInputs& inputs, ScreenActions& actions, UiTargets& targets);
 
-// The actions on the game's view-models. The routes button also asks for the vehicle list window, which the face
-// shows as a placeholder until that screen exists.
+// The actions on the game's view-models.
 class GameScreenActions final : public ScreenActions {
  public:
   explicit GameScreenActions(game::GameInstaller& game) : _game(game) {}
@@ -144,8 +143,6 @@ class GameScreenActions final : public ScreenActions {
   void TapRoadConfirm() override;
   void TapRoadDelete() override;
   void TapRoadCancel() override;
-
-  bool vehicleListRequested = false;
 
  private:
   game::GameInstaller& _game;

@@ -397,9 +397,8 @@ void ScreensPainter::Paint(game::GameInstaller& game, const ScreenFrame& frame, 
   TopBar(game, frame, actions);
   Toasts(game, frame, time);
   Settings(game, frame);
-  VehicleList(game, frame, actions);
+  VehicleList(game, frame);
   LevelUp(game, frame);
-  LaterWindows(game, frame);
   Alerts(game, frame);
   _targets = nullptr;
 }
@@ -1053,30 +1052,9 @@ void ScreensPainter::LevelUp(game::GameInstaller& game, const ScreenFrame& frame
   }
 }
 
-void ScreensPainter::LaterWindows(game::GameInstaller& game, const ScreenFrame& frame) {
-  // No vehicles are sold yet: a tap that would open the shop says where vehicles come from instead.
-  const int shopOpens = game.routeParts().screens.garageShopOpens;
-  if (shopOpens > _shopOpensSeen) {
-    _laterText = Text("Shop/Closed", "The shop is not open yet. New vehicles come from the garage's level-ups.");
-    _shopOpensSeen = shopOpens;
-  }
-  if (_laterText.empty()) {
-    return;
-  }
-  _modal = true;
-  Dim("##laterdim");
-  BeginCentred("##later", 520.0F * frame.scale);
-  ImGui::PushTextWrapPos(0.0F);
-  ImGui::TextUnformatted(_laterText.c_str());
-  ImGui::PopTextWrapPos();
-  if (Button(Text("Settings/Close", "Close"), V(-1.0F, 0.0F), "shop:close")) {
-    _laterText.clear();
-  }
-  ImGui::End();
-}
-
-void ScreensPainter::VehicleList(game::GameInstaller& game, const ScreenFrame& frame, GameScreenActions& actions) {
-  if (!actions.vehicleListRequested) {
+void ScreensPainter::VehicleList(game::GameInstaller& game, const ScreenFrame& frame) {
+  routes::VehicleListWindow& window = game.screens().vehicleList;
+  if (!window.IsOpen()) {
     return;
   }
   _modal = true;
@@ -1100,28 +1078,24 @@ void ScreensPainter::VehicleList(game::GameInstaller& game, const ScreenFrame& f
   }
   EndBody("##vehiclelistbody");
   if (Button(Text("Settings/Close", "Close"), V(-1.0F, 0.0F), "vehiclelist:close")) {
-    actions.vehicleListRequested = false;
+    window.Close();
   }
   ImGui::End();
 }
 
-bool ScreensPainter::CloseTopmost(game::GameInstaller& game, GameScreenActions& actions) {
+bool ScreensPainter::CloseTopmost(game::GameInstaller& game, GameScreenActions& /*actions*/) {
   // The same order as the drawing, topmost first.
   const std::vector<shell::AlertDialog*> open = game.screens().alerts.OpenDialogs();
   if (!open.empty()) {
     open.back()->PressCancel();
     return true;
   }
-  if (!_laterText.empty()) {
-    _laterText.clear();
-    return true;
-  }
   if (game.levelUpWindow().Active()) {
     game.levelUpWindow().Close();
     return true;
   }
-  if (actions.vehicleListRequested) {
-    actions.vehicleListRequested = false;
+  if (game.screens().vehicleList.IsOpen()) {
+    game.screens().vehicleList.Close();
     return true;
   }
   shell::SettingsView* settings = game.screens().settings.get();

@@ -58,9 +58,8 @@ class ScreensPainter {
   void Toasts(game::GameInstaller& game, const ScreenFrame& frame, double time);
   void Alerts(game::GameInstaller& game, const ScreenFrame& frame);
   void Settings(game::GameInstaller& game, const ScreenFrame& frame);
-  void VehicleList(game::GameInstaller& game, const ScreenFrame& frame, GameScreenActions& actions);
+  void VehicleList(game::GameInstaller& game, const ScreenFrame& frame);
   void LevelUp(game::GameInstaller& game, const ScreenFrame& frame);
-  void LaterWindows(game::GameInstaller& game, const ScreenFrame& frame);
   void KeepOverlay();
   // The last drawn item as a script's target, as far as it shows.
   void KeepTarget(std::string key);
@@ -80,8 +79,6 @@ class ScreensPainter {
   // The content height of each scrolling body in the last frame.
   std::map<std::string, float, std::less<>> _bodyHeights;
   // The openings of the shop still to come that were already shown, and the marked place now on screen.
-  int _shopOpensSeen = 0;
-  std::string _laterText;
 };
 
 }  // namespace quorvale::app
