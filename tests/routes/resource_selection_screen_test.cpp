@@ -379,6 +379,21 @@ TEST_F(SelectionTest, BuyingARequirementWithBanks) {
   }
 }
 
+TEST_F(SelectionTest, ARefusedPurchaseSaysWhatIsMissingAndChangesNothing) {
+  economy::Resource& stone = *B("Tower").FindInResource(*resources->Get("Stone"));
+  stone.SetCapacity(40);
+  stone.SetCount(12);
+  stone.SetBuyPrice(2.5F);
+  hardCurrency.banks = 69;
+  const services::CommandResult refused = purchases->BuyResource(B("Tower"), stone);
+  EXPECT_EQ(refused.reason, "NotEnoughBanks");
+  EXPECT_EQ(refused.missing, (std::vector<services::Shortfall>{{"Banks", 1}}));
+  EXPECT_EQ(hardCurrency.refusals, 1);
+  EXPECT_EQ(hardCurrency.banks, 69);
+  EXPECT_EQ(stone.Count(), 12);
+  EXPECT_EQ(analytics.Count("SpendHard"), 0);
+}
+
 TEST_F(SelectionTest, AdvertisementGrantsOnlyWithAReward) {
   economy::Resource& stone = *B("Tower").FindInResource(*resources->Get("Stone"));
   selection.BuyAdResource(B("Tower"), stone);

@@ -221,6 +221,36 @@ TEST(RouteControllerRouteTest, DeleteRouteGivesThePeopleBackAndKeepsTheSpeedUp) 
   EXPECT_EQ(world.analytics.Count("RouteDelete"), 0) << "the game's own take-offs are not the player's";
 }
 
+TEST(RouteControllerUpgradeTest, TheStoragePaysTheNextLevelOrTheAlertLeadsToTheShop) {
+  RouteWorld world;
+  Harvest& harvest = world.Grant();
+  economy::Resource& stone = world.In("Storage", "Stone");
+  stone.SetCount(4);
+
+  const services::CommandResult refused = world.routes->UpgradeHarvest(harvest);
+  EXPECT_EQ(refused.reason, "NotEnoughResources");
+  EXPECT_THAT(refused.missing, ElementsAre(Shortfall{"Stone", 6}));
+  EXPECT_EQ(harvest.Level(), 1);
+  EXPECT_EQ(stone.Count(), 4);
+  EXPECT_EQ(world.analytics.Count("GarageHarvestUpgradeError"), 1);
+  ASSERT_EQ(world.alerts.open.size(), 1U);
+  EXPECT_EQ(world.alerts.open[0].text, "NotEnoughResourcesInStorage");
+  EXPECT_EQ(world.alerts.open[0].button, "AlertDialogOkShop");
+  ASSERT_TRUE(world.alerts.Press());
+  EXPECT_EQ(world.screens.garageShopOpens, 1);
+
+  stone.SetCount(15);
+  EXPECT_TRUE(world.routes->UpgradeHarvest(harvest));
+  EXPECT_EQ(harvest.Level(), 2);
+  EXPECT_EQ(stone.Count(), 5);
+  EXPECT_EQ(LastParams(world, "GarageHarvestUpgrade"), (Params{{"Name", "Solid"}, {"Level", "2"}}));
+
+  // The table ends at level 2.
+  EXPECT_EQ(world.routes->UpgradeHarvest(harvest).reason, "MaxLevel");
+  EXPECT_EQ(stone.Count(), 5);
+  EXPECT_EQ(world.analytics.Count("GarageHarvestUpgradeError"), 1);
+}
+
 TEST(RouteControllerRouteTest, CancellingARouteReportsItAndFreesTheVehicle) {
   RouteWorld world;
   Harvest& harvest = world.Grant(Harvest::NAME_SOLID, 3);
