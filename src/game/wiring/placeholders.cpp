@@ -28,12 +28,6 @@ void RouteListPlaceholder::OpenAllRoutesList() {
   }
 }
 
-void GarageShopPlaceholder::Open() {
-  if (!std::exchange(_logged, true)) {
-    log::Info("The shop's garage page is not in this version");
-  }
-}
-
 void BorderPointersPlaceholder::AddBorderResource(economy::BuildResourcesItem&) {
   if (!std::exchange(_logged, true)) {
     log::Info("The screen-edge pointers are not in this version");

@@ -54,15 +54,6 @@ class RouteListPlaceholder final : public routes::RouteScroll {
   bool _logged = false;
 };
 
-// The shop's garage page.
-class GarageShopPlaceholder final {
- public:
-  void Open();
-
- private:
-  bool _logged = false;
-};
-
 // The pointers at the screen's edge towards marked panel items off screen: none is shown.
 class BorderPointersPlaceholder final : public routes::BorderPointers {
  public:

@@ -90,7 +90,7 @@ void GameRouteScreens::ShowRoadCreation(economy::Build& from, economy::Build& to
 
 void GameRouteScreens::OpenGarageShop() {
   _screens.vehicleList.Close();
-  _screens.garageShop.Open();
+  _screens.shop.ShowShop("garage", 0);
   _screens.toasts.ShowTerm(TERM_SHOP_CLOSED, services::ToastPosition::Center, SHOP_CLOSED_SECONDS);
 }
 
@@ -118,7 +118,7 @@ SceneScreens::SceneScreens(Platform platform, GameServices& services, progressio
       buildViews(panelServices, pictureSizes),
       selection(
           routes::ResourceSelectionScreen::Collaborators{sounds, borderPointers, ads, services.analytics, territories}),
-      routeScreens({selection, vehicleList, routeList, garageShop, peopleHighlight, toasts}),
+      routeScreens({selection, vehicleList, routeList, services.shop, peopleHighlight, toasts}),
       _routeParts(routeParts) {}
 
 SceneScreens::~SceneScreens() = default;

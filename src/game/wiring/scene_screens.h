@@ -106,7 +106,7 @@ class VehicleChoiceOnPanel final : public shell::VehicleChoicePanel {
 // and the placeholders of the screens a later version builds.
 class GameRouteScreens final : public routes::RouteScreens {
  public:
-  // Shown while the shop's garage page is not there, so that its button does not seem to do nothing.
+  // Shown while the shop is not there, so that the alert's shop button does not seem to do nothing.
   static constexpr std::string_view TERM_SHOP_CLOSED = "Shop/Closed";
   static constexpr float SHOP_CLOSED_SECONDS = 3.0F;
 
@@ -114,7 +114,7 @@ class GameRouteScreens final : public routes::RouteScreens {
     routes::ResourceSelectionScreen& selection;
     routes::VehicleListWindow& vehicleList;
     RouteListPlaceholder& routeList;
-    GarageShopPlaceholder& garageShop;
+    ShopPlaceholder& shop;
     PeopleHighlightPlaceholder& peopleHighlight;
     services::Toasts& toasts;
   };
@@ -225,7 +225,6 @@ struct SceneScreens {
   routes::ResourceSelectionScreen selection;
   routes::VehicleListWindow vehicleList;
   RouteListPlaceholder routeList;
-  GarageShopPlaceholder garageShop;
   PeopleHighlightPlaceholder peopleHighlight;
   GameRouteScreens routeScreens;
 
