@@ -175,9 +175,7 @@ class VehicleWorld {
       Require(resource != nullptr, "a resource of the benchmark is not in the catalogue");
       routes.AddHarvest(resource->Type(), 1);
       routes::Harvest& harvest = *routes.GetHarvests()[owned + static_cast<std::size_t>(i)];
-      bool started = false;
-      routes.StartRoute(harvest, Build(SOURCE), Build(target.build), *resource, false,
-                        [&started](bool ok) { started = ok; });
+      const bool started = routes.StartRoute(harvest, Build(SOURCE), Build(target.build), *resource, false).done;
       Require(started, "a route did not start");
     }
     Require(routes.MoveControllers().size() == static_cast<std::size_t>(vehicles), "not every vehicle drives");

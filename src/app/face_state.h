@@ -12,15 +12,12 @@ namespace quorvale::app {
 inline constexpr std::string_view UI_SCALE_KEY = "UiScale";
 inline constexpr std::string_view UI_TEXT_SCALE_KEY = "UiTextScale";
 
-// What the desktop face keeps of its own between frames: the windows it shows over the game's screens and the
-// player's interface sizes. The scene's view reads it; only the scene's actions change it.
+// What the desktop face keeps of its own between frames: the player's interface sizes. The scene's view reads it;
+// only the scene's actions change it.
 struct FaceState {
   // The player's stored interface and text sizes (1 when none is stored).
   float uiSetting = 1.0F;
   float textSetting = 1.0F;
-  bool vehicleListOpen = false;
-  // The garage's shop openings the player has already closed the "not open yet" notice for.
-  int shopOpensAcknowledged = 0;
 
   static FaceState Load(const platform::PreferenceStore& store);
 };

@@ -120,8 +120,6 @@ void GameSceneActions::TapRoadCancel() {
 
 void GameSceneActions::TapRoutesButton() {
   _game.routeController().ShowRoutes();
-  // The vehicle list is the face's own window until the game has one.
-  _face.vehicleListOpen = true;
 }
 
 void GameSceneActions::TapSettingsButton() {
@@ -252,11 +250,7 @@ void GameSceneActions::CloseLevelUp() {
 }
 
 void GameSceneActions::CloseVehicleList() {
-  _face.vehicleListOpen = false;
-}
-
-void GameSceneActions::CloseShopNotice() {
-  _face.shopOpensAcknowledged = _game.routeParts().screens.garageShopOpens;
+  _game.screens().vehicleList.Close();
 }
 
 }  // namespace quorvale::app

@@ -68,7 +68,6 @@ class SceneActions {
   // The other windows' closing buttons.
   virtual void CloseLevelUp() = 0;
   virtual void CloseVehicleList() = 0;
-  virtual void CloseShopNotice() = 0;
 };
 
 // The presses on the game's view-models and the face's own windows.
@@ -106,7 +105,6 @@ class GameSceneActions final : public SceneActions {
   void PressAlert(uint64_t dialog, AlertPress press) override;
   void CloseLevelUp() override;
   void CloseVehicleList() override;
-  void CloseShopNotice() override;
 
  private:
   economy::BuildResourcesPanel* Panel(std::string_view build) const;

@@ -134,8 +134,8 @@ bool SceneView::LevelUpOpen() const {
   return _game.levelUpWindow().Active();
 }
 
-int SceneView::GarageShopOpens() const {
-  return _game.routeParts().screens.garageShopOpens;
+bool SceneView::VehicleListOpen() const {
+  return _game.screens().vehicleList.IsOpen();
 }
 
 }  // namespace quorvale::app

@@ -83,10 +83,7 @@ class SceneView {
   // The building the level-up window shows.
   const economy::LevelBuild* LevelUpShown() const;
   bool LevelUpOpen() const;
-  bool VehicleListOpen() const { return _face.vehicleListOpen; }
-  // A tap asked for the garage's shop, which is not open yet, since the player last closed the notice.
-  bool ShopNoticeOpen() const { return GarageShopOpens() > _face.shopOpensAcknowledged; }
-  int GarageShopOpens() const;
+  bool VehicleListOpen() const;
 
   const FaceState& Face() const { return _face; }
 

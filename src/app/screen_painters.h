@@ -27,7 +27,6 @@ void PaintSettings(PaintContext& paint, const SceneView& scene, SceneActions& ac
 void PaintVehicleList(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
 void PaintLevelUp(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
 // Says that the shop is not open yet when a tap asked for it.
-void PaintShopNotice(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
 // The topmost open alert dialog.
 void PaintAlerts(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
 

@@ -30,7 +30,6 @@ void ScreensPainter::Paint(const SceneView& scene, const ScreenFrame& frame, Sce
   PaintSettings(*_paint, scene, actions, frame);
   PaintVehicleList(*_paint, scene, actions, frame);
   PaintLevelUp(*_paint, scene, actions, frame);
-  PaintShopNotice(*_paint, scene, actions, frame);
   PaintAlerts(*_paint, scene, actions, frame);
   _paint->EndFrame();
 }
@@ -40,10 +39,6 @@ bool ScreensPainter::CloseTopmost(const SceneView& scene, SceneActions& actions)
   const std::vector<const shell::AlertDialog*> open = scene.OpenDialogs();
   if (!open.empty()) {
     actions.PressAlert(open.back()->Id(), AlertPress::Cancel);
-    return true;
-  }
-  if (scene.ShopNoticeOpen()) {
-    actions.CloseShopNotice();
     return true;
   }
   if (scene.LevelUpOpen()) {

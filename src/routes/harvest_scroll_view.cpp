@@ -16,10 +16,12 @@
 #include "platform/tweens.h"
 #include "roads/input_controller.h"
 #include "roads/road_controller.h"
-#include "roads/road_price.h"
 #include "routes/harvest.h"
 #include "routes/move_controller.h"
 #include "routes/route_controller.h"
+#include "services/sounds.h"
+#include "services/toasts.h"
+#include "services/tutorial_triggers.h"
 
 namespace quorvale::routes {
 
@@ -70,7 +72,7 @@ bool HarvestScrollView::IsCompatible(const Harvest& harvest) const {
 void HarvestScrollView::Show(const economy::Resource& res, economy::Build& fromBuild, economy::Build& toBuild,
                              Action action) {
   _panelActive = true;
-  _horizontalScroll = !_collaborators.tutorial.Active();
+  _horizontalScroll = !_collaborators.tutorials.Active();
   // A building's own copy goes when its lists are replaced; the catalogue's record stays.
   const economy::Resource* record = _world.resources.Get(res.Name());
   _resource = record != nullptr ? record : &res;
@@ -100,9 +102,8 @@ void HarvestScrollView::Show(const economy::Resource& res, economy::Build& fromB
       item->Init(*harvest, [this, harvest] { ClickHarvest(*harvest); });
     } else {
       item->Init(*harvest, [this] {
-        _collaborators.toasts.ShowMessage(_platform.localization.Get(TERM_WRONG_RESOURCE_TYPE),
-                                          roads::ToastPosition::Center, WRONG_TYPE_SECONDS);
-        _collaborators.sounds.PlayNotification();
+        _collaborators.toasts.ShowTerm(TERM_WRONG_RESOURCE_TYPE, services::ToastPosition::Center, WRONG_TYPE_SECONDS);
+        _collaborators.sounds.Play(services::SoundId::Notification);
       });
       item->SetImageTint(INCOMPATIBLE_TINT);
     }
@@ -142,13 +143,13 @@ void HarvestScrollView::TutorialCheck() {
       return;
     }
   }
-  if (_collaborators.tutorial.CancelRouteShown()) {
+  if (_collaborators.tutorials.IsShown(services::TutorialType::CANCEL_ROUTE)) {
     return;
   }
   if (!_collaborators.routeScroll.AllRoutesOpened()) {
     _collaborators.routeScroll.OpenAllRoutesList();
   }
-  _collaborators.tutorial.ShowCancelRoute();
+  _collaborators.tutorials.Show(services::TutorialType::CANCEL_ROUTE);
 }
 
 void HarvestScrollView::SlidePanel(float to) {
@@ -276,14 +277,6 @@ void HarvestScrollView::OnHarvestDeleted(Harvest& harvest) {
     }
   }
   UpdateEmptyState();
-}
-
-void HarvestScrollScreens::CloseVehicleChoice() {
-  if (_view != nullptr) {
-    _view->Close();
-  } else {
-    _others.CloseVehicleChoice();
-  }
 }
 
 }  // namespace quorvale::routes

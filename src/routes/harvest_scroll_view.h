@@ -11,7 +11,6 @@
 #include "hexmap/cell.h"
 #include "routes/harvest_scroll_item.h"
 #include "routes/resource_selection_screen.h"
-#include "routes/route_controller_collaborators.h"
 
 namespace quorvale::platform {
 class Camera;
@@ -28,16 +27,17 @@ class ResourceManager;
 namespace quorvale::roads {
 class InputController;
 class RoadController;
-class Toasts;
 }  // namespace quorvale::roads
+namespace quorvale::services {
+class Sounds;
+class Toasts;
+class TutorialTriggers;
+}  // namespace quorvale::services
 
 namespace quorvale::routes {
 
 class Harvest;
 class RouteController;
-
-// What the vehicle choice panel asks of the screens around it; the route list, the step tutorial and the sound
-// manager implement these as they arrive, the recording stand-ins below serve until then.
 
 // The route list that the panel hosts.
 class RouteScroll {
@@ -51,66 +51,6 @@ class RouteScroll {
   virtual void OpenAllRoutesList() = 0;
   // The panel closed: its pages go with it.
   virtual void ClearPages() = 0;
-};
-
-class VehicleChoiceTutorial {
- public:
-  virtual ~VehicleChoiceTutorial() = default;
-  // A step tutorial is running.
-  virtual bool Active() const = 0;
-  // The step that teaches taking a vehicle off its route.
-  virtual bool CancelRouteShown() const = 0;
-  virtual void ShowCancelRoute() = 0;
-};
-
-class VehicleChoiceSounds {
- public:
-  virtual ~VehicleChoiceSounds() = default;
-  virtual void PlayNotification() = 0;
-};
-
-class RecordingRouteScroll final : public RouteScroll {
- public:
-  struct Opening {
-    const economy::Resource* res = nullptr;
-    economy::Build* fromBuild = nullptr;
-    economy::Build* toBuild = nullptr;
-    Harvest* curHarvest = nullptr;
-  };
-  void Init(const economy::Resource* res, economy::Build* fromBuild, economy::Build* toBuild,
-            Harvest* curHarvest) override {
-    openings.push_back({res, fromBuild, toBuild, curHarvest});
-  }
-  bool AllRoutesOpened() const override { return allRoutesOpened; }
-  void OpenAllRoutesList() override {
-    allRoutesOpened = true;
-    ++allRoutesOpens;
-  }
-  void ClearPages() override { ++pageClears; }
-
-  std::vector<Opening> openings;
-  bool allRoutesOpened = true;
-  int allRoutesOpens = 0;
-  int pageClears = 0;
-};
-
-class RecordingVehicleChoiceTutorial final : public VehicleChoiceTutorial {
- public:
-  bool Active() const override { return active; }
-  bool CancelRouteShown() const override { return cancelRouteShown; }
-  void ShowCancelRoute() override {
-    cancelRouteShown = true;
-    ++cancelRouteShows;
-  }
-  bool active = false;
-  bool cancelRouteShown = false;
-  int cancelRouteShows = 0;
-};
-
-class RecordingVehicleChoiceSounds final : public VehicleChoiceSounds {
- public:
-  void PlayNotification() override { ++notifications; }
-  int notifications = 0;
 };
 
 // The vehicle choice panel: one row per owned vehicle for a resource to carry between two buildings, the compatible
@@ -157,9 +97,9 @@ class HarvestScrollView final : public VehicleChoice {
   };
 
   struct Collaborators {
-    roads::Toasts& toasts;
-    VehicleChoiceSounds& sounds;
-    VehicleChoiceTutorial& tutorial;
+    services::Toasts& toasts;
+    services::Sounds& sounds;
+    services::TutorialTriggers& tutorials;
     RouteScroll& routeScroll;
   };
 
@@ -250,31 +190,6 @@ class HarvestScrollView final : public VehicleChoice {
   Connection _frameUpdater;
   Connection _harvestDeleted;
   Connection _buildDeleted;
-};
-
-// The route controller's screens with the vehicle choice panel in place of the stand-in's: closing the vehicle
-// choice closes the panel, everything else goes to the screens given.
-class HarvestScrollScreens final : public RouteScreens {
- public:
-  explicit HarvestScrollScreens(RouteScreens& others) : _others(others) {}
-  // The panel is made after the route controller it lists the vehicles of.
-  void SetView(HarvestScrollView* view) { _view = view; }
-
-  void CloseVehicleChoice() override;
-  void OpenVehicleList(std::function<void()> onUpgrade) override { _others.OpenVehicleList(std::move(onUpgrade)); }
-  void SaveScreens() override { _others.SaveScreens(); }
-  void LoadScreens() override { _others.LoadScreens(); }
-  void ShowRoutes() override { _others.ShowRoutes(); }
-  void OpenRoutes(Harvest& harvest) override { _others.OpenRoutes(harvest); }
-  void SelectDefaultResources() override { _others.SelectDefaultResources(); }
-  void ShowRoadCreation(economy::Build& from, economy::Build& to) override { _others.ShowRoadCreation(from, to); }
-  void OpenGarageShop() override { _others.OpenGarageShop(); }
-  void HighlightPeople() override { _others.HighlightPeople(); }
-  void PlayClick() override { _others.PlayClick(); }
-
- private:
-  RouteScreens& _others;
-  HarvestScrollView* _view = nullptr;
 };
 
 }  // namespace quorvale::routes

@@ -3,12 +3,10 @@
 #include <algorithm>
 
 #include "base/log.h"
-#include "common/epoch.h"
 #include "economy/build.h"
 #include "economy/build_controller.h"
 #include "economy/build_resources_item.h"
 #include "economy/build_resources_panel.h"
-#include "economy/global_resource.h"
 #include "economy/map_build_views.h"
 #include "economy/resource.h"
 #include "economy/universal_storage_build.h"
@@ -17,9 +15,11 @@
 #include "platform/input.h"
 #include "roads/input_controller.h"
 #include "roads/road_controller.h"
-#include "roads/road_editing_collaborators.h"
 #include "routes/harvest.h"
+#include "routes/resource_purchase.h"
 #include "routes/route_controller.h"
+#include "services/analytics.h"
+#include "services/sounds.h"
 
 namespace quorvale::routes {
 
@@ -90,12 +90,12 @@ void ResourceSelectionScreen::Update() {
       const auto world = _world->input.camera().ScreenToWorld(_world->input.input().PointerPosition());
       if (economy::MapBuildView* hit = _world->views->HitView({world[0], world[1], 0})) {
         hit->Click();
-        _collaborators.sounds.PlayClick();
+        _collaborators.sounds.Play(services::SoundId::Click);
       }
     }
   }
   if (_selectedResource) {
-    _collaborators.hud.Disactivate();
+    _world->hud.Disactivate();
     SelectDefaultResources();
   }
 }
@@ -111,9 +111,9 @@ void ResourceSelectionScreen::SelectBuildResource(economy::BuildResourcesView& v
   }
   economy::BuildResourcesPanel* selectedPanel = SelectedBuildResView();
   if (_selectedResource && selectedPanel == panel && res.Name() == _selectedResource->Name()) {
-    _collaborators.hud.Disactivate();
+    _world->hud.Disactivate();
     SelectDefaultResources();
-    _collaborators.sounds.PlayClick();
+    _collaborators.sounds.Play(services::SoundId::Click);
     return;
   }
   if (_selectedResource && selectedPanel != nullptr && selectedPanel != panel) {
@@ -129,13 +129,12 @@ void ResourceSelectionScreen::SelectBuildResource(economy::BuildResourcesView& v
       selectedPanel->Select(*tapped, true, 0, false);
     }
     _collaborators.borderPointers.RemoveBorderResources();
-    _collaborators.analytics.Report(
-        "RoutesOpen", {{"Resource", tapped->Name()}, {"BuildFrom", there.Name()}, {"BuildTo", here.Name()}});
-    _collaborators.sounds.PlayResourceTap();
+    _collaborators.analytics.RoutesOpen(tapped->Name(), there.Name(), here.Name());
+    _collaborators.sounds.Play(services::SoundId::BuildResourceClick);
     return;
   }
   Select(*panel, res);
-  _collaborators.sounds.PlayResourceTap();
+  _collaborators.sounds.Play(services::SoundId::BuildResourceClick);
 }
 
 void ResourceSelectionScreen::Select(economy::BuildResourcesPanel& panel, const economy::Resource& tappedRes) {
@@ -143,7 +142,7 @@ void ResourceSelectionScreen::Select(economy::BuildResourcesPanel& panel, const 
   _selectedBuildResView = &panel;
   const economy::Resource& res = *_selectedResource;
   economy::Build& build = *panel.GetBuild();
-  _collaborators.hud.Activate(panel, res);
+  _world->hud.Activate(panel, res);
   HideAllResources();
   onSelectResource.Emit(res, build);
 
@@ -271,18 +270,14 @@ void ResourceSelectionScreen::OpenRoutes(const economy::Resource& res, economy::
       log::Warn("OpenRoutes: {} or {} left the map before a vehicle was chosen", from, to);
       return;
     }
-    _world->routeController.StartRoute(harvest, *source, *target, *carried, true, [this](bool started) {
-      if (started) {
-        _collaborators.sounds.PlayRouteCreated();
-      } else {
-        _collaborators.sounds.PlayNotification();
-      }
-      _collaborators.hud.Disactivate();
-      SelectDefaultResources();
-    });
+    const services::CommandResult started =
+        _world->routeController.StartRoute(harvest, *source, *target, *carried, true);
+    _collaborators.sounds.Play(started ? services::SoundId::RouteCreate : services::SoundId::Notification);
+    _world->hud.Disactivate();
+    SelectDefaultResources();
   };
-  _collaborators.vehicleChoice.Show(*carried, fromBuild, toBuild, std::move(choose));
-  _collaborators.vehicleChoice.ShowRouteScroll(*carried, fromBuild, toBuild, curHarvest);
+  _world->vehicleChoice.Show(*carried, fromBuild, toBuild, std::move(choose));
+  _world->vehicleChoice.ShowRouteScroll(*carried, fromBuild, toBuild, curHarvest);
 }
 
 void ResourceSelectionScreen::OpenRoutes(Harvest& harvest) {
@@ -315,19 +310,10 @@ void ResourceSelectionScreen::BuyResource(economy::Build& build, economy::Resour
   if (!_world) {
     return;
   }
-  const int32_t price = res.GetBuyPrice();
-  if (price > 0 && !_collaborators.hardCurrency.RemoveBanks(price)) {
-    return;
+  if (_world->purchases.BuyResource(build, res)) {
+    _world->hud.Disactivate();
+    SelectDefaultResources();
   }
-  build.AddResource(res, res.Capacity() - res.Count());
-  _collaborators.hud.Disactivate();
-  SelectDefaultResources();
-  _collaborators.analytics.Report("SpendHard", {{"Placement", "buy"},
-                                                {"Item_build", build.Name()},
-                                                {"Item_resource", res.Name()},
-                                                {"Level", std::to_string(_collaborators.profile.Level())},
-                                                {"Value", std::to_string(price)},
-                                                {"Amount", std::to_string(_world->banks.Count())}});
 }
 
 void ResourceSelectionScreen::BuyResourceInfinity(economy::Build& build, economy::Resource& res) {
@@ -348,17 +334,10 @@ void ResourceSelectionScreen::BuyResourceInfinity(economy::Build& build, economy
         }
         economy::Resource* record =
             economy::Build::FindResource(inResource ? target->InResources() : target->OutResources(), resName);
-        if (record == nullptr) {
-          return;
+        if (record != nullptr && _world->purchases.GrantInfinity(*target, *record, time)) {
+          _world->hud.Disactivate();
+          SelectDefaultResources();
         }
-        const int32_t now = common::Epoch::Current();
-        record->SetInfinityDate(now + time);
-        if (record->InResource()) {
-          target->AddResource(*record, record->Capacity() - record->Count());
-        }
-        _collaborators.hud.Disactivate();
-        SelectDefaultResources();
-        _world->buildController.SetLastDateAdInf(now);
       });
 }
 
@@ -371,14 +350,9 @@ void ResourceSelectionScreen::BuyAdResource(economy::Build& build, economy::Reso
     economy::Resource* record =
         target != nullptr ? economy::Build::FindResource(target->InResources(), resName) : nullptr;
     if (record != nullptr) {
-      target->AddResource(*record, record->Capacity() - record->Count());
+      _world->purchases.GrantFill(*target, *record);
     }
   });
-}
-
-void RecordingVehicleChoice::Show(const economy::Resource& res, economy::Build& fromBuild, economy::Build& toBuild,
-                                  std::function<void(Harvest&)> action) {
-  shown.push_back({res.Name(), &fromBuild, &toBuild, std::move(action)});
 }
 
 void PanelTitleHud::Activate(economy::BuildResourcesPanel& panel, const economy::Resource& resource) {
@@ -396,11 +370,6 @@ void PanelTitleHud::Disactivate() {
   }
   _panel = nullptr;
   _active = false;
-}
-
-void NoRewardedAds::ShowAd(std::string_view eventName, std::function<void()>) {
-  log::Info("No advertisement service: {} brings no reward", eventName);
-  requested.emplace_back(eventName);
 }
 
 }  // namespace quorvale::routes

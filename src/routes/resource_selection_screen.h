@@ -9,7 +9,6 @@
 
 #include "base/signal.h"
 #include "economy/build_controller_collaborators.h"
-#include "routes/route_controller_collaborators.h"
 
 namespace quorvale::economy {
 class Build;
@@ -17,7 +16,6 @@ class BuildController;
 class BuildResourcesItem;
 class BuildResourcesPanel;
 class MapBuildViewFactory;
-class PanelProfile;
 class Resource;
 }  // namespace quorvale::economy
 namespace quorvale::roads {
@@ -25,10 +23,15 @@ class InputController;
 class RoadController;
 class TerritoryGate;
 }  // namespace quorvale::roads
+namespace quorvale::services {
+class Analytics;
+class Sounds;
+}  // namespace quorvale::services
 
 namespace quorvale::routes {
 
 class Harvest;
+class ResourcePurchase;
 class RouteController;
 
 // The vehicle choice panel as the selection opens it: the vehicles for a route and, beside them, the route list.
@@ -52,15 +55,6 @@ class SelectionHud {
   virtual void Disactivate() = 0;
 };
 
-class SelectionSounds {
- public:
-  virtual ~SelectionSounds() = default;
-  virtual void PlayClick() = 0;
-  virtual void PlayResourceTap() = 0;
-  virtual void PlayRouteCreated() = 0;
-  virtual void PlayNotification() = 0;
-};
-
 // Pointers at the screen edge towards marked panel items that lie off screen.
 class BorderPointers {
  public:
@@ -79,8 +73,8 @@ class RewardedAds {
 
 // Routes are made by tapping resources on the building panels: a first tap selects a resource and marks where it can
 // go or come from, a matching tap on another building opens the vehicle choice for the route between the two. The
-// same screen keeps the panels' resting display and the marks of running routes, and sells a construction
-// requirement for Banks.
+// same screen keeps the panels' resting display and the marks of running routes, and offers a construction
+// requirement for Banks or an advertisement; the purchases themselves are commands it calls.
 class ResourceSelectionScreen final : public economy::ResourceSelection {
  public:
   static constexpr std::string_view ANY_RESOURCE = "AnyResource";
@@ -88,24 +82,22 @@ class ResourceSelectionScreen final : public economy::ResourceSelection {
   static constexpr int32_t INFINITY_SECONDS = 3600;
 
   struct Collaborators {
-    VehicleChoice& vehicleChoice;
-    SelectionHud& hud;
-    SelectionSounds& sounds;
+    services::Sounds& sounds;
     BorderPointers& borderPointers;
     RewardedAds& ads;
-    HardCurrency& hardCurrency;
-    RouteAnalytics& analytics;
-    const economy::PanelProfile& profile;
+    services::Analytics& analytics;
     const roads::TerritoryGate& territories;
   };
 
   // What the screen reads and drives; the building controller needs the screen before it exists, hence Wire.
   struct World {
+    VehicleChoice& vehicleChoice;
+    SelectionHud& hud;
     economy::BuildController& buildController;
     RouteController& routeController;
     roads::RoadController& roadController;
     roads::InputController& input;
-    economy::GlobalResource& banks;
+    ResourcePurchase& purchases;
     // The map views for taps on building pictures; null leaves those taps to nobody.
     economy::MapBuildViewFactory* views = nullptr;
   };
@@ -162,46 +154,6 @@ class ResourceSelectionScreen final : public economy::ResourceSelection {
   Connection _updater;
 };
 
-// The route controller's screens with the selection's three calls answered by the selection screen and everything
-// else passed on.
-class SelectionRouteScreens final : public RouteScreens {
- public:
-  SelectionRouteScreens(ResourceSelectionScreen& selection, RouteScreens& rest) : _selection(selection), _rest(rest) {}
-
-  void CloseVehicleChoice() override { _rest.CloseVehicleChoice(); }
-  void OpenVehicleList(std::function<void()> onUpgrade) override { _rest.OpenVehicleList(std::move(onUpgrade)); }
-  void SaveScreens() override { _rest.SaveScreens(); }
-  void LoadScreens() override { _rest.LoadScreens(); }
-  void ShowRoutes() override { _selection.ShowRoutes(); }
-  void OpenRoutes(Harvest& harvest) override { _selection.OpenRoutes(harvest); }
-  void SelectDefaultResources() override { _selection.SelectDefaultResources(); }
-  void ShowRoadCreation(economy::Build& from, economy::Build& to) override { _rest.ShowRoadCreation(from, to); }
-  void OpenGarageShop() override { _rest.OpenGarageShop(); }
-  void HighlightPeople() override { _rest.HighlightPeople(); }
-  void PlayClick() override { _rest.PlayClick(); }
-
- private:
-  ResourceSelectionScreen& _selection;
-  RouteScreens& _rest;
-};
-
-class RecordingVehicleChoice final : public VehicleChoice {
- public:
-  struct Request {
-    std::string resource;
-    economy::Build* from = nullptr;
-    economy::Build* to = nullptr;
-    std::function<void(Harvest&)> action;
-  };
-  void Show(const economy::Resource& res, economy::Build& fromBuild, economy::Build& toBuild,
-            std::function<void(Harvest&)> action) override;
-  void ShowRouteScroll(const economy::Resource&, economy::Build&, economy::Build&, Harvest* harvest) override {
-    routeScrolls.push_back(harvest);
-  }
-  std::vector<Request> shown;
-  std::vector<Harvest*> routeScrolls;
-};
-
 // Until the heads-up display exists: only the panel's title line follows the selection state.
 class PanelTitleHud final : public SelectionHud {
  public:
@@ -213,30 +165,6 @@ class PanelTitleHud final : public SelectionHud {
   bool _active = false;
   std::weak_ptr<const bool> _panelAlive;
   economy::BuildResourcesPanel* _panel = nullptr;
-};
-
-class RecordingSelectionSounds final : public SelectionSounds {
- public:
-  void PlayClick() override { played.emplace_back("Click"); }
-  void PlayResourceTap() override { played.emplace_back("ResourceTap"); }
-  void PlayRouteCreated() override { played.emplace_back("RouteCreated"); }
-  void PlayNotification() override { played.emplace_back("Notification"); }
-  std::vector<std::string> played;
-};
-
-class RecordingBorderPointers final : public BorderPointers {
- public:
-  void AddBorderResource(economy::BuildResourcesItem& item) override { items.push_back(&item); }
-  void RemoveBorderResources() override { items.clear(); }
-  int Count() const override { return static_cast<int>(items.size()); }
-  std::vector<economy::BuildResourcesItem*> items;
-};
-
-// No advertising service is attached: a request is logged and never rewarded.
-class NoRewardedAds final : public RewardedAds {
- public:
-  void ShowAd(std::string_view eventName, std::function<void()> onEarnedReward) override;
-  std::vector<std::string> requested;
 };
 
 }  // namespace quorvale::routes

@@ -92,7 +92,7 @@ void RouteController::AddHarvest(std::string_view name, int32_t harvestTier) {
   _harvests.push_back(std::move(harvest));
   OnHarvestAdded.Emit(added);
   SaveHarvests();
-  _collaborators.analytics.Report("HarvestAdded", {{"Harvest", record->Name()}, {"Tier", std::to_string(harvestTier)}});
+  _collaborators.services.analytics.HarvestAdded(record->Name(), harvestTier);
 }
 
 void RouteController::AddHarvest(economy::ResourceType harvestType, int32_t harvestTier) {
@@ -136,34 +136,39 @@ void RouteController::Delete(Harvest& harvest) {
   SaveHarvests();
 }
 
-bool RouteController::UpgradeHarvest(Harvest& harvest) {
+services::CommandResult RouteController::UpgradeHarvest(Harvest& harvest) {
   const HarvestLevel* next = harvest.GetHarvestLevel(harvest.Tier(), harvest.Level() + 1);
   if (next == nullptr) {
-    return false;
+    return services::CommandResult::Refused(std::string(REFUSED_MAX_LEVEL));
   }
   economy::StorageBuild* storage = _world.buildController.GetStorage();
-  bool affordable = storage != nullptr;
+  std::vector<services::Shortfall> missing;
   for (const auto& entry : next->Price) {
-    if (!affordable) {
-      break;
+    if (entry.resource == nullptr) {
+      continue;
     }
-    const economy::Resource* stock = entry.resource ? storage->GetResource(entry.resource->Name()) : nullptr;
-    affordable = stock != nullptr && stock->Count() >= entry.count;
+    const economy::Resource* stock = storage != nullptr ? storage->GetResource(entry.resource->Name()) : nullptr;
+    const int32_t held = stock != nullptr ? stock->Count() : 0;
+    if (held < entry.count) {
+      missing.push_back({entry.resource->Name(), entry.count - held});
+    }
   }
-  if (!affordable) {
-    _collaborators.analytics.Report("GarageHarvestUpgradeError", {});
+  if (storage == nullptr || !missing.empty()) {
+    _collaborators.services.analytics.GarageHarvestUpgradeError();
     _collaborators.alerts.ShowAlert(TERM_CONFIRMATION, TERM_NOT_ENOUGH_IN_STORAGE, TERM_OK_SHOP,
                                     [this] { _collaborators.screens.OpenGarageShop(); });
-    return false;
+    return services::CommandResult::Refused(
+        std::string(storage == nullptr ? REFUSED_NO_STORAGE : REFUSED_NOT_ENOUGH_RESOURCES), std::move(missing));
   }
   for (const auto& entry : next->Price) {
-    economy::Resource* stock = storage->GetResource(entry.resource->Name());
-    stock->SetCount(stock->Count() - entry.count);
+    if (entry.resource != nullptr) {
+      economy::Resource* stock = storage->GetResource(entry.resource->Name());
+      stock->SetCount(stock->Count() - entry.count);
+    }
   }
   harvest.SetLevel(harvest.Level() + 1);
-  _collaborators.analytics.Report("GarageHarvestUpgrade",
-                                  {{"Name", harvest.Name()}, {"Level", std::to_string(harvest.FullLevel())}});
-  return true;
+  _collaborators.services.analytics.GarageHarvestUpgrade(harvest.Name(), harvest.FullLevel());
+  return services::CommandResult::Done();
 }
 
 void RouteController::EnableHarvestTiers(int32_t profileLevel) {
@@ -178,33 +183,29 @@ void RouteController::EnableHarvestTiers(int32_t profileLevel) {
 
 // ---- Routes
 
-void RouteController::StartRoute(Harvest& harvest, economy::Build& fromBuild, economy::Build& toBuild,
-                                 const economy::Resource& resource, bool fromStart,
-                                 std::function<void(bool)> callback) {
-  auto reply = [&callback](bool started) {
-    if (callback) {
-      callback(started);
-    }
-  };
+services::CommandResult RouteController::StartRoute(Harvest& harvest, economy::Build& fromBuild,
+                                                    economy::Build& toBuild, const economy::Resource& resource,
+                                                    bool fromStart) {
   economy::GlobalResource& people = _world.people;
   if (people.Capacity() < people.Count() + harvest.Colonists()) {
-    _collaborators.toasts.ShowMessage(TERM_NOT_ENOUGH_PEOPLE, roads::ToastPosition::Bottom, NOT_ENOUGH_PEOPLE_SECONDS);
+    services::Services& services = _collaborators.services;
+    services.toasts.ShowTerm(TERM_NOT_ENOUGH_PEOPLE, services::ToastPosition::Bottom, NOT_ENOUGH_PEOPLE_SECONDS);
     _collaborators.screens.HighlightPeople();
-    reply(false);
-    _collaborators.analytics.Report("RouteNotEnoughtPeople", {{"People", std::to_string(people.Capacity())}});
+    services.analytics.RouteNotEnoughtPeople(people.Capacity());
     harvest.DeleteRoute();
-    if (!_collaborators.tutorial.ColonistsFullShown()) {
+    if (!services.tutorials.IsShown(services::TutorialType::COLONISTS_FULL)) {
       _collaborators.screens.CloseVehicleChoice();
-      _collaborators.tutorial.ShowColonistsFull();
+      services.tutorials.Show(services::TutorialType::COLONISTS_FULL);
     }
-    return;
+    return services::CommandResult::Refused(std::string(REFUSED_NOT_ENOUGH_PEOPLE),
+                                            {{std::string(economy::GlobalResource::NAME_PEOPLE),
+                                              people.Count() + harvest.Colonists() - people.Capacity()}});
   }
   // The vehicle keeps the catalogue's record: a building's own copy goes when its lists are replaced.
   const economy::Resource* carried = _world.resources.Get(resource.Name());
   if (carried == nullptr) {
     log::Error("StartRoute: {} is not in the resource catalogue", resource.Name());
-    reply(false);
-    return;
+    return services::CommandResult::Refused(std::string(REFUSED_UNKNOWN_RESOURCE));
   }
   people.SetCount(people.Count() + harvest.Colonists());
   harvest.SetFromBuild(&fromBuild);
@@ -214,17 +215,15 @@ void RouteController::StartRoute(Harvest& harvest, economy::Build& fromBuild, ec
   auto controller = std::make_unique<MoveController>(*this, harvest);
   MoveController* moving = controller.get();
   moving->OnFinishColonyDelivery = [this, moving] { FinishColonyDelivery(moving->GetHarvest(), *moving); };
+  services::CommandResult result = services::CommandResult::Done();
   if (moving->StartMove(fromStart, _platform.random)) {
     _moveControllers.push_back(std::move(controller));
     if (auto* universal = dynamic_cast<economy::UniversalStorageBuild*>(
             _world.buildController.GetBuild(economy::BuildController::NAME_UNI_STORAGE))) {
       universal->OnStartRoute(*carried, fromBuild, toBuild);
     }
-    _collaborators.analytics.Report("RouteStart", {{"Resource", carried->Name()},
-                                                   {"BuildFrom", fromBuild.Name()},
-                                                   {"BuildTo", toBuild.Name()},
-                                                   {"HarvestLevel", std::to_string(harvest.FullLevel())}});
-    reply(true);
+    _collaborators.services.analytics.RouteStart(carried->Name(), fromBuild.Name(), toBuild.Name(),
+                                                 harvest.FullLevel());
   } else {
     controller.reset();
     CreateRoadDialog(fromBuild, toBuild);
@@ -232,13 +231,25 @@ void RouteController::StartRoute(Harvest& harvest, economy::Build& fromBuild, ec
     harvest.SetToBuild(nullptr);
     harvest.SetResource(nullptr);
     people.Remove(harvest.Colonists());
-    _collaborators.analytics.Report(
-        "RouteNotFound", {{"Resource", carried->Name()}, {"BuildFrom", fromBuild.Name()}, {"BuildTo", toBuild.Name()}});
-    reply(false);
+    _collaborators.services.analytics.RouteNotFound(carried->Name(), fromBuild.Name(), toBuild.Name());
+    result = services::CommandResult::Refused(std::string(REFUSED_NO_ROAD));
   }
   if (fromStart) {
     _collaborators.screens.ShowRoutes();
   }
+  return result;
+}
+
+services::CommandResult RouteController::CancelRoute(Harvest& harvest) {
+  MoveController* controller = FindMoveController(harvest);
+  if (controller == nullptr) {
+    return services::CommandResult::Refused(std::string(REFUSED_NOT_ON_ROUTE));
+  }
+  // Reported while the vehicle still knows its route.
+  _collaborators.services.analytics.RouteDelete(NameOf(harvest.Resource()), NameOf(harvest.FromBuild()),
+                                                NameOf(harvest.ToBuild()), harvest.FullLevel());
+  DeleteRoute(controller);
+  return services::CommandResult::Done();
 }
 
 void RouteController::CreateRoadDialog(economy::Build& from, economy::Build& to) {
@@ -388,14 +399,21 @@ float RouteController::GetRouteSpeed(const Harvest& harvest) const {
   return LookUpRouteSpeed(NameOf(harvest.Resource()), NameOf(harvest.FromBuild()), NameOf(harvest.ToBuild()));
 }
 
-float RouteController::IncRouteSpeed(const Route& route, int32_t price) {
+services::CommandResult RouteController::IncRouteSpeed(const Route& route, int32_t price) {
+  if (price < 0) {
+    log::Error("IncRouteSpeed: a price of {} Banks", price);
+    return services::CommandResult::Refused(std::string(REFUSED_BAD_PRICE));
+  }
   const std::string resource = NameOf(route.Resource);
   const std::string from = NameOf(route.FromBuild);
   const std::string to = NameOf(route.ToBuild);
-  RouteSpeed* speed = FindRouteSpeed(resource, from, to);
-  if (!_collaborators.hardCurrency.RemoveBanks(price)) {
-    return speed ? speed->Speed : 1.0F;
+  services::HardCurrency& banks = _collaborators.services.hardCurrency;
+  const services::Payment payment = banks.RemoveBanks(price);
+  if (!payment) {
+    return services::CommandResult::Refused(std::string(REFUSED_NOT_ENOUGH_BANKS),
+                                            {{std::string(economy::GlobalResource::NAME_BANKS), payment.missing}});
   }
+  RouteSpeed* speed = FindRouteSpeed(resource, from, to);
   if (speed == nullptr) {
     _routeSpeeds.push_back({resource, from, to, 1.0F});
     speed = &_routeSpeeds.back();
@@ -404,17 +422,14 @@ float RouteController::IncRouteSpeed(const Route& route, int32_t price) {
     ++_routeSpeedsCount;
   }
   speed->Speed += ROUTE_SPEED_STEP;
-  const float newSpeed = speed->Speed;
-  _collaborators.analytics.Report("SpendHard", {{"Placement", "speedup"},
-                                                {"Item_build", from},
-                                                {"Item_resource", resource},
-                                                {"Item_build_to", to},
-                                                {"Item_speed", fmt::format("{}", newSpeed)},
-                                                {"Level", std::to_string(_world.game.ProfileLevel())},
-                                                {"Value", std::to_string(price)},
-                                                {"Amount", std::to_string(_world.banks.Count())}});
+  services::HardItems items;
+  items.build = from;
+  items.resource = resource;
+  items.buildTo = to;
+  items.speed = fmt::format("{}", speed->Speed);
+  _collaborators.services.analytics.SpendHard("speedup", items, _world.game.ProfileLevel(), price, banks.Banks());
   RouteSpeedsChanged();
-  return newSpeed;
+  return services::CommandResult::Done();
 }
 
 int32_t RouteController::GetRouteSpeedPrice(const Route& route, float curSpeed) const {
@@ -488,11 +503,9 @@ void RouteController::SelectHarvest(MoveController* harvest) {
   Harvest& vehicle = harvest->GetHarvest();
   _collaborators.screens.OpenRoutes(vehicle);
   harvest->ShowResourceIcon();
-  _collaborators.analytics.Report("HarvestClick", {{"Resource", NameOf(vehicle.Resource())},
-                                                   {"BuildFrom", NameOf(vehicle.FromBuild())},
-                                                   {"BuildTo", NameOf(vehicle.ToBuild())},
-                                                   {"HarvestLevel", std::to_string(vehicle.FullLevel())}});
-  _collaborators.screens.PlayClick();
+  _collaborators.services.analytics.HarvestClick(NameOf(vehicle.Resource()), NameOf(vehicle.FromBuild()),
+                                                 NameOf(vehicle.ToBuild()), vehicle.FullLevel());
+  _collaborators.services.sounds.Play(services::SoundId::Click);
 }
 
 void RouteController::DeselectHarvest(MoveController* harvest) {

@@ -18,6 +18,8 @@
 #include "routes/move_controller.h"
 #include "routes/route.h"
 #include "routes/route_controller_collaborators.h"
+#include "services/command_result.h"
+#include "services/services.h"
 
 namespace quorvale {
 class Random;
@@ -37,7 +39,6 @@ class ResourceManager;
 namespace quorvale::roads {
 class InputController;
 class RoadController;
-class RoadToasts;
 }  // namespace quorvale::roads
 
 namespace quorvale::routes {
@@ -59,7 +60,8 @@ class RouteGameState {
 // Owns the player's vehicles and the routes they drive: grants vehicles, starts routes (people and road checks),
 // creates one movement controller per driving vehicle, takes vehicles off routes, completes delivery routes, sells
 // route speed-ups, credits the progress made while the game was closed, and keeps the stored records "harvests",
-// "routeSpeeds" and "routeSpeedsCount".
+// "routeSpeeds" and "routeSpeedsCount". What the player asks of routes and vehicles (start, cancel, speed up,
+// upgrade) are its commands: each checks, applies, reports and answers done or why not.
 class RouteController final : public roads::VehicleSelection {
  public:
   static constexpr std::string_view SAVE_KEY = "harvests";
@@ -90,19 +92,26 @@ class RouteController final : public roads::VehicleSelection {
     roads::RoadController& roadController;
     roads::InputController& inputController;
     economy::GlobalResource& people;
-    economy::GlobalResource& banks;
     const RouteGameState& game;
   };
 
   struct Collaborators {
-    roads::RoadToasts& toasts;
-    RouteAnalytics& analytics;
+    services::Services services;
     RouteAlerts& alerts;
     RouteScreens& screens;
-    RouteTutorial& tutorial;
-    HardCurrency& hardCurrency;
     VehicleHitTest& hitTest;
   };
+
+  // The reasons a command is refused.
+  static constexpr std::string_view REFUSED_NOT_ENOUGH_PEOPLE = "NotEnoughPeople";
+  static constexpr std::string_view REFUSED_NO_ROAD = "NoRoad";
+  static constexpr std::string_view REFUSED_UNKNOWN_RESOURCE = "UnknownResource";
+  static constexpr std::string_view REFUSED_NOT_ON_ROUTE = "NotOnRoute";
+  static constexpr std::string_view REFUSED_NOT_ENOUGH_BANKS = "NotEnoughBanks";
+  static constexpr std::string_view REFUSED_BAD_PRICE = "BadPrice";
+  static constexpr std::string_view REFUSED_MAX_LEVEL = "MaxLevel";
+  static constexpr std::string_view REFUSED_NO_STORAGE = "NoStorage";
+  static constexpr std::string_view REFUSED_NOT_ENOUGH_RESOURCES = "NotEnoughResources";
 
   // `allHarvests` is the authored catalogue, `harvestLevels` the level table every vehicle reads.
   RouteController(Platform platform, World world, Collaborators collaborators, HarvestList allHarvests,
@@ -118,16 +127,23 @@ class RouteController final : public roads::VehicleSelection {
   const HarvestList& GetHarvests() const { return _harvests; }
   std::vector<Harvest*> GetHarvestsByType(economy::ResourceType resourceType) const;
   void Delete(Harvest& harvest);
-  // Upgrades to the next level when the central storage holds its price; false (with the alert) otherwise.
-  bool UpgradeHarvest(Harvest& harvest);
+  // Upgrades to the next level, paid from the central storage; refused with what the storage lacks (and the alert
+  // that leads to the garage's shop), or at the last level.
+  services::CommandResult UpgradeHarvest(Harvest& harvest);
   // Tiers the player's level unlocks, on every catalogue record.
   void EnableHarvestTiers(int32_t profileLevel);
 
   // Routes.
-  void StartRoute(Harvest& harvest, economy::Build& fromBuild, economy::Build& toBuild,
-                  const economy::Resource& resource, bool fromStart, std::function<void(bool)> callback);
+  // Puts the vehicle on the route when a colonist is free to drive it and a road joins the two buildings; otherwise
+  // tells the player why (the people toast, or the alert that offers the road) and refuses. `fromStart` is a start
+  // the player asked for; a resumed route continues where it was.
+  services::CommandResult StartRoute(Harvest& harvest, economy::Build& fromBuild, economy::Build& toBuild,
+                                     const economy::Resource& resource, bool fromStart);
+  // The player takes a vehicle off its route; it is free again and its colonist goes home.
+  services::CommandResult CancelRoute(Harvest& harvest);
   void CreateRoadDialog(economy::Build& from, economy::Build& to);
   void DeleteRoute(MoveController* harvestObject);
+  // Takes the vehicle off its route without a report, as the game does when a route ends; false when it drives none.
   bool DeleteRoute(Harvest& harvest);
   MoveController* FindMoveController(const Harvest& harvest) const;
   void FinishColonyDelivery(Harvest& baseHarvest, MoveController& moveController);
@@ -138,7 +154,8 @@ class RouteController final : public roads::VehicleSelection {
   float GetRouteSpeed(const economy::Resource& resource, const economy::Build& fromBuild,
                       const economy::Build& toBuild) const;
   float GetRouteSpeed(const Harvest& harvest) const;
-  float IncRouteSpeed(const Route& route, int32_t price);
+  // Buys the next half step of speed for every vehicle of the route, for `price` Banks (the free steps cost 0).
+  services::CommandResult IncRouteSpeed(const Route& route, int32_t price);
   int32_t GetRouteSpeedPrice(const Route& route, float curSpeed) const;
   int32_t GetRouteLength(const Route& route) const;
   void DeleteRouteSpeed(const Harvest& harvest);

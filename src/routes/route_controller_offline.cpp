@@ -312,7 +312,7 @@ void RouteController::ResumeRoutes() {
   for (const auto& owned : _harvests) {
     Harvest& harvest = *owned;
     if (harvest.IsOnRoute()) {
-      StartRoute(harvest, *harvest.FromBuild(), *harvest.ToBuild(), *harvest.Resource(), false, nullptr);
+      StartRoute(harvest, *harvest.FromBuild(), *harvest.ToBuild(), *harvest.Resource(), false);
     }
   }
   _collaborators.screens.ShowRoutes();

@@ -3,12 +3,12 @@
 #include "platform/frame_loop.h"
 #include "platform/localization.h"
 #include "roads/input_controller.h"
-#include "routes/route_controller_collaborators.h"
+#include "services/analytics.h"
 
 namespace quorvale::shell {
 
 GlobalResourcesHelp::GlobalResourcesHelp(const platform::Localization& localization, roads::InputController& input,
-                                         platform::FrameLoop& frameLoop, routes::RouteAnalytics& analytics)
+                                         platform::FrameLoop& frameLoop, services::Analytics& analytics)
     : _localization(localization),
       _input(input),
       _frameLoop(frameLoop),
@@ -23,7 +23,7 @@ void GlobalResourcesHelp::ShowElecticity() {
   _visible = true;
   ++_layoutVersion;
   _shownFrame = _frameLoop.FrameCount();
-  _analytics.Report("GlobalResourcesElectricityClick", {});
+  _analytics.GlobalResourcesElectricityClick();
 }
 
 void GlobalResourcesHelp::Update() {

@@ -16,8 +16,8 @@ namespace quorvale::roads {
 class InputController;
 }
 
-namespace quorvale::routes {
-class RouteAnalytics;
+namespace quorvale::services {
+class Analytics;
 }
 
 namespace quorvale::shell {
@@ -28,7 +28,7 @@ class GlobalResourcesHelp final : public HelpBubble {
   static constexpr std::string_view TERM_ELECTRICITY = "GlobalResourceHelpElectricity";
 
   GlobalResourcesHelp(const platform::Localization& localization, roads::InputController& input,
-                      platform::FrameLoop& frameLoop, routes::RouteAnalytics& analytics);
+                      platform::FrameLoop& frameLoop, services::Analytics& analytics);
   GlobalResourcesHelp(const GlobalResourcesHelp&) = delete;
   GlobalResourcesHelp& operator=(const GlobalResourcesHelp&) = delete;
 
@@ -47,7 +47,7 @@ class GlobalResourcesHelp final : public HelpBubble {
   const platform::Localization& _localization;
   roads::InputController& _input;
   platform::FrameLoop& _frameLoop;
-  routes::RouteAnalytics& _analytics;
+  services::Analytics& _analytics;
   bool _visible = false;
   std::string _text;
   int _layoutVersion = 0;

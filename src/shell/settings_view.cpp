@@ -7,7 +7,7 @@
 #include "platform/localization.h"
 #include "platform/preference_store.h"
 #include "platform/tweens.h"
-#include "routes/route_controller_collaborators.h"
+#include "services/analytics.h"
 #include "shell/alert_manager.h"
 #include "shell/sound_manager.h"
 #include "shell/ss_tools.h"
@@ -41,32 +41,35 @@ void SettingsView::Show() {
   _scaleTween = _c.tweens.TweenFloat(0.0F, 1.0F, {.duration = OPEN_SECONDS, .ease = platform::Ease::OutBack},
                                      [this](float scale) { _scale = scale; });
   RefreshLanguageButton();
-  _c.analytics.Report("SettingsOpen", {});
+  _c.analytics.SettingsOpen();
 }
 
 void SettingsView::Hide() {
   _c.input.SetEnabled(true);
   _active = false;
   _scaleTween.Disconnect();
-  _c.analytics.Report("SettingsClose", {});
+  _c.analytics.SettingsClose();
   // Last: the queue may show the next window at once, and that one may shut the input gate again.
   Window::Hide();
 }
 
-bool SettingsView::Flip(bool& state, std::string_view key, std::string_view event) {
+bool SettingsView::Flip(bool& state, std::string_view key) {
   state = !state;
   _c.store.SetInt(key, state ? 1 : 0);
   _c.store.Flush();
-  _c.analytics.Report(event, {{"Enabled", state ? "1" : "0"}});
   return state;
 }
 
 void SettingsView::SoundChange() {
-  _c.sounds.SetEffectsEnabled(Flip(_soundOn, KEY_SOUND, "SettingsSound"));
+  const bool on = Flip(_soundOn, KEY_SOUND);
+  _c.analytics.SettingsSound(on);
+  _c.sounds.SetEffectsEnabled(on);
 }
 
 void SettingsView::MusicChange() {
-  if (Flip(_musicOn, KEY_MUSIC, "SettingsMusic")) {
+  const bool on = Flip(_musicOn, KEY_MUSIC);
+  _c.analytics.SettingsMusic(on);
+  if (on) {
     _c.sounds.PlayMusic();
   } else {
     _c.sounds.StopMusic();
@@ -74,7 +77,7 @@ void SettingsView::MusicChange() {
 }
 
 void SettingsView::NotifyChange() {
-  Flip(_notifyOn, KEY_NOTIFY, "SettingsNotifications");
+  _c.analytics.SettingsNotifications(Flip(_notifyOn, KEY_NOTIFY));
 }
 
 void SettingsView::ChangeLanguage() {
@@ -87,7 +90,7 @@ void SettingsView::ChangeLanguage() {
     }
   }
   RefreshLanguageButton();
-  _c.analytics.Report("SettingsLanguage", {{"Lang", _c.localization.CurrentLanguage()}});
+  _c.analytics.SettingsLanguage(_c.localization.CurrentLanguage());
 }
 
 void SettingsView::OpenLanguages() {

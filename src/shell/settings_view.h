@@ -21,8 +21,8 @@ namespace quorvale::economy {
 class InputGate;
 }
 
-namespace quorvale::routes {
-class RouteAnalytics;
+namespace quorvale::services {
+class Analytics;
 }
 
 namespace quorvale::shell {
@@ -69,7 +69,7 @@ class SettingsView final : public Window {
     SoundManager& sounds;
     AlertManager& alerts;
     SSTools& toasts;
-    routes::RouteAnalytics& analytics;
+    services::Analytics& analytics;
     ReferrerLink& referrer;
   };
 
@@ -108,7 +108,7 @@ class SettingsView final : public Window {
 
  private:
   void RefreshLanguageButton();
-  bool Flip(bool& state, std::string_view key, std::string_view event);
+  bool Flip(bool& state, std::string_view key);
 
   Collaborators _c;
   bool _active = false;

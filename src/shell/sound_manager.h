@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "roads/road_editing_collaborators.h"
-#include "routes/resource_selection_screen.h"
 #include "services/sounds.h"
 
 namespace quorvale::platform {
@@ -15,7 +14,7 @@ namespace quorvale::shell {
 
 // The game's effects and music over the platform's audio, with the player's two switches. The switches live in the
 // preference store; the settings window changes them, this reads them when it starts.
-class SoundManager final : public services::Sounds, public roads::RoadSounds, public routes::SelectionSounds {
+class SoundManager final : public services::Sounds, public roads::RoadSounds {
  public:
   static constexpr std::string_view KEY_SOUND = "sound";
   static constexpr std::string_view KEY_MUSIC = "music";
@@ -72,10 +71,6 @@ class SoundManager final : public services::Sounds, public roads::RoadSounds, pu
   void PlayHarvestAdded() { Play(HARVEST_ADDED); }
   void PlayHarvestUpgrade() { Play(HARVEST_UPGRADE); }
   void PlayBuildResourcesClick() { Play(BUILD_RESOURCE_CLICK); }
-
-  // The resource selection's names for two of them.
-  void PlayResourceTap() override { PlayBuildResourcesClick(); }
-  void PlayRouteCreated() override { PlayRouteCreate(); }
 
  private:
   void Play(std::string_view clip);

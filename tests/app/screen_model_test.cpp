@@ -67,7 +67,6 @@ class RecordingActions final : public SceneActions {
   void PressAlert(uint64_t, AlertPress) override { Note("alert"); }
   void CloseLevelUp() override { Note("close level-up"); }
   void CloseVehicleList() override { Note("close vehicle list"); }
-  void CloseShopNotice() override { Note("close shop notice"); }
 
   std::vector<std::string> taps;
 
@@ -226,10 +225,11 @@ TEST_F(ScreenModelTest, WindowPressesReachOnlyAnOpenWindowAndEscapeClosesTheTopm
   // The sound switch of settings that are not open is not on the screen.
   actions.ToggleSound();
   EXPECT_EQ(game.store().GetInt("sound", -1), -1);
+  // The routes button answers only while the map takes input, which open settings close.
+  actions.TapRoutesButton();
   actions.TapSettingsButton();
   actions.ToggleSound();
   EXPECT_EQ(game.store().GetInt("sound", -1), 0);
-  actions.TapRoutesButton();
   ASSERT_NE(scene.OpenSettings(), nullptr);
   ASSERT_TRUE(scene.VehicleListOpen());
   EXPECT_TRUE(ScreensPainter::CloseTopmost(scene, actions));

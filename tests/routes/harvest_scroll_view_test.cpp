@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "base/log.h"
-#include "roads/road_price.h"
 #include "routes/harvest.h"
 #include "routes/route_world.h"
 
@@ -17,6 +16,10 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using testing::RecordingRouteScroll;
+using testing::RecordingSounds;
+using testing::RecordingToasts;
+using testing::RecordingTutorials;
 using testing::RouteWorld;
 
 class HarvestScrollViewTest : public ::testing::Test {
@@ -51,11 +54,11 @@ class HarvestScrollViewTest : public ::testing::Test {
   }
 
   RouteWorld world;
-  roads::RecordingToasts toasts;
-  RecordingVehicleChoiceSounds sounds;
-  RecordingVehicleChoiceTutorial tutorial;
+  RecordingToasts toasts;
+  RecordingSounds sounds;
+  RecordingTutorials tutorials;
   RecordingRouteScroll routeScroll;
-  HarvestScrollView view{Platform(), World(), {toasts, sounds, tutorial, routeScroll}};
+  HarvestScrollView view{Platform(), World(), {toasts, sounds, tutorials, routeScroll}};
   std::vector<Harvest*> chosen;
 };
 
@@ -148,9 +151,12 @@ TEST_F(HarvestScrollViewTest, TapsThatMustNotStartARoute) {
   Open("Water", "Deposit", "Refinery");
 
   RowOf(solid).Click();
-  EXPECT_THAT(toasts.messages,
-              ElementsAre(roads::RecordingToasts::Message{"WrongResourceType", roads::ToastPosition::Center, 1.0F}));
-  EXPECT_EQ(sounds.notifications, 1);
+  ASSERT_EQ(toasts.shown.size(), 1U);
+  EXPECT_EQ(toasts.shown[0].text, "WrongResourceType");
+  EXPECT_TRUE(toasts.shown[0].term);
+  EXPECT_EQ(toasts.shown[0].position, services::ToastPosition::Center);
+  EXPECT_EQ(toasts.shown[0].seconds, 1.0F);
+  EXPECT_THAT(sounds.played, ElementsAre(services::SoundId::Notification));
 
   world.inputController->SetEnabled(false);
   RowOf(liquid).Click();
@@ -285,7 +291,7 @@ TEST_F(HarvestScrollViewTest, TheCancelRouteStepShowsWhenNoVehicleOfTheExactType
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RouteWorld fresh;
-    RecordingVehicleChoiceTutorial steps;
+    RecordingTutorials steps;
     RecordingRouteScroll scroll;
     scroll.allRoutesOpened = false;
     HarvestScrollView panel({fresh.frames, fresh.frames.tweens(), fresh.camera, fresh.terms},
@@ -303,9 +309,17 @@ TEST_F(HarvestScrollViewTest, TheCancelRouteStepShowsWhenNoVehicleOfTheExactType
     for (int opening = 0; opening < 2; ++opening) {
       panel.Show(fresh.R("Water"), fresh.B("Deposit"), fresh.B("Storage"), nullptr);
     }
-    EXPECT_EQ(steps.cancelRouteShows, c.stepShown ? 1 : 0);
+    EXPECT_EQ(steps.Shows(services::TutorialType::CANCEL_ROUTE), c.stepShown ? 1 : 0);
     EXPECT_EQ(scroll.allRoutesOpens, c.stepShown ? 1 : 0);
   }
+}
+
+TEST_F(HarvestScrollViewTest, ARunningTutorialHoldsTheRowsStill) {
+  Open("Water", "Deposit", "Refinery");
+  EXPECT_TRUE(view.HorizontalScroll());
+  tutorials.active = true;
+  Open("Water", "Deposit", "Refinery");
+  EXPECT_FALSE(view.HorizontalScroll());
 }
 
 TEST_F(HarvestScrollViewTest, TheTutorialTapChoosesTheTopFreeVehicle) {
@@ -329,21 +343,6 @@ TEST_F(HarvestScrollViewTest, ADeletedVehicleLeavesThePanel) {
   ASSERT_EQ(view.Items().size(), 1U);
   EXPECT_EQ(view.Items()[0]->GetHarvest(), &kept);
   EXPECT_TRUE(view.EmptyStateVisible());
-}
-
-TEST_F(HarvestScrollViewTest, TheRouteControllersCloseReachesThePanel) {
-  RecordingRouteScreens others;
-  HarvestScrollScreens screens(others);
-  screens.CloseVehicleChoice();
-  EXPECT_EQ(others.vehicleChoiceCloses, 1);
-
-  screens.SetView(&view);
-  Open("Water", "Deposit", "Refinery");
-  screens.CloseVehicleChoice();
-  EXPECT_FALSE(view.IsActive());
-  EXPECT_EQ(others.vehicleChoiceCloses, 1);
-  screens.ShowRoutes();
-  EXPECT_EQ(others.showRoutes, 1);
 }
 
 }  // namespace

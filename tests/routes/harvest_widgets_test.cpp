@@ -183,7 +183,7 @@ class HarvestChooseTest : public ::testing::Test {
                                               {"ShortLevel", "Lv. {level}"},
                                               {"HarvestNeedLevel", "From level {level}"},
                                               {"UpgradeProfileLevel", "Reach level {level} first"}}};
-  roads::RecordingToasts toasts;
+  testing::RecordingToasts toasts;
   Harvest harvest;
 };
 
@@ -229,15 +229,18 @@ TEST_F(HarvestChooseTest, TheTierItemShowsACopyAtItsTierAndGuardsALockedTier) {
   EXPECT_TRUE(item.Inactive());
   item.Click();
   EXPECT_TRUE(chosen.empty());
-  EXPECT_THAT(toasts.messages,
-              ElementsAre(roads::RecordingToasts::Message{"Reach level 5 first", roads::ToastPosition::Bottom, 2.0F}));
+  ASSERT_EQ(toasts.shown.size(), 1U);
+  EXPECT_EQ(toasts.shown[0].text, "Reach level 5 first");
+  EXPECT_FALSE(toasts.shown[0].term);
+  EXPECT_EQ(toasts.shown[0].position, services::ToastPosition::Bottom);
+  EXPECT_EQ(toasts.shown[0].seconds, 2.0F);
 
   // The tiers are the catalogue's: unlocking them reaches an item already shown.
   (*harvest.TiersShared())[1].Enabled = true;
   EXPECT_FALSE(item.Inactive());
   item.Click();
   EXPECT_THAT(chosen, ElementsAre(2));
-  EXPECT_EQ(toasts.messages.size(), 1U);
+  EXPECT_EQ(toasts.shown.size(), 1U);
 }
 
 TEST_F(HarvestChooseTest, ATierTheVehicleDoesNotHaveIsShownLockedAndIgnoresTaps) {
@@ -248,7 +251,7 @@ TEST_F(HarvestChooseTest, ATierTheVehicleDoesNotHaveIsShownLockedAndIgnoresTaps)
   EXPECT_TRUE(item.Price().empty());
   item.Click();
   EXPECT_FALSE(chosen);
-  EXPECT_TRUE(toasts.messages.empty());
+  EXPECT_TRUE(toasts.shown.empty());
 }
 
 }  // namespace

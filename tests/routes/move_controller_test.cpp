@@ -230,7 +230,8 @@ TEST(MoveControllerTest, DistancePerSecondIsTheProductOfTheSpeeds) {
     Harvest& harvest = world.Grant("Solid", 2);
     ASSERT_TRUE(world.Start(harvest, "Deposit", "Storage", "Stone"));
     if (c.spedUp) {
-      EXPECT_EQ(world.routes->IncRouteSpeed(RouteOf(harvest), 0), 1.5F);
+      ASSERT_TRUE(world.routes->IncRouteSpeed(RouteOf(harvest), 0));
+      EXPECT_EQ(world.routes->GetRouteSpeed(harvest), 1.5F);
     }
     MoveController& mover = *world.Mover(harvest);
     ASSERT_TRUE(world.PlayUntil([&] { return mover.View().position.x > 2.0F; }, 5.0));

@@ -11,9 +11,31 @@
 #include "economy/build_resources_panel.h"
 #include "economy/map_build_views.h"
 #include "route_world.h"
+#include "routes/resource_purchase.h"
 
 namespace quorvale::routes::testing {
 namespace {
+
+// The route controller's screens with the selection answering its three calls, as the game wires them.
+class SelectionScreens final : public RouteScreens {
+ public:
+  SelectionScreens(ResourceSelectionScreen& selection, RecordingRouteScreens& rest)
+      : _selection(selection), _rest(rest) {}
+  void CloseVehicleChoice() override { _rest.CloseVehicleChoice(); }
+  void OpenVehicleList(std::function<void()> onUpgrade) override { _rest.OpenVehicleList(std::move(onUpgrade)); }
+  void SaveScreens() override { _rest.SaveScreens(); }
+  void LoadScreens() override { _rest.LoadScreens(); }
+  void ShowRoutes() override { _selection.ShowRoutes(); }
+  void OpenRoutes(Harvest& harvest) override { _selection.OpenRoutes(harvest); }
+  void SelectDefaultResources() override { _selection.SelectDefaultResources(); }
+  void ShowRoadCreation(economy::Build& from, economy::Build& to) override { _rest.ShowRoadCreation(from, to); }
+  void OpenGarageShop() override { _rest.OpenGarageShop(); }
+  void HighlightPeople() override { _rest.HighlightPeople(); }
+
+ private:
+  ResourceSelectionScreen& _selection;
+  RecordingRouteScreens& _rest;
+};
 
 // An advertisement that is always watched to its end.
 class RewardingAds final : public RewardedAds {
@@ -44,7 +66,7 @@ class SelectionTest : public ::testing::Test {
 
     roads = std::make_unique<roads::RoadController>(
         roads::RoadController::Platform{store, map, tasks, frames.scheduler()}, RouteWorld::RoadContent(),
-        roads::RoadController::Collaborators{toasts, roadAnalytics}, [] { return false; });
+        roads::RoadController::Collaborators{roadToasts, roadAnalytics}, [] { return false; });
     builds = std::make_unique<economy::BuildController>(
         economy::BuildController::Platform{store, files, terms}, *catalogue,
         economy::BuildControllerCollaborators{stand.roads, stand.grid, views, stand.levelUpWindow,
@@ -56,14 +78,21 @@ class SelectionTest : public ::testing::Test {
     inputController = std::make_unique<roads::InputController>(input, camera, frames);
     auto harvests = ParseHarvestCatalogue(VehicleCatalogue(), *resources);
     auto levels = ParseHarvestLevels(kHarvestLevels, *resources);
+    analyticsManager.AddSink(analytics);
     routes = std::make_unique<RouteController>(
         RouteController::Platform{store, frames, terms, random},
-        RouteController::World{*resources, *builds, *roads, *inputController, People(), Banks(), game},
-        RouteController::Collaborators{toasts, analytics, alerts, routeScreens, tutorial, hardCurrency, hitTest},
-        std::move(*harvests), std::move(*levels));
-    selection.Wire({*builds, *routes, *roads, *inputController, Banks(), &views});
+        RouteController::World{*resources, *builds, *roads, *inputController, People(), game},
+        RouteController::Collaborators{services, alerts, routeScreens, hitTest}, std::move(*harvests),
+        std::move(*levels));
+    purchases = std::make_unique<ResourcePurchase>(*builds, analyticsManager, hardCurrency, game);
+    game.profileLevel = 1;
+    selection.Wire(World());
     builds->LoadBuilds();
     LayMainRoad();
+  }
+
+  ResourceSelectionScreen::World World() {
+    return {vehicleChoice, hud, *builds, *routes, *roads, *inputController, *purchases, &views};
   }
 
   void LayMainRoad() {
@@ -104,7 +133,7 @@ class SelectionTest : public ::testing::Test {
   std::unique_ptr<economy::ResourceManager> resources;
   std::unique_ptr<economy::BuildCatalogue> catalogue;
   platform::HeadlessTileMap map;
-  roads::RecordingRoadToasts toasts;
+  roads::RecordingRoadToasts roadToasts;
   roads::RecordingRoadAnalytics roadAnalytics;
   economy::RecordingCollaborators stand;
 
@@ -119,31 +148,33 @@ class SelectionTest : public ::testing::Test {
                                      pictures};
   RecordingVehicleChoice vehicleChoice;
   PanelTitleHud hud;
-  RecordingSelectionSounds sounds;
+  services::AnalyticsManager analyticsManager{store};
+  RecordingAnalyticsSink analytics;
+  RecordingToasts toasts;
+  RecordingSounds sounds;
+  RecordingTutorials tutorials;
+  RecordingHardCurrency hardCurrency{100};
+  services::Services services{analyticsManager, toasts, sounds, tutorials, hardCurrency};
   RecordingBorderPointers pointers;
-  NoRewardedAds noAds;
+  RecordingRewardedAds noAds;
   RewardingAds rewardingAds;
-  BanksHardCurrency hardCurrency{Banks()};
-  RecordingRouteAnalytics analytics;
   roads::RecordingTerritoryGate territories;
-  ResourceSelectionScreen selection{
-      {vehicleChoice, hud, sounds, pointers, noAds, hardCurrency, analytics, profile, territories}};
-  ResourceSelectionScreen rewardedSelection{
-      {vehicleChoice, hud, sounds, pointers, rewardingAds, hardCurrency, analytics, profile, territories}};
+  ResourceSelectionScreen selection{{sounds, pointers, noAds, analyticsManager, territories}};
+  ResourceSelectionScreen rewardedSelection{{sounds, pointers, rewardingAds, analyticsManager, territories}};
 
   RecordingRouteScreens otherScreens;
-  SelectionRouteScreens routeScreens{selection, otherScreens};
+  SelectionScreens routeScreens{selection, otherScreens};
   platform::PointerState input;
   platform::testing::FakeCamera camera;
   TestGameState game;
   RecordingRouteAlerts alerts;
-  RecordingRouteTutorial tutorial;
   RecordingVehicleHitTest hitTest;
   Random random{7};
   std::unique_ptr<roads::RoadController> roads;
   std::unique_ptr<economy::BuildController> builds;
   std::unique_ptr<roads::InputController> inputController;
   std::unique_ptr<RouteController> routes;
+  std::unique_ptr<ResourcePurchase> purchases;
 };
 
 TEST_F(SelectionTest, MatchingTapOnAnotherBuildingOpensTheVehicleChoiceFromSourceToTarget) {
@@ -173,9 +204,8 @@ TEST_F(SelectionTest, MatchingTapOnAnotherBuildingOpensTheVehicleChoiceFromSourc
     EXPECT_EQ(vehicleChoice.shown[0].from, &B(c.from));
     EXPECT_EQ(vehicleChoice.shown[0].to, &B(c.to));
     ASSERT_EQ(analytics.Count("RoutesOpen"), 1);
-    EXPECT_EQ(analytics.events.back().fields,
-              (std::vector<AnalyticsField>{
-                  {"Resource", c.resource}, {"BuildFrom", c.firstBuild}, {"BuildTo", c.secondBuild}}));
+    EXPECT_EQ(analytics.events.back().params,
+              (Params{{"Resource", c.resource}, {"BuildFrom", c.firstBuild}, {"BuildTo", c.secondBuild}}));
     EXPECT_EQ(pointers.Count(), 0);
     selection.SelectDefaultResources();
   }
@@ -201,7 +231,7 @@ TEST_F(SelectionTest, FirstTapMarksTheCounterpartsAndTheRecipe) {
   EXPECT_FALSE(pointed(Item("Deposit", "Wood", false)));
   ASSERT_FALSE(pointers.items.empty());
   EXPECT_EQ(pointers.items.back(), &Item("Deposit", "Stone", false));
-  EXPECT_EQ(sounds.played.back(), "ResourceTap");
+  EXPECT_EQ(sounds.played.back(), services::SoundId::BuildResourceClick);
 
   Tap("Deposit", "Stone", false);
   Tap("Refinery", "Fuel", false);
@@ -224,7 +254,7 @@ TEST_F(SelectionTest, TappingTheSelectedResourceAgainOrTheMapRestoresTheRestingD
   EXPECT_EQ(selection.SelectedResource(), nullptr);
   EXPECT_FALSE(hud.IsActive());
   EXPECT_FALSE(P("Deposit").TitleVisible());
-  EXPECT_EQ(sounds.played.back(), "Click");
+  EXPECT_EQ(sounds.played.back(), services::SoundId::Click);
   EXPECT_TRUE(Item("Deposit", "Stone", false).Visible());
   EXPECT_TRUE(Item("Tower", "Stone", true).Visible());
   EXPECT_FALSE(Item("Tower", "Stone", true).Pulse());
@@ -260,7 +290,7 @@ TEST_F(SelectionTest, ChoosingAVehicleStartsTheRouteAndMarksIt) {
   vehicleChoice.shown[0].action(truck);
   EXPECT_EQ(truck.FromBuild(), &B("Deposit"));
   EXPECT_EQ(truck.ToBuild(), &B("Tower"));
-  EXPECT_EQ(sounds.played.back(), "RouteCreated");
+  EXPECT_EQ(sounds.played.back(), services::SoundId::RouteCreate);
   EXPECT_EQ(selection.SelectedResource(), nullptr);
   EXPECT_FALSE(hud.IsActive());
   EXPECT_TRUE(Item("Deposit", "Stone", false).HasRoute());
@@ -327,36 +357,54 @@ TEST_F(SelectionTest, BuyingARequirementWithBanks) {
     stone.SetCapacity(40);
     stone.SetCount(c.count);
     stone.SetBuyPrice(2.5F);
-    Banks().SetCount(c.banks);
+    hardCurrency.banks = c.banks;
     analytics.events.clear();
     Tap("Deposit", "Stone", false);
     selection.BuyResource(B("Tower"), stone);
-    EXPECT_EQ(Banks().Count(), c.banksAfter);
+    EXPECT_EQ(hardCurrency.banks, c.banksAfter);
     EXPECT_EQ(stone.Count(), c.countAfter);
     const bool paid = c.countAfter == 40;
     EXPECT_EQ(analytics.Count("SpendHard"), paid ? 1 : 0);
     EXPECT_EQ(selection.SelectedResource() == nullptr, paid);
     if (c.what == "enough") {
-      EXPECT_EQ(analytics.events.back().fields, (std::vector<AnalyticsField>{{"Placement", "buy"},
-                                                                             {"Item_build", "Tower"},
-                                                                             {"Item_resource", "Stone"},
-                                                                             {"Level", "1"},
-                                                                             {"Value", "70"},
-                                                                             {"Amount", "30"}}));
+      EXPECT_EQ(analytics.events.back().params, (Params{{"Placement", "buy"},
+                                                        {"Item_build", "Tower"},
+                                                        {"Item_resource", "Stone"},
+                                                        {"Level", "1"},
+                                                        {"Value", "70"},
+                                                        {"Amount", "30"},
+                                                        {"session_id", "0"}}));
     }
     selection.SelectDefaultResources();
   }
+}
+
+TEST_F(SelectionTest, ARefusedPurchaseSaysWhatIsMissingAndChangesNothing) {
+  economy::Resource& stone = *B("Tower").FindInResource(*resources->Get("Stone"));
+  stone.SetCapacity(40);
+  stone.SetCount(12);
+  stone.SetBuyPrice(2.5F);
+  hardCurrency.banks = 69;
+  const services::CommandResult refused = purchases->BuyResource(B("Tower"), stone);
+  EXPECT_EQ(refused.reason, "NotEnoughBanks");
+  EXPECT_EQ(refused.missing, (std::vector<services::Shortfall>{{"Banks", 1}}));
+  EXPECT_EQ(hardCurrency.refusals, 1);
+  EXPECT_EQ(hardCurrency.banks, 69);
+  EXPECT_EQ(stone.Count(), 12);
+  EXPECT_EQ(analytics.Count("SpendHard"), 0);
 }
 
 TEST_F(SelectionTest, AdvertisementGrantsOnlyWithAReward) {
   economy::Resource& stone = *B("Tower").FindInResource(*resources->Get("Stone"));
   selection.BuyAdResource(B("Tower"), stone);
   selection.BuyResourceInfinity(B("Tower"), stone);
-  EXPECT_EQ(noAds.requested, (std::vector<std::string>{"buyResource", "infResource"}));
+  ASSERT_EQ(noAds.requested.size(), 2U);
+  EXPECT_EQ(noAds.requested[0].eventName, "buyResource");
+  EXPECT_EQ(noAds.requested[1].eventName, "infResource");
   EXPECT_EQ(stone.Count(), 0);
   EXPECT_EQ(stone.InfinityDate(), 0);
 
-  rewardedSelection.Wire({*builds, *routes, *roads, *inputController, Banks(), &views});
+  rewardedSelection.Wire(World());
   rewardedSelection.BuyResourceInfinity(B("Tower"), stone);
   const int32_t now = common::Epoch::Current();
   economy::Resource& after = *B("Tower").FindInResource(*resources->Get("Stone"));

@@ -13,10 +13,24 @@
 namespace quorvale::routes {
 namespace {
 
+using services::Shortfall;
+using services::TutorialType;
 using testing::CountingStore;
 using ::testing::ElementsAre;
 using testing::Json;
+using testing::Params;
 using testing::RouteWorld;
+
+// The parameters of the newest report of that name; the test fails without one.
+Params LastParams(const RouteWorld& world, std::string_view name) {
+  for (auto it = world.analytics.events.rbegin(); it != world.analytics.events.rend(); ++it) {
+    if (it->name == name) {
+      return it->params;
+    }
+  }
+  ADD_FAILURE() << "no " << name << " report";
+  return {};
+}
 
 std::vector<std::string> Names(const HarvestList& harvests) {
   std::vector<std::string> names;
@@ -52,6 +66,7 @@ TEST(RouteControllerGrantTest, ByNameAndByTypeCloneTheCatalogueRecordAndSave) {
   EXPECT_EQ(harvests[2]->HarvestLevels(), &world.routes->HarvestLevelsIOS());
   EXPECT_EQ(world.routes->AllHarvests()[1]->Tier(), 1) << "the catalogue record keeps its tier";
   EXPECT_EQ(world.analytics.Count("HarvestAdded"), 3);
+  EXPECT_EQ(LastParams(world, "HarvestAdded"), (Params{{"Harvest", "Solid"}, {"Tier", "2"}}));
   EXPECT_EQ(world.store.GetString("harvests"), world.routes->HarvestsText());
   EXPECT_EQ(world.routes->GetHarvestsByType(economy::ResourceType::ALL).size(), 1U);
 }
@@ -90,7 +105,7 @@ TEST(RouteControllerStartTest, ThePeopleCheckCountsTheVehiclesColonists) {
     EXPECT_EQ(world.Mover(harvest) != nullptr, c.starts);
     EXPECT_EQ(world.People().Count(), c.peopleCount + (c.starts ? harvest.Colonists() : 0));
     EXPECT_EQ(world.analytics.Count("RouteStart"), c.starts ? 1 : 0);
-    EXPECT_EQ(world.toasts.messages.empty(), c.starts);
+    EXPECT_EQ(world.toasts.shown.empty(), c.starts);
   }
 }
 
@@ -99,15 +114,28 @@ TEST(RouteControllerStartTest, RefusedForPeopleTheVehicleStaysFreeAndTheTutorial
   world.People().SetCount(10);
   Harvest& first = world.Grant();
   Harvest& second = world.Grant();
-  EXPECT_FALSE(world.Start(first, "Deposit", "Tower", "Stone"));
+  const services::CommandResult refused =
+      world.routes->StartRoute(first, world.B("Deposit"), world.B("Tower"), world.R("Stone"), true);
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(refused.reason, "NotEnoughPeople");
+  EXPECT_THAT(refused.missing, ElementsAre(Shortfall{"People", 1}));
+  // A vehicle with two colonists lacks both.
+  Harvest& big = world.Grant(Harvest::NAME_ALL);
+  EXPECT_THAT(world.routes->StartRoute(big, world.B("Deposit"), world.B("Tower"), world.R("Stone"), true).missing,
+              ElementsAre(Shortfall{"People", 2}));
   EXPECT_FALSE(world.Start(second, "Deposit", "Storage", "Stone"));
 
-  EXPECT_THAT(world.toasts.messages,
-              ElementsAre(roads::RecordingRoadToasts::Message{"NotEnoughPeople", roads::ToastPosition::Bottom, 3.0F},
-                          roads::RecordingRoadToasts::Message{"NotEnoughPeople", roads::ToastPosition::Bottom, 3.0F}));
-  EXPECT_EQ(world.screens.peopleHighlights, 2);
-  EXPECT_EQ(world.analytics.Count("RouteNotEnoughtPeople"), 2);
-  EXPECT_EQ(world.tutorial.colonistsFullShows, 1);
+  ASSERT_EQ(world.toasts.shown.size(), 3U);
+  for (const auto& toast : world.toasts.shown) {
+    EXPECT_EQ(toast.text, "NotEnoughPeople");
+    EXPECT_TRUE(toast.term);
+    EXPECT_EQ(toast.position, services::ToastPosition::Bottom);
+    EXPECT_EQ(toast.seconds, 3.0F);
+  }
+  EXPECT_EQ(world.screens.peopleHighlights, 3);
+  EXPECT_EQ(world.analytics.Count("RouteNotEnoughtPeople"), 3);
+  EXPECT_EQ(LastParams(world, "RouteNotEnoughtPeople"), (Params{{"People", "10"}}));
+  EXPECT_EQ(world.tutorials.Shows(TutorialType::COLONISTS_FULL), 1);
   EXPECT_EQ(world.screens.vehicleChoiceCloses, 1);
   EXPECT_FALSE(first.IsOnRoute());
   EXPECT_EQ(first.FromBuild(), nullptr);
@@ -123,7 +151,10 @@ TEST(RouteControllerStartTest, WithoutARoadTheAlertOffersRoadCreationAndThePeopl
   int routeChanges = 0;
   Connection changes = harvest.OnRouteChange.Connect([&routeChanges] { ++routeChanges; });
 
-  EXPECT_FALSE(world.Start(harvest, "Deposit", "Tower", "Stone"));
+  const services::CommandResult refused =
+      world.routes->StartRoute(harvest, world.B("Deposit"), world.B("Tower"), world.R("Stone"), true);
+  EXPECT_EQ(refused.reason, "NoRoad");
+  EXPECT_TRUE(refused.missing.empty());
 
   EXPECT_FALSE(harvest.IsOnRoute());
   EXPECT_EQ(harvest.FromBuild(), nullptr);
@@ -131,7 +162,8 @@ TEST(RouteControllerStartTest, WithoutARoadTheAlertOffersRoadCreationAndThePeopl
   EXPECT_EQ(routeChanges, 2) << "set on the start, cleared once on the failure";
   EXPECT_EQ(world.People().Count(), 0);
   EXPECT_TRUE(world.routes->MoveControllers().empty());
-  EXPECT_EQ(world.analytics.Count("RouteNotFound"), 1);
+  EXPECT_EQ(LastParams(world, "RouteNotFound"),
+            (Params{{"Resource", "Stone"}, {"BuildFrom", "Deposit"}, {"BuildTo", "Tower"}}));
   EXPECT_EQ(world.analytics.Count("RouteStart"), 0);
   ASSERT_EQ(world.alerts.open.size(), 1U);
   EXPECT_EQ(world.alerts.open[0].title, "Confirmation");
@@ -150,9 +182,13 @@ TEST(RouteControllerStartTest, AStartedRouteCarriesTheCatalogueResourceAndShowsT
   RouteWorld world;
   Harvest& harvest = world.Grant();
   // The player picks the resource on a building's panel: the building's own record.
-  world.routes->StartRoute(harvest, world.B("Deposit"), world.B("Tower"), world.Out("Deposit", "Stone"), true, nullptr);
+  harvest.SetLevel(2);
+  EXPECT_TRUE(
+      world.routes->StartRoute(harvest, world.B("Deposit"), world.B("Tower"), world.Out("Deposit", "Stone"), true));
   ASSERT_TRUE(harvest.IsOnRoute());
   EXPECT_EQ(harvest.Resource(), &world.R("Stone"));
+  EXPECT_EQ(LastParams(world, "RouteStart"),
+            (Params{{"Resource", "Stone"}, {"BuildFrom", "Deposit"}, {"BuildTo", "Tower"}, {"HarvestLevel", "2"}}));
   EXPECT_EQ(world.screens.showRoutes, 1);
   // A resumed route does not reopen the route marks.
   Harvest& resumed = world.Grant();
@@ -182,6 +218,54 @@ TEST(RouteControllerRouteTest, DeleteRouteGivesThePeopleBackAndKeepsTheSpeedUp) 
   // The freed vehicle drives again.
   EXPECT_TRUE(world.Start(harvest, "Deposit", "Tower", "Stone"));
   EXPECT_EQ(world.Mover(harvest)->RouteSpeedFactor(), 1.5F);
+  EXPECT_EQ(world.analytics.Count("RouteDelete"), 0) << "the game's own take-offs are not the player's";
+}
+
+TEST(RouteControllerUpgradeTest, TheStoragePaysTheNextLevelOrTheAlertLeadsToTheShop) {
+  RouteWorld world;
+  Harvest& harvest = world.Grant();
+  economy::Resource& stone = world.In("Storage", "Stone");
+  stone.SetCount(4);
+
+  const services::CommandResult refused = world.routes->UpgradeHarvest(harvest);
+  EXPECT_EQ(refused.reason, "NotEnoughResources");
+  EXPECT_THAT(refused.missing, ElementsAre(Shortfall{"Stone", 6}));
+  EXPECT_EQ(harvest.Level(), 1);
+  EXPECT_EQ(stone.Count(), 4);
+  EXPECT_EQ(world.analytics.Count("GarageHarvestUpgradeError"), 1);
+  ASSERT_EQ(world.alerts.open.size(), 1U);
+  EXPECT_EQ(world.alerts.open[0].text, "NotEnoughResourcesInStorage");
+  EXPECT_EQ(world.alerts.open[0].button, "AlertDialogOkShop");
+  ASSERT_TRUE(world.alerts.Press());
+  EXPECT_EQ(world.screens.garageShopOpens, 1);
+
+  stone.SetCount(15);
+  EXPECT_TRUE(world.routes->UpgradeHarvest(harvest));
+  EXPECT_EQ(harvest.Level(), 2);
+  EXPECT_EQ(stone.Count(), 5);
+  EXPECT_EQ(LastParams(world, "GarageHarvestUpgrade"), (Params{{"Name", "Solid"}, {"Level", "2"}}));
+
+  // The table ends at level 2.
+  EXPECT_EQ(world.routes->UpgradeHarvest(harvest).reason, "MaxLevel");
+  EXPECT_EQ(stone.Count(), 5);
+  EXPECT_EQ(world.analytics.Count("GarageHarvestUpgradeError"), 1);
+}
+
+TEST(RouteControllerRouteTest, CancellingARouteReportsItAndFreesTheVehicle) {
+  RouteWorld world;
+  Harvest& harvest = world.Grant(Harvest::NAME_SOLID, 3);
+  ASSERT_TRUE(world.Start(harvest, "Deposit", "Tower", "Stone"));
+
+  EXPECT_TRUE(world.routes->CancelRoute(harvest));
+  EXPECT_FALSE(harvest.IsOnRoute());
+  EXPECT_EQ(world.Mover(harvest), nullptr);
+  EXPECT_EQ(world.People().Count(), 0);
+  EXPECT_EQ(LastParams(world, "RouteDelete"),
+            (Params{{"Resource", "Stone"}, {"BuildFrom", "Deposit"}, {"BuildTo", "Tower"}, {"HarvestLevel", "3"}}));
+
+  const services::CommandResult again = world.routes->CancelRoute(harvest);
+  EXPECT_EQ(again.reason, "NotOnRoute");
+  EXPECT_EQ(world.analytics.Count("RouteDelete"), 1);
 }
 
 TEST(RouteControllerRouteTest, DeletingADrivingVehicleTakesItOffTheRoadFirst) {
@@ -284,29 +368,43 @@ TEST(RouteControllerSpeedTest, PricesDoubleEveryHalfStepAndTheFirstTwoAreFreeWhi
 
 TEST(RouteControllerSpeedTest, ABoughtSpeedUpReachesTheVehiclesAndARefusedPaymentChangesNothing) {
   RouteWorld world;
-  world.Banks().SetCount(10);
+  world.hardCurrency.banks = 10;
   Harvest& harvest = world.Grant();
   ASSERT_TRUE(world.Start(harvest, "Deposit", "Tower", "Stone"));
   const Route route = RouteOf(harvest);
   ASSERT_EQ(world.routes->RouteSpeedsCount(), 0);
 
-  EXPECT_EQ(world.routes->IncRouteSpeed(route, 4), 1.5F);
-  EXPECT_EQ(world.routes->IncRouteSpeed(route, 4), 2.0F);
-  EXPECT_EQ(world.Banks().Count(), 2);
+  EXPECT_TRUE(world.routes->IncRouteSpeed(route, 4));
+  EXPECT_EQ(world.routes->GetRouteSpeed(harvest), 1.5F);
+  EXPECT_TRUE(world.routes->IncRouteSpeed(route, 4));
+  EXPECT_EQ(world.hardCurrency.banks, 2);
   EXPECT_EQ(world.routes->RouteSpeedsCount(), 1) << "only the first step of a route counts";
   EXPECT_EQ(world.routes->GetRouteSpeed(harvest), 2.0F);
   EXPECT_EQ(world.Mover(harvest)->RouteSpeedFactor(), 2.0F);
   EXPECT_EQ(world.analytics.Count("SpendHard"), 2);
-  EXPECT_THAT(world.analytics.events.back().fields, ::testing::Contains(AnalyticsField{"Item_speed", "2"}));
+  EXPECT_EQ(LastParams(world, "SpendHard"), (Params{{"Placement", "speedup"},
+                                                    {"Item_build", "Deposit"},
+                                                    {"Item_resource", "Stone"},
+                                                    {"Item_build_to", "Tower"},
+                                                    {"Item_speed", "2"},
+                                                    {"Level", "0"},
+                                                    {"Value", "4"},
+                                                    {"Amount", "2"},
+                                                    {"session_id", "0"}}));
 
-  EXPECT_EQ(world.routes->IncRouteSpeed(route, 3), 2.0F);
-  EXPECT_EQ(world.Banks().Count(), 2);
+  const services::CommandResult refused = world.routes->IncRouteSpeed(route, 3);
+  EXPECT_EQ(refused.reason, "NotEnoughBanks");
+  EXPECT_THAT(refused.missing, ElementsAre(Shortfall{"Banks", 1}));
+  EXPECT_EQ(world.hardCurrency.banks, 2);
   EXPECT_EQ(world.routes->GetRouteSpeed(harvest), 2.0F);
   EXPECT_EQ(world.analytics.Count("SpendHard"), 2);
-  // Without a record a refused payment answers the plain speed and adds none.
+  // Without a record a refused payment adds none; a negative price is never asked of the player.
   Harvest& other = world.Grant();
   ASSERT_TRUE(world.Start(other, "Deposit", "Storage", "Stone"));
-  EXPECT_EQ(world.routes->IncRouteSpeed(RouteOf(other), 50), 1.0F);
+  EXPECT_FALSE(world.routes->IncRouteSpeed(RouteOf(other), 50));
+  EXPECT_EQ(world.routes->IncRouteSpeed(RouteOf(other), -5).reason, "BadPrice");
+  EXPECT_EQ(world.hardCurrency.banks, 2);
+  EXPECT_EQ(world.routes->GetRouteSpeed(other), 1.0F);
   EXPECT_EQ(world.routes->RouteSpeeds().size(), 1U);
   EXPECT_EQ(world.routes->RouteSpeedsCount(), 1);
 }
@@ -478,7 +576,7 @@ TEST(RouteControllerStoreTest, ResumingWithTooFewPeopleLeavesTheLastVehiclesFree
   EXPECT_NE(world.Mover(*harvests[1]), nullptr);
   EXPECT_FALSE(harvests[2]->IsOnRoute());
   EXPECT_EQ(world.People().Count(), 2);
-  EXPECT_EQ(world.toasts.messages.size(), 1U);
+  EXPECT_EQ(world.toasts.shown.size(), 1U);
 }
 
 TEST(RouteControllerStoreTest, UnreadableRecordsAreLoggedAndReadAsDefaults) {
@@ -529,8 +627,9 @@ TEST_F(RouteControllerTapTest, ATapOnAVehicleSelectsIt) {
   EXPECT_THAT(world.hitTest.asked, ElementsAre(platform::ScreenPoint{3.0F, 4.0F}));
   EXPECT_EQ(world.routes->SelectedHarvest(), world.Mover(*harvest));
   EXPECT_THAT(world.screens.openedRoutes, ElementsAre(harvest));
-  EXPECT_EQ(world.analytics.Count("HarvestClick"), 1);
-  EXPECT_EQ(world.screens.clicks, 1);
+  EXPECT_EQ(LastParams(world, "HarvestClick"),
+            (Params{{"Resource", "Stone"}, {"BuildFrom", "Deposit"}, {"BuildTo", "Tower"}, {"HarvestLevel", "1"}}));
+  EXPECT_THAT(world.sounds.played, ElementsAre(services::SoundId::Click));
   EXPECT_TRUE(world.Mover(*harvest)->View().outline);
 
   // Taking the selected vehicle off its route forgets the selection.

@@ -48,10 +48,29 @@
 #include "routes/move_controller.h"
 #include "routes/route_controller.h"
 #include "routes/route_controller_collaborators.h"
+#include "services/analytics_manager.h"
+#include "services/services.h"
+#include "testing/recording_analytics.h"
+#include "testing/recording_route_screens.h"
+#include "testing/recording_services.h"
 
 namespace quorvale::routes::testing {
 
 using hexmap::Cell;
+using ::quorvale::testing::RecordingAnalyticsSink;
+using ::quorvale::testing::RecordingBorderPointers;
+using ::quorvale::testing::RecordingHardCurrency;
+using ::quorvale::testing::RecordingRewardedAds;
+using ::quorvale::testing::RecordingRouteAlerts;
+using ::quorvale::testing::RecordingRouteScreens;
+using ::quorvale::testing::RecordingRouteScroll;
+using ::quorvale::testing::RecordingSounds;
+using ::quorvale::testing::RecordingToasts;
+using ::quorvale::testing::RecordingTutorials;
+using ::quorvale::testing::RecordingVehicleChoice;
+using ::quorvale::testing::RecordingVehicleHitTest;
+// A report's parameters as the catalogue assembled them.
+using Params = std::vector<std::pair<std::string, std::string>>;
 using Json = nlohmann::ordered_json;
 
 // Stone, Wood and Ore have no recipe; Fuel and Plastic are made from Oil (and Water), crates from plastic.
@@ -138,10 +157,12 @@ class TestGameState final : public RouteGameState {
   float GameSpeed() const override { return gameSpeed; }
   bool IsPause() const override { return pause; }
   bool DisableSave() const override { return disableSave; }
+  int32_t ProfileLevel() const override { return profileLevel; }
 
   float gameSpeed = 1.0F;
   bool pause = false;
   bool disableSave = false;
+  int32_t profileLevel = 0;
 };
 
 class WorldGlobals final : public economy::GlobalResourcesAccess {
@@ -265,7 +286,7 @@ class RouteWorld {
 
     roads = std::make_unique<roads::RoadController>(
         roads::RoadController::Platform{store, map, tasks, frames.scheduler()}, RoadContent(),
-        roads::RoadController::Collaborators{toasts, roadAnalytics}, [this] { return game.disableSave; });
+        roads::RoadController::Collaborators{roadToasts, roadAnalytics}, [this] { return game.disableSave; });
     // The buildings' own road calls go to the recording stand-in: the fixture lays every road itself.
     builds = std::make_unique<economy::BuildController>(
         economy::BuildController::Platform{store, files, terms}, *catalogue, stand.Get(),
@@ -278,10 +299,11 @@ class RouteWorld {
     EXPECT_TRUE(harvests.has_value());
     auto levels = ParseHarvestLevels(kHarvestLevels, *resources);
     EXPECT_TRUE(levels.has_value());
+    analyticsManager.AddSink(analytics);
     routes = std::make_unique<RouteController>(
         RouteController::Platform{store, frames, terms, random},
-        RouteController::World{*resources, *builds, *roads, *inputController, People(), Banks(), game},
-        RouteController::Collaborators{toasts, analytics, alerts, screens, tutorial, hardCurrency, hitTest},
+        RouteController::World{*resources, *builds, *roads, *inputController, People(), game},
+        RouteController::Collaborators{services, alerts, screens, hitTest},
         harvests ? std::move(*harvests) : HarvestList{}, levels ? std::move(*levels) : HarvestLevelTable{});
 
     builds->LoadBuilds();
@@ -438,12 +460,10 @@ class RouteWorld {
     harvest.SetLevel(level);
     return harvest;
   }
-  // Starts the route and answers what StartRoute answered (false when it never answered).
+  // Starts the route and answers whether it started.
   bool Start(Harvest& harvest, std::string_view from, std::string_view to, std::string_view resource,
              bool fromStart = true) {
-    bool answer = false;
-    routes->StartRoute(harvest, B(from), B(to), R(resource), fromStart, [&answer](bool started) { answer = started; });
-    return answer;
+    return routes->StartRoute(harvest, B(from), B(to), R(resource), fromStart).done;
   }
   MoveController* Mover(const Harvest& harvest) const { return routes->FindMoveController(harvest); }
 
@@ -460,17 +480,22 @@ class RouteWorld {
   std::unique_ptr<economy::ResourceManager> resources;
   std::unique_ptr<economy::BuildCatalogue> catalogue;
   platform::HeadlessTileMap map;
-  roads::RecordingRoadToasts toasts;
+  roads::RecordingRoadToasts roadToasts;
   roads::RecordingRoadAnalytics roadAnalytics;
   economy::RecordingCollaborators stand;
   platform::PointerState input;
   platform::testing::FakeCamera camera;
   TestGameState game;
-  RecordingRouteAnalytics analytics;
+  // The real catalogue of reports, sent to the recording sink.
+  services::AnalyticsManager analyticsManager{store};
+  RecordingAnalyticsSink analytics;
+  RecordingToasts toasts;
+  RecordingSounds sounds;
+  RecordingTutorials tutorials;
+  RecordingHardCurrency hardCurrency{100};
+  services::Services services{analyticsManager, toasts, sounds, tutorials, hardCurrency};
   RecordingRouteAlerts alerts;
   RecordingRouteScreens screens;
-  RecordingRouteTutorial tutorial;
-  BanksHardCurrency hardCurrency{Banks()};
   RecordingVehicleHitTest hitTest;
   Random random;
   std::unique_ptr<roads::RoadController> roads;

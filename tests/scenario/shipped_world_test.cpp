@@ -48,8 +48,7 @@ class ShippedWorldTest : public ::testing::Test {
       }
     }
     ASSERT_NE(free, nullptr) << "no free vehicle for " << resourceName;
-    bool started = false;
-    routes().StartRoute(*free, Build(from), Build(to), *resource, true, [&](bool ok) { started = ok; });
+    const bool started = routes().StartRoute(*free, Build(from), Build(to), *resource, true).done;
     ASSERT_TRUE(started) << resourceName << " from " << from << " to " << to;
   }
 

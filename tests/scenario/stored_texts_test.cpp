@@ -56,9 +56,8 @@ class StoredTextsTest : public ::testing::Test {
     ASSERT_NE(resource, nullptr) << resourceName;
     for (routes::Harvest* harvest : routes().GetHarvestsByType(resource->Type())) {
       if (!harvest->IsOnRoute()) {
-        bool started = false;
-        routes().StartRoute(*harvest, *builds().GetBuild(from), *builds().GetBuild(to), *resource, true,
-                            [&](bool ok) { started = ok; });
+        const bool started =
+            routes().StartRoute(*harvest, *builds().GetBuild(from), *builds().GetBuild(to), *resource, true).done;
         ASSERT_TRUE(started) << resourceName << " from " << from << " to " << to;
         return;
       }

@@ -9,12 +9,14 @@
 #include "platform/runtime/frame_runner.h"
 #include "platform/testing/fake_camera.h"
 #include "platform/testing/manual_task_runner.h"
+#include "platform/testing/memory_preference_store.h"
 #include "platform/testing/scripted_input.h"
 #include "platform/testing/table_localization.h"
 #include "roads/input_controller.h"
-#include "routes/route_controller_collaborators.h"
+#include "services/analytics_manager.h"
 #include "shell/global_resources_help.h"
 #include "shell/window_manager.h"
+#include "testing/recording_analytics.h"
 
 namespace quorvale::shell {
 namespace {
@@ -73,6 +75,7 @@ TEST(GlobalResourceViewTest, PeopleShowTheColonistsCapacityTintedAndRewriteOnLoa
 
 class GlobalResourcesHelpTest : public ::testing::Test {
  protected:
+  GlobalResourcesHelpTest() { analyticsManager.AddSink(analytics); }
   void Frame() {
     frames.Step(0.05F);
     input.EndFrame();
@@ -90,8 +93,10 @@ class GlobalResourcesHelpTest : public ::testing::Test {
   platform::testing::ManualTaskRunner tasks;
   platform::FrameRunner frames{tasks};
   roads::InputController inputController{input, camera, frames};
-  routes::RecordingRouteAnalytics analytics;
-  GlobalResourcesHelp help{localization, inputController, frames, analytics};
+  platform::testing::MemoryPreferenceStore store;
+  services::AnalyticsManager analyticsManager{store};
+  quorvale::testing::RecordingAnalyticsSink analytics;
+  GlobalResourcesHelp help{localization, inputController, frames, analyticsManager};
 };
 
 TEST_F(GlobalResourcesHelpTest, TheBubbleShowsItsTermAndAnyLaterTapPutsItAway) {

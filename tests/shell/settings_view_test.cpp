@@ -13,14 +13,17 @@
 #include "platform/testing/memory_data_files.h"
 #include "platform/testing/memory_preference_store.h"
 #include "platform/testing/recording_audio.h"
-#include "routes/route_controller_collaborators.h"
+#include "services/analytics_manager.h"
 #include "shell/alert_manager.h"
 #include "shell/sound_manager.h"
 #include "shell/ss_tools.h"
 #include "shell/window_manager.h"
+#include "testing/recording_analytics.h"
 
 namespace quorvale::shell {
 namespace {
+
+using Params = std::vector<std::pair<std::string, std::string>>;
 
 struct Gate final : economy::InputGate {
   void SetEnabled(bool value) override { enabled = value; }
@@ -53,6 +56,7 @@ platform::testing::MemoryDataFiles LanguageFiles() {
 
 class SettingsViewTest : public ::testing::Test {
  protected:
+  SettingsViewTest() { analyticsManager.AddSink(analytics); }
   SettingsView& Started(std::optional<std::string> id = std::nullopt) {
     sounds.Start();
     settings.Start(std::move(id));
@@ -75,12 +79,13 @@ class SettingsViewTest : public ::testing::Test {
   platform::testing::RecordingAudio audio;
   Gate input;
   Referrer referrer;
-  routes::RecordingRouteAnalytics analytics;
+  services::AnalyticsManager analyticsManager{store};
+  quorvale::testing::RecordingAnalyticsSink analytics;
   SoundManager sounds{store, audio};
   AlertManager alerts{localization, frames.tweens()};
   SSTools toasts{frames, localization};
   SettingsView settings{
-      {store, localization, frames.tweens(), device, input, sounds, alerts, toasts, analytics, referrer}};
+      {store, localization, frames.tweens(), device, input, sounds, alerts, toasts, analyticsManager, referrer}};
 };
 
 TEST_F(SettingsViewTest, SwitchesStartFromTheStoreAndEachFlipIsStoredFlushedAndApplied) {
@@ -112,9 +117,9 @@ TEST_F(SettingsViewTest, SwitchesStartFromTheStoreAndEachFlipIsStoredFlushedAndA
 
   ASSERT_EQ(analytics.events.size(), 4U);
   EXPECT_EQ(analytics.events[0].name, "SettingsSound");
-  EXPECT_EQ(analytics.events[0].fields, (std::vector<routes::AnalyticsField>{{"Enabled", "1"}}));
+  EXPECT_EQ(analytics.events[0].params, (Params{{"Enabled", "1"}}));
   EXPECT_EQ(analytics.events[1].name, "SettingsMusic");
-  EXPECT_EQ(analytics.events[1].fields, (std::vector<routes::AnalyticsField>{{"Enabled", "0"}}));
+  EXPECT_EQ(analytics.events[1].params, (Params{{"Enabled", "0"}}));
   EXPECT_EQ(analytics.events[3].name, "SettingsNotifications");
 
   // The next start of the game honours what was stored.
@@ -139,7 +144,7 @@ TEST_F(SettingsViewTest, TheLanguageButtonCyclesThroughTheTableSkippingLanguages
   EXPECT_EQ(localization.Get("Settings/Copied"), "Copied En");
   ASSERT_FALSE(analytics.events.empty());
   EXPECT_EQ(analytics.events.back().name, "SettingsLanguage");
-  EXPECT_EQ(analytics.events.back().fields, (std::vector<routes::AnalyticsField>{{"Lang", "English"}}));
+  EXPECT_EQ(analytics.events.back().params, (Params{{"Lang", "English"}}));
 }
 
 TEST_F(SettingsViewTest, TheLanguagePanelListsTheTableAndAppliesAChoice) {
@@ -212,7 +217,7 @@ TEST_F(SettingsViewTest, PlayerIdCopiesWithItsPrefixAndTheInvitationShares) {
 
   // Without a saved game from the server there is no id to show.
   SettingsView fresh{
-      {store, localization, frames.tweens(), device, input, sounds, alerts, toasts, analytics, referrer}};
+      {store, localization, frames.tweens(), device, input, sounds, alerts, toasts, analyticsManager, referrer}};
   fresh.Start(std::nullopt);
   EXPECT_EQ(fresh.UserIdText(), "");
 }

@@ -125,9 +125,7 @@ StoredRoute StoreGameWithRoute(const std::filesystem::path& profile) {
   StoredRoute stored;
   for (const auto& harvest : routes.GetHarvests()) {
     if (harvest->Type() == ore->Type()) {
-      bool started = false;
-      routes.StartRoute(*harvest, *mine, *centre, *ore, true, [&started](bool ok) { started = ok; });
-      EXPECT_TRUE(started);
+      EXPECT_TRUE(routes.StartRoute(*harvest, *mine, *centre, *ore, true));
       stored.legSeconds = harvest->RoadTime();
       stored.capacity = harvest->Capacity();
       break;
@@ -197,9 +195,9 @@ TEST(SimulateCommand, AnHourOnTheStartingChainsFillsTheCentresRequirements) {
         }
       }
       ASSERT_NE(free, nullptr) << resourceName;
-      bool started = false;
-      routes.StartRoute(*free, *builds.GetBuild("MiningIron"), *builds.GetBuild("CentralControl"), *resource, true,
-                        [&started](bool ok) { started = ok; });
+      const bool started =
+          routes.StartRoute(*free, *builds.GetBuild("MiningIron"), *builds.GetBuild("CentralControl"), *resource, true)
+              .done;
       ASSERT_TRUE(started) << resourceName;
     }
     game.controller().SaveAll();

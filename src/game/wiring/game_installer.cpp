@@ -1,5 +1,4 @@
 #include "game/wiring/game_installer.h"
-#include "game/wiring/game_services.h"
 
 #include "base/log.h"
 #include "economy/build_catalogue.h"
@@ -9,8 +8,9 @@
 #include "economy/recording_collaborators.h"
 #include "economy/resource_content.h"
 #include "economy/resource_manager.h"
-#include "game/wiring/level_up_window_placeholder.h"
 #include "game/net/referrer_manager.h"
+#include "game/wiring/game_services.h"
+#include "game/wiring/level_up_window_placeholder.h"
 #include "game/wiring/road_mode_parts.h"
 #include "game/wiring/route_parts.h"
 #include "game/wiring/scene_screens.h"
@@ -154,7 +154,7 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
   economy::GlobalResource& electricity = *game.FindGlobalResource(economy::GlobalResource::NAME_ELECTRICITY);
   economy::GlobalResource& banks = *game.FindGlobalResource(economy::GlobalResource::NAME_BANKS);
   installer->_routeParts =
-      std::make_unique<RouteParts>(game, banks, camera, platform.randomSeed.value_or(Random::EntropySeed()));
+      std::make_unique<RouteParts>(game, camera, platform.randomSeed.value_or(Random::EntropySeed()));
   RouteParts& routeParts = *installer->_routeParts;
   installer->_roadMode = std::make_unique<RoadModeParts>();
   RoadModeParts& mode = *installer->_roadMode;
@@ -168,10 +168,10 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
   // The play statistics count this start as part of the game's own start, in its one store transaction.
   installer->_analyticsOnStart =
       game.OnStarting.Connect([&services, &frameLoop = platform.frameLoop] { services.analytics.Start(&frameLoop); });
-  installer->_screens = std::make_unique<SceneScreens>(
-      SceneScreens::Platform{platform.store, platform.localization, platform.languages, platform.frameLoop, tweens,
-                             camera, platform.device},
-      services, profile, electricity, banks, routeParts, mode.territories);
+  installer->_screens =
+      std::make_unique<SceneScreens>(SceneScreens::Platform{platform.store, platform.localization, platform.languages,
+                                                            platform.frameLoop, tweens, camera, platform.device},
+                                     services, profile, electricity, banks, routeParts, mode.territories);
   SceneScreens& screens = *installer->_screens;
 
   installer->_roadController = std::make_unique<roads::RoadController>(
@@ -202,10 +202,8 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
   installer->_routeController = std::make_unique<routes::RouteController>(
       routes::RouteController::Platform{platform.store, platform.frameLoop, platform.localization, routeParts.random},
       routes::RouteController::World{*installer->_resourceManager, *installer->_buildController, roadController,
-                                     *installer->_inputController, people, banks, routeParts.state},
-      routes::RouteController::Collaborators{screens.toasts.Terms(), routeParts.analytics, screens.alerts,
-                                             screens.routeScreens, routeParts.tutorial, routeParts.hardCurrency,
-                                             routeParts.hitTest},
+                                     *installer->_inputController, people, routeParts.state},
+      routes::RouteController::Collaborators{services.bundle, screens.alerts, screens.routeScreens, routeParts.hitTest},
       std::move(*harvestCatalogue), routes::HarvestLevelTable{});
   routes::RouteController& routeController = *installer->_routeController;
   routeParts.hitTest.SetRouteController(&routeController);

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "game/net/network_manager.h"
 #include "game/save/game_controller.h"
 #include "game/save/map_world.h"
-#include "game/net/network_manager.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/device.h"
@@ -97,7 +97,7 @@ class GameInstaller {
   roads::RoadController& roadController() { return *_roadController; }
   roads::InputController& inputController() { return *_inputController; }
   routes::RouteController& routeController() { return *_routeController; }
-  // The vehicles' stand-ins for the screens, alerts, tutorial and analytics they report to.
+  // The game's switches as the vehicles read them, the vehicle hit test and the vehicles' random source.
   RouteParts& routeParts() { return *_routeParts; }
   // Road mode: the price panel, the editing and the stand-ins for the screens it reports to.
   RoadModeParts& roadMode() { return *_roadMode; }

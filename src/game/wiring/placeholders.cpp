@@ -16,4 +16,34 @@ void ShopPlaceholder::ShowShop(std::string_view source, int32_t needBanks) {
   }
 }
 
+void RouteListPlaceholder::Init(const economy::Resource*, economy::Build*, economy::Build*, routes::Harvest*) {
+  if (!std::exchange(_logged, true)) {
+    log::Info("The route list is not in this version");
+  }
+}
+
+void RouteListPlaceholder::OpenAllRoutesList() {
+  if (!std::exchange(_logged, true)) {
+    log::Info("The route list is not in this version");
+  }
+}
+
+void BorderPointersPlaceholder::AddBorderResource(economy::BuildResourcesItem&) {
+  if (!std::exchange(_logged, true)) {
+    log::Info("The screen-edge pointers are not in this version");
+  }
+}
+
+void RewardedAdsPlaceholder::ShowAd(std::string_view eventName, std::function<void()>) {
+  if (!std::exchange(_logged, true)) {
+    log::Info("No advertisement service: {} brings no reward", eventName);
+  }
+}
+
+void PeopleHighlightPlaceholder::Highlight() {
+  if (!std::exchange(_logged, true)) {
+    log::Info("The people counter's attention animation is not in this version");
+  }
+}
+
 }  // namespace quorvale::game

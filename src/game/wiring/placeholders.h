@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "routes/harvest_scroll_view.h"
+#include "routes/resource_selection_screen.h"
 #include "services/tutorial_triggers.h"
 
 namespace quorvale::game {
@@ -37,6 +39,50 @@ class ShopPlaceholder final {
 
 // Routes and vehicles.
 
+// The route list beside the vehicle choice, with the keys it keeps. Its list of all routes counts as closed.
+class RouteListPlaceholder final : public routes::RouteScroll {
+ public:
+  void Init(const economy::Resource* res, economy::Build* fromBuild, economy::Build* toBuild,
+            routes::Harvest* curHarvest) override;
+  bool AllRoutesOpened() const override { return false; }
+  void OpenAllRoutesList() override;
+  void ClearPages() override {}
+  void SaveKeys() {}
+  void LoadKeys() {}
+
+ private:
+  bool _logged = false;
+};
+
+// The pointers at the screen's edge towards marked panel items off screen: none is shown.
+class BorderPointersPlaceholder final : public routes::BorderPointers {
+ public:
+  void AddBorderResource(economy::BuildResourcesItem& item) override;
+  void RemoveBorderResources() override {}
+  int Count() const override { return 0; }
+
+ private:
+  bool _logged = false;
+};
+
+// Rewarded advertisements: none is shown, so none rewards.
+class RewardedAdsPlaceholder final : public routes::RewardedAds {
+ public:
+  void ShowAd(std::string_view eventName, std::function<void()> onEarnedReward) override;
+
+ private:
+  bool _logged = false;
+};
+
 // Heads-up display and shell.
+
+// The people counter's attention animation.
+class PeopleHighlightPlaceholder final {
+ public:
+  void Highlight();
+
+ private:
+  bool _logged = false;
+};
 
 }  // namespace quorvale::game

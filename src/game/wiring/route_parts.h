@@ -4,7 +4,6 @@
 
 #include "base/random.h"
 #include "routes/route_controller.h"
-#include "routes/route_controller_collaborators.h"
 #include "routes/vehicle_hit_test.h"
 
 namespace quorvale::game {
@@ -24,18 +23,13 @@ class GameRouteState final : public routes::RouteGameState {
   const GameController& _game;
 };
 
-// What the route controller reports to, as the main scene holds it: stand-ins for the screens, alerts, tutorial and
-// analytics until those exist, the currency gate on the player's Banks, and the vehicle hit test on the map camera.
+// What the route controller reads besides the services and the screens: the game's switches, the vehicle hit test on
+// the map camera and the random source of resumed vehicles.
 struct RouteParts {
-  RouteParts(const GameController& game, economy::GlobalResource& banks, const platform::Camera& camera, uint64_t seed)
-      : state(game), hardCurrency(banks), hitTest(camera), random(seed) {}
+  RouteParts(const GameController& game, const platform::Camera& camera, uint64_t seed)
+      : state(game), hitTest(camera), random(seed) {}
 
   GameRouteState state;
-  routes::RecordingRouteAnalytics analytics;
-  routes::RecordingRouteAlerts alerts;
-  routes::RecordingRouteScreens screens;
-  routes::RecordingRouteTutorial tutorial;
-  routes::BanksHardCurrency hardCurrency;
   routes::NearestVehicleHitTest hitTest;
   Random random;
 };

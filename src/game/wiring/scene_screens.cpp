@@ -1,5 +1,7 @@
 #include "game/wiring/scene_screens.h"
 
+#include <charconv>
+
 #include "base/log.h"
 #include "economy/build_controller.h"
 #include "economy/global_resource.h"
@@ -32,40 +34,41 @@ void PanelToastsOnShell::ShowMessage(std::string text, float seconds) {
   _toasts.ShowMessage(std::move(text), roads::ToastPosition::Bottom, seconds);
 }
 
-void PanelAnalyticsOnRoutes::Report(std::string_view event, economy::AnalyticsFields fields) {
-  std::vector<routes::AnalyticsField> converted;
-  converted.reserve(fields.size());
-  for (auto& [name, value] : fields) {
-    converted.push_back({std::move(name), std::move(value)});
+namespace {
+
+std::string Field(const economy::AnalyticsFields& fields, std::string_view name) {
+  for (const auto& [key, value] : fields) {
+    if (key == name) {
+      return value;
+    }
   }
-  _analytics.Report(event, std::move(converted));
+  return {};
 }
 
-void LateVehicleChoice::Show(const economy::Resource& res, economy::Build& fromBuild, economy::Build& toBuild,
-                             std::function<void(routes::Harvest&)> action) {
-  if (_target == nullptr) {
-    log::Warn("The vehicle choice is not ready yet");
-    return;
-  }
-  _target->Show(res, fromBuild, toBuild, std::move(action));
+int32_t NumberField(const economy::AnalyticsFields& fields, std::string_view name) {
+  const std::string text = Field(fields, name);
+  int32_t value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
 }
 
-void LateVehicleChoice::ShowRouteScroll(const economy::Resource& res, economy::Build& fromBuild,
-                                        economy::Build& toBuild, routes::Harvest* harvest) {
-  if (_target != nullptr) {
-    _target->ShowRouteScroll(res, fromBuild, toBuild, harvest);
-  }
-}
+}  // namespace
 
-void LateSelectionHud::Activate(economy::BuildResourcesPanel& panel, const economy::Resource& resource) {
-  if (_target != nullptr) {
-    _target->Activate(panel, resource);
-  }
-}
-
-void LateSelectionHud::Disactivate() {
-  if (_target != nullptr) {
-    _target->Disactivate();
+void PanelAnalyticsOnServices::Report(std::string_view event, economy::AnalyticsFields fields) {
+  if (event == "BuildClick") {
+    _analytics.BuildClick(Field(fields, "Build"));
+  } else if (event == "BuildLevelUpNotEnoughtElectricity") {
+    _analytics.BuildLevelUpNotEnoughtElectricity(NumberField(fields, "Electricity"));
+  } else if (event == "SpendHardPopup") {
+    services::HardItems items;
+    items.build = Field(fields, "Item_build");
+    items.resource = Field(fields, "Item_resource");
+    items.period = Field(fields, "Item_period");
+    items.ingredient = Field(fields, "Item_ingredient");
+    _analytics.SpendHardPopup(Field(fields, "Placement"), items, NumberField(fields, "Level"),
+                              NumberField(fields, "Value"), NumberField(fields, "Amount"));
+  } else {
+    log::Warn("The building panels reported {}, which the analytics catalogue does not hold", event);
   }
 }
 
@@ -73,14 +76,22 @@ void GameRouteScreens::CloseVehicleChoice() {
   if (_vehicleChoice != nullptr) {
     _vehicleChoice->Close();
   }
-  _rest.CloseVehicleChoice();
+}
+
+void GameRouteScreens::OpenVehicleList(std::function<void()> onUpgrade) {
+  _screens.vehicleList.Open(std::move(onUpgrade));
 }
 
 void GameRouteScreens::ShowRoadCreation(economy::Build& from, economy::Build& to) {
   if (_roadEditing != nullptr) {
     _roadEditing->ShowRoadCreation(from, to);
   }
-  _rest.ShowRoadCreation(from, to);
+}
+
+void GameRouteScreens::OpenGarageShop() {
+  _screens.vehicleList.Close();
+  _screens.shop.ShowShop("garage", 0);
+  _screens.toasts.ShowTerm(TERM_SHOP_CLOSED, services::ToastPosition::Center, SHOP_CLOSED_SECONDS);
 }
 
 void ReferrerLinkOnManager::ShareReferrerLink() {
@@ -89,8 +100,8 @@ void ReferrerLinkOnManager::ShareReferrerLink() {
   }
 }
 
-SceneScreens::SceneScreens(Platform platform, GameServices& services, progression::Profile& profile, economy::GlobalResource& electricity,
-                           economy::GlobalResource& banks, RouteParts& routeParts,
+SceneScreens::SceneScreens(Platform platform, GameServices& services, progression::Profile& profile,
+                           economy::GlobalResource& electricity, economy::GlobalResource& banks, RouteParts& routeParts,
                            const roads::TerritoryGate& territories)
     : platform(platform),
       services(services),
@@ -101,14 +112,13 @@ SceneScreens::SceneScreens(Platform platform, GameServices& services, progressio
       panelProfile(profile),
       panelToasts(toasts),
       panelSounds(sounds),
-      panelAnalytics(routeParts.analytics),
+      panelAnalytics(services.analytics),
       panelServices{platform.localization, platform.frameLoop, platform.tweens, electricity, banks,
                     panelProfile,          panelTutorial,      panelToasts,     panelSounds, panelAnalytics},
       buildViews(panelServices, pictureSizes),
-      selection(routes::ResourceSelectionScreen::Collaborators{vehicleChoiceProxy, hudProxy, sounds, borderPointers,
-                                                               ads, routeParts.hardCurrency, routeParts.analytics,
-                                                               panelProfile, territories}),
-      routeScreens(selection, sounds, routeParts.screens),
+      selection(
+          routes::ResourceSelectionScreen::Collaborators{sounds, borderPointers, ads, services.analytics, territories}),
+      routeScreens({selection, vehicleList, routeList, services.shop, peopleHighlight, toasts}),
       _routeParts(routeParts) {}
 
 SceneScreens::~SceneScreens() = default;
@@ -118,9 +128,8 @@ void SceneScreens::WireControllers(World world) {
       routes::HarvestScrollView::Platform{platform.frameLoop, platform.tweens, platform.camera, platform.localization},
       routes::HarvestScrollView::World{world.resources, world.buildController, world.routeController,
                                        world.roadController, world.inputController},
-      routes::HarvestScrollView::Collaborators{toasts.Texts(), choiceSounds, choiceTutorial, routeScroll});
+      routes::HarvestScrollView::Collaborators{toasts, sounds, services.tutorials, routeList});
   vehicleChoicePanel = std::make_unique<VehicleChoiceOnPanel>(*vehicleChoice);
-  vehicleChoiceProxy.Set(vehicleChoice.get());
   routeScreens.SetVehicleChoice(vehicleChoice.get());
   _connections.push_back(
       vehicleChoice->OnClose.Connect([&routes = world.routeController] { routes.OnVehicleChoiceClosed(); }));
@@ -144,15 +153,16 @@ void SceneScreens::WireControllers(World world) {
   hideMenu = std::make_unique<shell::HideMenuUi>(
       shell::HideMenuUi::Collaborators{world.profile, *menuBuildings, world.inputController, platform.frameLoop,
                                        platform.tweens, vehicleChoicePanel.get()});
-  hudProxy.Set(hideMenu.get());
-  selection.Wire({world.buildController, world.routeController, world.roadController, world.inputController,
-                  world.banks, &buildViews});
+  purchases = std::make_unique<routes::ResourcePurchase>(world.buildController, services.analytics,
+                                                         services.hardCurrency, _routeParts.state);
+  selection.Wire({*vehicleChoice, *hideMenu, world.buildController, world.routeController, world.roadController,
+                  world.inputController, *purchases, &buildViews});
 
   peopleView = std::make_unique<shell::GlobalResourcePeopleView>(world.people, nullptr, &world.onLoaded);
   electricityView = std::make_unique<shell::GlobalResourceView>(panelServices.electricity);
   banksView = std::make_unique<shell::GlobalResourceView>(world.banks);
   resourcesHelp = std::make_unique<shell::GlobalResourcesHelp>(platform.localization, world.inputController,
-                                                               platform.frameLoop, _routeParts.analytics);
+                                                               platform.frameLoop, services.analytics);
 }
 
 void SceneScreens::WireRoadEditing(roads::RoadEditing& editing, ReferrerManager& referrer,
@@ -164,7 +174,7 @@ void SceneScreens::WireRoadEditing(roads::RoadEditing& editing, ReferrerManager&
   // The settings window's input gate is the map's: it closes while the window is open.
   settings = std::make_unique<shell::SettingsView>(shell::SettingsView::Collaborators{
       platform.store, platform.languages != nullptr ? *platform.languages : *fixedLanguage, platform.tweens,
-      platform.device, *_input, sounds, alerts, toasts, _routeParts.analytics, *referrerLink});
+      platform.device, *_input, sounds, alerts, toasts, services.analytics, *referrerLink});
   settings->Start(std::move(savedGameId));
   sounds.Start();
   hideMenu->Start();

@@ -7,12 +7,15 @@
 
 #include "economy/build_resources_panel_collaborators.h"
 #include "economy/map_build_views.h"
+#include "game/wiring/game_services.h"
 #include "platform/audio.h"
 #include "platform/localization.h"
 #include "routes/harvest_available_view.h"
 #include "routes/harvest_scroll_view.h"
+#include "routes/resource_purchase.h"
 #include "routes/resource_selection_screen.h"
 #include "routes/route_controller_collaborators.h"
+#include "routes/vehicle_list_window.h"
 #include "shell/alert_manager.h"
 #include "shell/global_resource_view.h"
 #include "shell/global_resources_help.h"
@@ -21,7 +24,6 @@
 #include "shell/sound_manager.h"
 #include "shell/ss_tools.h"
 #include "shell/window_manager.h"
-#include "game/wiring/game_services.h"
 
 namespace quorvale::platform {
 class Camera;
@@ -58,7 +60,7 @@ class GamePanelProfile final : public economy::PanelProfile {
   Connection _levelChanged;
 };
 
-// The panels' toasts, sounds and analytics on the shell's and the routes' own.
+// The panels' toasts, sounds and analytics on the shell's and the services' own.
 class PanelToastsOnShell final : public economy::PanelToasts {
  public:
   explicit PanelToastsOnShell(shell::SSTools& toasts) : _toasts(toasts) {}
@@ -80,37 +82,13 @@ class PanelSoundsOnShell final : public economy::PanelSounds {
   shell::SoundManager& _sounds;
 };
 
-class PanelAnalyticsOnRoutes final : public economy::PanelAnalytics {
+class PanelAnalyticsOnServices final : public economy::PanelAnalytics {
  public:
-  explicit PanelAnalyticsOnRoutes(routes::RouteAnalytics& analytics) : _analytics(analytics) {}
+  explicit PanelAnalyticsOnServices(services::Analytics& analytics) : _analytics(analytics) {}
   void Report(std::string_view event, economy::AnalyticsFields fields) override;
 
  private:
-  routes::RouteAnalytics& _analytics;
-};
-
-// The selection's view of the vehicle choice panel and of the menu, which are made after the building controller
-// that needs the selection; until then the calls are logged and dropped.
-class LateVehicleChoice final : public routes::VehicleChoice {
- public:
-  void Set(routes::VehicleChoice* target) { _target = target; }
-  void Show(const economy::Resource& res, economy::Build& fromBuild, economy::Build& toBuild,
-            std::function<void(routes::Harvest&)> action) override;
-  void ShowRouteScroll(const economy::Resource& res, economy::Build& fromBuild, economy::Build& toBuild,
-                       routes::Harvest* harvest) override;
-
- private:
-  routes::VehicleChoice* _target = nullptr;
-};
-
-class LateSelectionHud final : public routes::SelectionHud {
- public:
-  void Set(routes::SelectionHud* target) { _target = target; }
-  void Activate(economy::BuildResourcesPanel& panel, const economy::Resource& resource) override;
-  void Disactivate() override;
-
- private:
-  routes::SelectionHud* _target = nullptr;
+  services::Analytics& _analytics;
 };
 
 // The shell's face of the vehicle choice panel.
@@ -124,32 +102,40 @@ class VehicleChoiceOnPanel final : public shell::VehicleChoicePanel {
   routes::HarvestScrollView& _view;
 };
 
-// What the route controller asks of the screens, answered by those that exist; the vehicle list, the shop and the
-// screens' own keys come with their issues and reach the recording stand-in until then.
+// What the route controller asks of the screens: the selection, the vehicle choice, the vehicle list and road mode,
+// and the placeholders of the screens a later version builds.
 class GameRouteScreens final : public routes::RouteScreens {
  public:
-  GameRouteScreens(routes::ResourceSelectionScreen& selection, shell::SoundManager& sounds,
-                   routes::RecordingRouteScreens& rest)
-      : _selection(selection), _sounds(sounds), _rest(rest) {}
+  // Shown while the shop is not there, so that the alert's shop button does not seem to do nothing.
+  static constexpr std::string_view TERM_SHOP_CLOSED = "Shop/Closed";
+  static constexpr float SHOP_CLOSED_SECONDS = 3.0F;
+
+  struct Screens {
+    routes::ResourceSelectionScreen& selection;
+    routes::VehicleListWindow& vehicleList;
+    RouteListPlaceholder& routeList;
+    ShopPlaceholder& shop;
+    PeopleHighlightPlaceholder& peopleHighlight;
+    services::Toasts& toasts;
+  };
+
+  explicit GameRouteScreens(Screens screens) : _screens(screens) {}
   void SetVehicleChoice(routes::HarvestScrollView* view) { _vehicleChoice = view; }
   void SetRoadEditing(roads::RoadEditing* editing) { _roadEditing = editing; }
 
   void CloseVehicleChoice() override;
-  void OpenVehicleList(std::function<void()> onUpgrade) override { _rest.OpenVehicleList(std::move(onUpgrade)); }
-  void SaveScreens() override { _rest.SaveScreens(); }
-  void LoadScreens() override { _rest.LoadScreens(); }
-  void ShowRoutes() override { _selection.ShowRoutes(); }
-  void OpenRoutes(routes::Harvest& harvest) override { _selection.OpenRoutes(harvest); }
-  void SelectDefaultResources() override { _selection.SelectDefaultResources(); }
+  void OpenVehicleList(std::function<void()> onUpgrade) override;
+  void SaveScreens() override { _screens.routeList.SaveKeys(); }
+  void LoadScreens() override { _screens.routeList.LoadKeys(); }
+  void ShowRoutes() override { _screens.selection.ShowRoutes(); }
+  void OpenRoutes(routes::Harvest& harvest) override { _screens.selection.OpenRoutes(harvest); }
+  void SelectDefaultResources() override { _screens.selection.SelectDefaultResources(); }
   void ShowRoadCreation(economy::Build& from, economy::Build& to) override;
-  void OpenGarageShop() override { _rest.OpenGarageShop(); }
-  void HighlightPeople() override { _rest.HighlightPeople(); }
-  void PlayClick() override { _sounds.PlayClick(); }
+  void OpenGarageShop() override;
+  void HighlightPeople() override { _screens.peopleHighlight.Highlight(); }
 
  private:
-  routes::ResourceSelectionScreen& _selection;
-  shell::SoundManager& _sounds;
-  routes::RecordingRouteScreens& _rest;
+  Screens _screens;
   routes::HarvestScrollView* _vehicleChoice = nullptr;
   roads::RoadEditing* _roadEditing = nullptr;
 };
@@ -194,8 +180,9 @@ struct SceneScreens {
   };
 
   // Before the controllers: what they report to at construction.
-  SceneScreens(Platform platform, GameServices& services, progression::Profile& profile, economy::GlobalResource& electricity,
-               economy::GlobalResource& banks, RouteParts& routeParts, const roads::TerritoryGate& territories);
+  SceneScreens(Platform platform, GameServices& services, progression::Profile& profile,
+               economy::GlobalResource& electricity, economy::GlobalResource& banks, RouteParts& routeParts,
+               const roads::TerritoryGate& territories);
   ~SceneScreens();
   SceneScreens(const SceneScreens&) = delete;
   SceneScreens& operator=(const SceneScreens&) = delete;
@@ -228,21 +215,20 @@ struct SceneScreens {
   economy::RecordingPanelTutorial panelTutorial;
   PanelToastsOnShell panelToasts;
   PanelSoundsOnShell panelSounds;
-  PanelAnalyticsOnRoutes panelAnalytics;
+  PanelAnalyticsOnServices panelAnalytics;
   economy::BuildPanelServices panelServices;
   economy::NoPictureSizes pictureSizes;
   economy::MapBuildViewFactory buildViews;
 
-  LateVehicleChoice vehicleChoiceProxy;
-  LateSelectionHud hudProxy;
-  routes::RecordingBorderPointers borderPointers;
-  routes::NoRewardedAds ads;
+  BorderPointersPlaceholder borderPointers;
+  RewardedAdsPlaceholder ads;
   routes::ResourceSelectionScreen selection;
+  routes::VehicleListWindow vehicleList;
+  RouteListPlaceholder routeList;
+  PeopleHighlightPlaceholder peopleHighlight;
   GameRouteScreens routeScreens;
 
-  routes::RecordingVehicleChoiceSounds choiceSounds;
-  routes::RecordingVehicleChoiceTutorial choiceTutorial;
-  routes::RecordingRouteScroll routeScroll;
+  std::unique_ptr<routes::ResourcePurchase> purchases;
   std::unique_ptr<routes::HarvestScrollView> vehicleChoice;
   std::unique_ptr<VehicleChoiceOnPanel> vehicleChoicePanel;
   std::array<std::unique_ptr<routes::HarvestAvailableView>, 3> availableVehicles;

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "services/hard_currency.h"
+#include "services/sounds.h"
+#include "services/toasts.h"
+#include "services/tutorial_triggers.h"
+
+namespace quorvale::testing {
+
+class RecordingToasts final : public services::Toasts {
+ public:
+  struct Toast {
+    // The text as given, or the term when `term` is set.
+    std::string text;
+    bool term = false;
+    services::ToastPosition position = services::ToastPosition::Bottom;
+    float seconds = 0;
+  };
+  void ShowMessage(std::string text, services::ToastPosition position, float seconds) override {
+    shown.push_back({std::move(text), false, position, seconds});
+  }
+  void ShowTerm(std::string_view term, services::ToastPosition position, float seconds) override {
+    shown.push_back({std::string(term), true, position, seconds});
+  }
+  std::vector<Toast> shown;
+};
+
+class RecordingSounds final : public services::Sounds {
+ public:
+  void Play(services::SoundId sound) override { played.push_back(sound); }
+  int Count(services::SoundId sound) const { return static_cast<int>(std::count(played.begin(), played.end(), sound)); }
+  std::vector<services::SoundId> played;
+};
+
+// A tutorial state the test sets; every Show is kept and marks its type as shown.
+class RecordingTutorials final : public services::TutorialTriggers {
+ public:
+  bool Active() const override { return active; }
+  services::TutorialType Type() const override { return type; }
+  int StepIndex() const override { return stepIndex; }
+  bool IsShown(services::TutorialType tutorial) const override {
+    return std::find(shownTypes.begin(), shownTypes.end(), tutorial) != shownTypes.end();
+  }
+  void Show(services::TutorialType tutorial) override {
+    shows.push_back(tutorial);
+    if (!IsShown(tutorial)) {
+      shownTypes.push_back(tutorial);
+    }
+  }
+  int Shows(services::TutorialType tutorial) const {
+    return static_cast<int>(std::count(shows.begin(), shows.end(), tutorial));
+  }
+
+  bool active = false;
+  services::TutorialType type = services::TutorialType::NONE;
+  int stepIndex = 0;
+  std::vector<services::TutorialType> shownTypes;
+  std::vector<services::TutorialType> shows;
+};
+
+// A purse of Banks that pays in whole or refuses with what is missing; refusals are counted, where the game would
+// show its not-enough alert.
+class RecordingHardCurrency final : public services::HardCurrency {
+ public:
+  explicit RecordingHardCurrency(int32_t held = 0) : banks(held) {}
+  int32_t Banks() const override { return banks; }
+  services::Payment RemoveBanks(int32_t count) override {
+    asked.push_back(count);
+    if (count <= 0) {
+      return {true, 0};
+    }
+    if (banks < count) {
+      ++refusals;
+      return {false, count - banks};
+    }
+    banks -= count;
+    return {true, 0};
+  }
+
+  int32_t banks = 0;
+  std::vector<int32_t> asked;
+  int refusals = 0;
+};
+
+}  // namespace quorvale::testing
