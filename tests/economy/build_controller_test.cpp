@@ -18,17 +18,24 @@
 #include "economy/level_build.h"
 #include "economy/poi_build.h"
 #include "economy/power_station_build.h"
-#include "economy/recording_collaborators.h"
 #include "economy/storage_build.h"
 #include "economy/storage_level_build.h"
 #include "platform/testing/memory_data_files.h"
 #include "platform/testing/memory_preference_store.h"
+#include "testing/economy_recorders.h"
 
 namespace quorvale::economy {
 namespace {
 
 using ::testing::ElementsAre;
 using Json = nlohmann::ordered_json;
+using quorvale::testing::CellPair;
+using quorvale::testing::RecordingCollaborators;
+
+hexmap::WorldPos CellCentre(int x, int y) {
+  const platform::MapPoint centre = platform::HeadlessTileMap().CellToWorld({x, y, 0});
+  return {centre.x, centre.y, centre.z};
+}
 
 // A colony in miniature: the central control gates the house (level 1), the lab (level 2) and the power station
 // (level 3); the storage follows its level building; the water factory waits for the bridge.
@@ -66,8 +73,7 @@ void AddLevelTables(platform::testing::MemoryDataFiles& files) {
 // A stored building at cell (x, y) covering it and its right neighbour, entrance one row down, so that the road cell
 // in front of it is outside the building.
 Json Record(std::string_view name, int x, int y, std::optional<int> level = std::nullopt) {
-  OddRowHexGrid grid;
-  const auto world = grid.CellToWorld({x, y, 0});
+  const auto world = CellCentre(x, y);
   Json record = {{"Name", name},
                  {"EntrancePosition", {{"x", x}, {"y", y - 1}, {"z", 0}}},
                  {"InResources", Json::array()},
@@ -116,7 +122,7 @@ class BuildControllerTest : public ::testing::Test {
 
   BuildController& Make() {
     controller.reset();
-    collaborators = std::make_unique<RecordingCollaborators>();
+    collaborators = std::make_unique<RecordingCollaborators>(store);
     controller = std::make_unique<BuildController>(
         BuildController::Platform{store, files, localization}, *catalogue, collaborators->Get(),
         BuildController::GlobalResources{Global("Electricity"), Global("People"), Global("Banks")},
@@ -346,8 +352,11 @@ TEST_F(BuildControllerTest, ColonyLevelUpAddsExactlyThatLevelsBuildingsAndPansTo
   EXPECT_NE(controller->GetBuild("Refinery"), nullptr);
   EXPECT_EQ(controller->GetBuild("ExplorationLab"), nullptr) << "level 2 buildings are not level 3's";
   EXPECT_EQ(controller->Builds().size(), before.size() + 2);
-  OddRowHexGrid grid;
-  EXPECT_THAT(collaborators->camera.targets, ElementsAre(grid.CellToWorld({8, 4, 0}), grid.CellToWorld({12, 4, 0})));
+  const auto pan = [](int x, int y) {
+    const auto centre = CellCentre(x, y);
+    return platform::Camera::Vec3{centre.x, centre.y, centre.z};
+  };
+  EXPECT_THAT(collaborators->camera.panTargets, ElementsAre(pan(8, 4), pan(12, 4)));
 
   // Assigning the same level again announces it again but adds nothing twice.
   Get<ColonyBuild>("CentralControl").SetLevel(3);
@@ -510,7 +519,10 @@ TEST_F(BuildControllerTest, LevelUpShowsTheWindowAfterTheAnimationAndRecountsEle
   EXPECT_FALSE(collaborators->input.enabled);
   EXPECT_EQ(collaborators->resourceSelection.hideAllCalls, 1);
   EXPECT_TRUE(collaborators->levelUpWindow.opened.empty()) << "the window waits for the animation";
-  EXPECT_THAT(collaborators->analytics.progress, ElementsAre("ExplorationLab"));
+  // The first level-up of this player, reported with the building's new level.
+  EXPECT_THAT(collaborators->services.sink.events,
+              ElementsAre(services::AnalyticsEvent{
+                  "Progress", {{"Level", "1"}, {"Building", "ExplorationLab 1"}, {"session_id", "0"}}}));
 
   ASSERT_TRUE(collaborators->views.LiveView("ExplorationLab")->FinishAnimation());
   EXPECT_THAT(collaborators->levelUpWindow.opened, ElementsAre("ExplorationLab"));

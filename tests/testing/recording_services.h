@@ -1,0 +1,83 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "services/hard_currency.h"
+#include "services/sounds.h"
+#include "services/toasts.h"
+#include "services/tutorial_triggers.h"
+
+namespace quorvale::testing {
+
+// Recorders of the cross-cutting services for tests that do not build the shell: each keeps what it was asked.
+
+class RecordingToasts final : public services::Toasts {
+ public:
+  struct Toast {
+    // The text as given, or the term for ShowTerm (the tests' term tables are not the player's).
+    std::string text;
+    bool term = false;
+    services::ToastPosition position = services::ToastPosition::Center;
+    float seconds = 0;
+  };
+
+  void ShowMessage(std::string text, services::ToastPosition position, float seconds) override {
+    shown.push_back({std::move(text), false, position, seconds});
+  }
+  void ShowTerm(std::string_view term, services::ToastPosition position, float seconds) override {
+    shown.push_back({std::string(term), true, position, seconds});
+  }
+
+  std::vector<Toast> shown;
+};
+
+class RecordingSounds final : public services::Sounds {
+ public:
+  void Play(services::SoundId sound) override { played.push_back(sound); }
+  std::vector<services::SoundId> played;
+};
+
+// No tutorial runs unless a test says so; Show starts nothing but is kept.
+class RecordingTutorials final : public services::TutorialTriggers {
+ public:
+  bool Active() const override { return active; }
+  services::TutorialType Type() const override { return type; }
+  int StepIndex() const override { return stepIndex; }
+  bool IsShown(services::TutorialType which) const override {
+    return std::find(shownTypes.begin(), shownTypes.end(), which) != shownTypes.end();
+  }
+  void Show(services::TutorialType which) override { requested.push_back(which); }
+
+  bool active = false;
+  services::TutorialType type = services::TutorialType::NONE;
+  int stepIndex = 0;
+  std::vector<services::TutorialType> shownTypes;
+  std::vector<services::TutorialType> requested;
+};
+
+// A balance of Banks paid from as the real gate pays: all of the price or nothing; each refusal counts as the
+// not-enough alert shown.
+class RecordingHardCurrency final : public services::HardCurrency {
+ public:
+  int32_t Banks() const override { return banks; }
+  services::Payment RemoveBanks(int32_t count) override {
+    if (count > banks) {
+      ++refusals;
+      return {false, count - banks};
+    }
+    banks -= count;
+    payments.push_back(count);
+    return {true, 0};
+  }
+
+  int32_t banks = 0;
+  std::vector<int32_t> payments;
+  int refusals = 0;
+};
+
+}  // namespace quorvale::testing
