@@ -311,23 +311,12 @@ void ResourceSelectionScreen::OnDeselectResource(const economy::Resource& res) {
   }
 }
 
-void ResourceSelectionScreen::BuyResource(economy::Build& build, economy::Resource& res) {
+void ResourceSelectionScreen::ResourceBought(economy::Build& /*build*/, economy::Resource& /*res*/) {
   if (!_world) {
     return;
   }
-  const int32_t price = res.GetBuyPrice();
-  if (price > 0 && !_collaborators.hardCurrency.RemoveBanks(price)) {
-    return;
-  }
-  build.AddResource(res, res.Capacity() - res.Count());
   _collaborators.hud.Disactivate();
   SelectDefaultResources();
-  _collaborators.analytics.Report("SpendHard", {{"Placement", "buy"},
-                                                {"Item_build", build.Name()},
-                                                {"Item_resource", res.Name()},
-                                                {"Level", std::to_string(_collaborators.profile.Level())},
-                                                {"Value", std::to_string(price)},
-                                                {"Amount", std::to_string(_world->banks.Count())}});
 }
 
 void ResourceSelectionScreen::BuyResourceInfinity(economy::Build& build, economy::Resource& res) {

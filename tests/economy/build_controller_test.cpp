@@ -122,7 +122,7 @@ class BuildControllerTest : public ::testing::Test {
 
   BuildController& Make() {
     controller.reset();
-    collaborators = std::make_unique<RecordingCollaborators>(store);
+    collaborators = std::make_unique<RecordingCollaborators>();
     controller = std::make_unique<BuildController>(
         BuildController::Platform{store, files, localization}, *catalogue, collaborators->Get(),
         BuildController::GlobalResources{Global("Electricity"), Global("People"), Global("Banks")},
@@ -361,6 +361,28 @@ TEST_F(BuildControllerTest, ColonyLevelUpAddsExactlyThatLevelsBuildingsAndPansTo
   // Assigning the same level again announces it again but adds nothing twice.
   Get<ColonyBuild>("CentralControl").SetLevel(3);
   EXPECT_EQ(controller->Builds().size(), before.size() + 2);
+}
+
+// The hex (0, 0) reaches up to y = 0.5 at its top corner; its upper right edge runs down to (0.5, 0.25). A point just
+// below that edge belongs to it although the nearest row is row 1; a point just above belongs to (0, 1).
+TEST_F(BuildControllerTest, ABuildingStandsOnTheCellTheTileMapReportsForItsPosition) {
+  SetDefaultWorld(Json::array());
+  struct Case {
+    float x, y;
+    hexmap::Cell cell;
+  };
+  for (const Case& c : {Case{0.1F, 0.42F, {0, 0, 0}}, Case{0.1F, 0.48F, {0, 1, 0}}}) {
+    SCOPED_TRACE(c.y);
+    Json house = Record("House", 0, 4, 1);
+    house["PositionWorld"] = {{"x", c.x}, {"y", c.y}, {"z", 0}};
+    Store(Json::array({Record("CentralControl", 0, 8, 1), house}));
+    Make().LoadBuilds();
+    const Build& placed = *controller->GetBuild("House");
+    EXPECT_EQ(placed.Position(), c.cell);
+    const platform::MapCell reported = collaborators->tileMap.WorldToCell({c.x, c.y, 0});
+    EXPECT_EQ(placed.Position(), (hexmap::Cell{reported.x, reported.y, reported.z}));
+    EXPECT_EQ(controller->GetWorldPos(c.cell), CellCentre(c.cell.x, c.cell.y));
+  }
 }
 
 TEST_F(BuildControllerTest, StoredLevelAboveTheTableIsLoweredWithTheCapacityItGave) {

@@ -19,7 +19,6 @@
 #include "economy/universal_storage_build.h"
 #include "platform/runtime/frame_runner.h"
 #include "platform/testing/manual_task_runner.h"
-#include "platform/testing/memory_preference_store.h"
 #include "platform/testing/table_localization.h"
 #include "testing/economy_recorders.h"
 
@@ -87,9 +86,8 @@ class PanelTest : public BuildFixture {
                                               {"UpgradeProfileLevel", "Reach level {level}"}}};
   platform::testing::ManualTaskRunner tasks;
   platform::FrameRunner frames{tasks};
-  platform::testing::MemoryPreferenceStore store;
   quorvale::testing::FixedPanelProfile profile;
-  quorvale::testing::RecordedServices recorded{store};
+  quorvale::testing::RecordedServices recorded;
   quorvale::testing::RecordingTutorials& tutorial = recorded.tutorials;
   quorvale::testing::RecordingToasts& toasts = recorded.toasts;
   std::vector<SoundId>& sounds = recorded.sounds.played;

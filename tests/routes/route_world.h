@@ -24,7 +24,6 @@
 #include "economy/level_build.h"
 #include "economy/poi_build.h"
 #include "economy/production_build.h"
-#include "economy/recording_collaborators.h"
 #include "economy/resource.h"
 #include "economy/resource_manager.h"
 #include "economy/storage_build.h"
@@ -38,6 +37,7 @@
 #include "platform/testing/manual_clock.h"
 #include "platform/testing/manual_task_runner.h"
 #include "platform/testing/memory_data_files.h"
+#include "testing/economy_recorders.h"
 #include "platform/testing/memory_preference_store.h"
 #include "platform/testing/table_localization.h"
 #include "roads/input_controller.h"
@@ -324,7 +324,7 @@ class RouteWorld {
   }
 
   static Json DefaultWorld() {
-    economy::OddRowHexGrid grid;
+    const platform::HeadlessTileMap grid;
     Json world = Json::array();
     for (const Placement& place : kPlacements) {
       const auto position = grid.CellToWorld({place.x, kBuildRow, 0});
@@ -462,7 +462,7 @@ class RouteWorld {
   platform::HeadlessTileMap map;
   roads::RecordingRoadToasts toasts;
   roads::RecordingRoadAnalytics roadAnalytics;
-  economy::RecordingCollaborators stand;
+  quorvale::testing::RecordingCollaborators stand;
   platform::PointerState input;
   platform::testing::FakeCamera camera;
   TestGameState game;

@@ -15,6 +15,7 @@
 #include "economy/resource.h"
 #include "platform/runtime/headless_tile_map.h"
 #include "platform/testing/fake_camera.h"
+#include "platform/testing/memory_preference_store.h"
 #include "services/analytics_manager.h"
 #include "testing/recording_analytics.h"
 #include "testing/recording_services.h"
@@ -271,18 +272,19 @@ class FixedPanelProfile final : public economy::PanelProfile {
   std::vector<std::pair<int32_t, int32_t>> explorationLabLevels;
 };
 
-// The services as a subsystem's tests see them: the real analytics manager on `store` with a recording sink, and
-// recorders of the rest.
+// The services as a subsystem's tests see them: the real analytics manager with a recording sink, and recorders of
+// the rest. The play statistics go to a store of their own, so they never mix with the store a test inspects.
 struct RecordedServices {
-  explicit RecordedServices(platform::PreferenceStore& store) : analytics(store) { analytics.AddSink(sink); }
+  RecordedServices() { analytics.AddSink(sink); }
   RecordedServices(const RecordedServices&) = delete;
   RecordedServices& operator=(const RecordedServices&) = delete;
   ~RecordedServices() { analytics.RemoveSink(sink); }
 
   services::Services Get() { return {analytics, toasts, sounds, tutorials, hardCurrency}; }
 
+  platform::testing::MemoryPreferenceStore statistics;
   RecordingAnalyticsSink sink;
-  services::AnalyticsManager analytics;
+  services::AnalyticsManager analytics{statistics};
   RecordingToasts toasts;
   RecordingSounds sounds;
   RecordingTutorials tutorials;
@@ -292,8 +294,6 @@ struct RecordedServices {
 // One of each, ready to hand to a building controller; the tile map and the camera are the plain ones the game
 // runs on without a face.
 struct RecordingCollaborators {
-  explicit RecordingCollaborators(platform::PreferenceStore& store) : services(store) {}
-
   economy::BuildControllerCollaborators Get() {
     return {roads, tileMap,       views,       levelUpWindow, descriptionWindows, resourceSelection, input,
             camera, placementTool, profileView, profile,       services.Get()};

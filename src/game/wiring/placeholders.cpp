@@ -1,6 +1,9 @@
 #include "game/wiring/placeholders.h"
 
+#include <utility>
+
 #include "base/log.h"
+#include "economy/build.h"
 
 namespace quorvale::game {
 
@@ -13,6 +16,25 @@ void TutorialPlaceholder::Show(services::TutorialType type) {
 void ShopPlaceholder::ShowShop(std::string_view source, int32_t needBanks) {
   if (!std::exchange(_logged, true)) {
     log::Info("The shop is not in this version (opened from {}, {} Banks needed)", source, needBanks);
+  }
+}
+
+void BuildDescriptionWindowPlaceholder::Open(economy::Build& build) {
+  if (!std::exchange(_logged, true)) {
+    log::Info("The building description window is not in this version; {} shows none", build.Name());
+  }
+}
+
+bool PlacementToolPlaceholder::IsOpen() const {
+  if (!std::exchange(_logged, true)) {
+    log::Info("The placement tool is not in this version; buildings follow the colony's level");
+  }
+  return false;
+}
+
+void ProfileBadgePlaceholder::CheckProfileLevel() {
+  if (!std::exchange(_logged, true)) {
+    log::Info("The profile badge is not in this version; the lowered building level changes no badge");
   }
 }
 

@@ -28,19 +28,6 @@ int32_t GamePanelProfile::ExplorationLabUnlockLevel(int32_t labLevel) const {
   return 0;
 }
 
-void PanelToastsOnShell::ShowMessage(std::string text, float seconds) {
-  _toasts.ShowMessage(std::move(text), roads::ToastPosition::Bottom, seconds);
-}
-
-void PanelAnalyticsOnRoutes::Report(std::string_view event, economy::AnalyticsFields fields) {
-  std::vector<routes::AnalyticsField> converted;
-  converted.reserve(fields.size());
-  for (auto& [name, value] : fields) {
-    converted.push_back({std::move(name), std::move(value)});
-  }
-  _analytics.Report(event, std::move(converted));
-}
-
 void LateVehicleChoice::Show(const economy::Resource& res, economy::Build& fromBuild, economy::Build& toBuild,
                              std::function<void(routes::Harvest&)> action) {
   if (_target == nullptr) {
@@ -99,11 +86,8 @@ SceneScreens::SceneScreens(Platform platform, GameServices& services, progressio
       alerts(services.alerts),
       sounds(services.sounds),
       panelProfile(profile),
-      panelToasts(toasts),
-      panelSounds(sounds),
-      panelAnalytics(routeParts.analytics),
-      panelServices{platform.localization, platform.frameLoop, platform.tweens, electricity, banks,
-                    panelProfile,          panelTutorial,      panelToasts,     panelSounds, panelAnalytics},
+      panelServices{platform.localization, platform.frameLoop, platform.tweens,          electricity,
+                    banks,                 panelProfile,       services.bundle.tutorials, services.bundle.analytics},
       buildViews(panelServices, pictureSizes),
       selection(routes::ResourceSelectionScreen::Collaborators{vehicleChoiceProxy, hudProxy, sounds, borderPointers,
                                                                ads, routeParts.hardCurrency, routeParts.analytics,

@@ -58,37 +58,6 @@ class GamePanelProfile final : public economy::PanelProfile {
   Connection _levelChanged;
 };
 
-// The panels' toasts, sounds and analytics on the shell's and the routes' own.
-class PanelToastsOnShell final : public economy::PanelToasts {
- public:
-  explicit PanelToastsOnShell(shell::SSTools& toasts) : _toasts(toasts) {}
-  void ShowMessage(std::string text, float seconds) override;
-
- private:
-  shell::SSTools& _toasts;
-};
-
-class PanelSoundsOnShell final : public economy::PanelSounds {
- public:
-  explicit PanelSoundsOnShell(shell::SoundManager& sounds) : _sounds(sounds) {}
-  void PlayNotification() override { _sounds.PlayNotification(); }
-  void PlayUpgrade() override { _sounds.PlayBuildUpgrade(); }
-  void PlayOpenTerritory() override { _sounds.PlayOpenTerritory(); }
-  void PlayHarvestAdded() override { _sounds.PlayHarvestAdded(); }
-
- private:
-  shell::SoundManager& _sounds;
-};
-
-class PanelAnalyticsOnRoutes final : public economy::PanelAnalytics {
- public:
-  explicit PanelAnalyticsOnRoutes(routes::RouteAnalytics& analytics) : _analytics(analytics) {}
-  void Report(std::string_view event, economy::AnalyticsFields fields) override;
-
- private:
-  routes::RouteAnalytics& _analytics;
-};
-
 // The selection's view of the vehicle choice panel and of the menu, which are made after the building controller
 // that needs the selection; until then the calls are logged and dropped.
 class LateVehicleChoice final : public routes::VehicleChoice {
@@ -225,10 +194,6 @@ struct SceneScreens {
   shell::WindowManager windows;
 
   GamePanelProfile panelProfile;
-  economy::RecordingPanelTutorial panelTutorial;
-  PanelToastsOnShell panelToasts;
-  PanelSoundsOnShell panelSounds;
-  PanelAnalyticsOnRoutes panelAnalytics;
   economy::BuildPanelServices panelServices;
   economy::NoPictureSizes pictureSizes;
   economy::MapBuildViewFactory buildViews;
