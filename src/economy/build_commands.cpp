@@ -76,8 +76,9 @@ CommandResult BuildCommands::LevelUp(LevelBuild& build) {
     _services.toasts.ShowTerm(TERM_NOT_ENOUGH_ELECTRICITY, ToastPosition::Bottom, TOAST_SECONDS);
     _services.sounds.Play(SoundId::Notification);
     _services.analytics.BuildLevelUpNotEnoughtElectricity(_electricity.Capacity());
-    return CommandResult::Refused(std::string(NOT_ENOUGH_ELECTRICITY),
-                                  {{std::string(SHORT_ELECTRICITY), _electricity.Count() - _electricity.Capacity() + 1}});
+    return CommandResult::Refused(
+        std::string(NOT_ENOUGH_ELECTRICITY),
+        {{std::string(SHORT_ELECTRICITY), _electricity.Count() - _electricity.Capacity() + 1}});
   }
   const bool lab = build.Name() == BuildController::NAME_EXPLORATION_LAB;
   if (lab) {
@@ -100,7 +101,9 @@ CommandResult BuildCommands::LevelUp(LevelBuild& build) {
   // A garage still waiting for the vehicle choice only asks for it again.
   const bool handsOverVehicle = garage != nullptr && garage->IsHarvestQuest() && !garage->AwaitsHarvestChoice();
   build.LevelUp();
-  _services.sounds.Play(lab ? SoundId::OpenTerritory : handsOverVehicle ? SoundId::HarvestAdded : SoundId::BuildUpgrade);
+  _services.sounds.Play(lab                ? SoundId::OpenTerritory
+                        : handsOverVehicle ? SoundId::HarvestAdded
+                                           : SoundId::BuildUpgrade);
   return CommandResult::Done();
 }
 

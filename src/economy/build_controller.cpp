@@ -183,7 +183,8 @@ Build* BuildController::ApplyBuild(std::unique_ptr<Build> build, hexmap::WorldPo
   if (!build) {
     return nullptr;
   }
-  const platform::MapCell cell = _collaborators.tileMap.WorldToCell({positionWorld.x, positionWorld.y, positionWorld.z});
+  const platform::MapCell cell =
+      _collaborators.tileMap.WorldToCell({positionWorld.x, positionWorld.y, positionWorld.z});
   build->SetPosition({cell.x, cell.y, cell.z}, positionWorld);
   for (const auto& cell : build->Positions()) {
     _collaborators.roadController.AddObstacle(cell);

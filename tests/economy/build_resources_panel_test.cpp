@@ -55,8 +55,8 @@ class PanelTest : public BuildFixture {
   }
 
   BuildPanelServices services() {
-    return {terms, frames, frames.tweens(), globals.electricity, globals.banks, profile, recorded.tutorials,
-            recorded.analytics};
+    return {terms,         frames,  frames.tweens(),    globals.electricity,
+            globals.banks, profile, recorded.tutorials, recorded.analytics};
   }
 
   // A colony building at `level` of a three-level table, its current requirements as inputs.

@@ -47,18 +47,9 @@ class SelectionTest : public ::testing::Test {
         roads::RoadController::Collaborators{toasts, roadAnalytics}, [] { return false; });
     builds = std::make_unique<economy::BuildController>(
         economy::BuildController::Platform{store, files, terms}, *catalogue,
-        economy::BuildControllerCollaborators{stand.roads,
-                                              map,
-                                              views,
-                                              stand.levelUpWindow,
-                                              stand.descriptionWindows,
-                                              selection,
-                                              stand.input,
-                                              stand.camera,
-                                              stand.placementTool,
-                                              stand.profileView,
-                                              profile,
-                                              stand.services.Get()},
+        economy::BuildControllerCollaborators{stand.roads, map, views, stand.levelUpWindow, stand.descriptionWindows,
+                                              selection, stand.input, stand.camera, stand.placementTool,
+                                              stand.profileView, profile, stand.services.Get()},
         economy::BuildController::GlobalResources{Global("Electricity"), People(), Banks()}, economy::MapContent{},
         [] { return false; });
     roads->SetBuildController(builds.get());

@@ -37,7 +37,6 @@
 #include "platform/testing/manual_clock.h"
 #include "platform/testing/manual_task_runner.h"
 #include "platform/testing/memory_data_files.h"
-#include "testing/economy_recorders.h"
 #include "platform/testing/memory_preference_store.h"
 #include "platform/testing/table_localization.h"
 #include "roads/input_controller.h"
@@ -48,6 +47,7 @@
 #include "routes/move_controller.h"
 #include "routes/route_controller.h"
 #include "routes/route_controller_collaborators.h"
+#include "testing/economy_recorders.h"
 
 namespace quorvale::routes::testing {
 

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/headless_game.h"
 #include "economy/build_controller.h"
 #include "economy/build_resources_panel.h"
 #include "economy/colony_build.h"
@@ -38,6 +37,7 @@
 #include "shell/hide_menu_ui.h"
 #include "shell/sound_manager.h"
 #include "shell/ss_tools.h"
+#include "testing/headless_game.h"
 
 namespace quorvale::roads::testing {
 

@@ -295,7 +295,7 @@ struct RecordedServices {
 // runs on without a face.
 struct RecordingCollaborators {
   economy::BuildControllerCollaborators Get() {
-    return {roads, tileMap,       views,       levelUpWindow, descriptionWindows, resourceSelection, input,
+    return {roads,  tileMap,       views,       levelUpWindow, descriptionWindows, resourceSelection, input,
             camera, placementTool, profileView, profile,       services.Get()};
   }
 

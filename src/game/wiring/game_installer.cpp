@@ -1,16 +1,16 @@
 #include "game/wiring/game_installer.h"
-#include "game/wiring/game_services.h"
 
 #include "base/log.h"
 #include "economy/build_catalogue.h"
 #include "economy/build_controller.h"
 #include "economy/global_resource.h"
 #include "economy/map_content.h"
-#include "game/wiring/placeholders.h"
 #include "economy/resource_content.h"
 #include "economy/resource_manager.h"
-#include "game/wiring/level_up_window_placeholder.h"
 #include "game/net/referrer_manager.h"
+#include "game/wiring/game_services.h"
+#include "game/wiring/level_up_window_placeholder.h"
+#include "game/wiring/placeholders.h"
 #include "game/wiring/road_mode_parts.h"
 #include "game/wiring/route_parts.h"
 #include "game/wiring/scene_screens.h"
@@ -172,10 +172,10 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
   // The play statistics count this start as part of the game's own start, in its one store transaction.
   installer->_analyticsOnStart =
       game.OnStarting.Connect([&services, &frameLoop = platform.frameLoop] { services.analytics.Start(&frameLoop); });
-  installer->_screens = std::make_unique<SceneScreens>(
-      SceneScreens::Platform{platform.store, platform.localization, platform.languages, platform.frameLoop, tweens,
-                             camera, platform.device},
-      services, profile, electricity, banks, routeParts, mode.territories);
+  installer->_screens =
+      std::make_unique<SceneScreens>(SceneScreens::Platform{platform.store, platform.localization, platform.languages,
+                                                            platform.frameLoop, tweens, camera, platform.device},
+                                     services, profile, electricity, banks, routeParts, mode.territories);
   SceneScreens& screens = *installer->_screens;
 
   installer->_roadController = std::make_unique<roads::RoadController>(
@@ -191,18 +191,10 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
       economy::BuildController::Platform{platform.store, platform.dataFiles, platform.localization},
       *installer->_buildCatalogue,
       // A level-up shuts the input gate and only closing the level-up window opens it again.
-      economy::BuildControllerCollaborators{roadController,
-                                            *installer->_tileMap,
-                                            screens.buildViews,
-                                            levelUpWindow,
-                                            buildingScreens.descriptionWindow,
-                                            screens.selection,
-                                            *installer->_inputController,
-                                            camera,
-                                            buildingScreens.placementTool,
-                                            buildingScreens.profileBadge,
-                                            screens.panelProfile,
-                                            services.bundle},
+      economy::BuildControllerCollaborators{roadController, *installer->_tileMap, screens.buildViews, levelUpWindow,
+                                            buildingScreens.descriptionWindow, screens.selection,
+                                            *installer->_inputController, camera, buildingScreens.placementTool,
+                                            buildingScreens.profileBadge, screens.panelProfile, services.bundle},
       economy::BuildController::GlobalResources{electricity, people, banks}, *map,
       [&game] { return game.DisableSave(); });
   roadController.SetBuildController(installer->_buildController.get());
@@ -242,8 +234,8 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
       roadController, *installer->_buildController, *mode.price, *installer->_inputController,
       roads::RoadEditing::Platform{platform.frameLoop, taskRunner, platform.localization},
       roads::RoadEditing::Collaborators{*installer->_roadAnalytics, screens.sounds, screens.alerts, *screens.hideMenu,
-                                        mode.tutorial, mode.territories, routeController,
-                                        buildingScreens.placementTool, screens.selection});
+                                        mode.tutorial, mode.territories, routeController, buildingScreens.placementTool,
+                                        screens.selection});
   installer->_referrerManager =
       std::make_unique<ReferrerManager>(*installer->_networkManager, platform.store, platform.device);
   const auto& downloaded = installer->_networkManager->Save();

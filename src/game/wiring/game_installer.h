@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "game/net/network_manager.h"
 #include "game/save/game_controller.h"
 #include "game/save/map_world.h"
-#include "game/net/network_manager.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/device.h"

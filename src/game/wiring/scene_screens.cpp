@@ -76,8 +76,8 @@ void ReferrerLinkOnManager::ShareReferrerLink() {
   }
 }
 
-SceneScreens::SceneScreens(Platform platform, GameServices& services, progression::Profile& profile, economy::GlobalResource& electricity,
-                           economy::GlobalResource& banks, RouteParts& routeParts,
+SceneScreens::SceneScreens(Platform platform, GameServices& services, progression::Profile& profile,
+                           economy::GlobalResource& electricity, economy::GlobalResource& banks, RouteParts& routeParts,
                            const roads::TerritoryGate& territories)
     : platform(platform),
       services(services),
@@ -86,8 +86,8 @@ SceneScreens::SceneScreens(Platform platform, GameServices& services, progressio
       alerts(services.alerts),
       sounds(services.sounds),
       panelProfile(profile),
-      panelServices{platform.localization, platform.frameLoop, platform.tweens,          electricity,
-                    banks,                 panelProfile,       services.bundle.tutorials, services.bundle.analytics},
+      panelServices{platform.localization, platform.frameLoop,        platform.tweens,          electricity, banks,
+                    panelProfile,          services.bundle.tutorials, services.bundle.analytics},
       buildViews(panelServices, pictureSizes),
       selection(routes::ResourceSelectionScreen::Collaborators{vehicleChoiceProxy, hudProxy, sounds, borderPointers,
                                                                ads, routeParts.hardCurrency, routeParts.analytics,

@@ -7,6 +7,7 @@
 
 #include "economy/build_resources_panel_collaborators.h"
 #include "economy/map_build_views.h"
+#include "game/wiring/game_services.h"
 #include "platform/audio.h"
 #include "platform/localization.h"
 #include "routes/harvest_available_view.h"
@@ -21,7 +22,6 @@
 #include "shell/sound_manager.h"
 #include "shell/ss_tools.h"
 #include "shell/window_manager.h"
-#include "game/wiring/game_services.h"
 
 namespace quorvale::platform {
 class Camera;
@@ -163,8 +163,9 @@ struct SceneScreens {
   };
 
   // Before the controllers: what they report to at construction.
-  SceneScreens(Platform platform, GameServices& services, progression::Profile& profile, economy::GlobalResource& electricity,
-               economy::GlobalResource& banks, RouteParts& routeParts, const roads::TerritoryGate& territories);
+  SceneScreens(Platform platform, GameServices& services, progression::Profile& profile,
+               economy::GlobalResource& electricity, economy::GlobalResource& banks, RouteParts& routeParts,
+               const roads::TerritoryGate& territories);
   ~SceneScreens();
   SceneScreens(const SceneScreens&) = delete;
   SceneScreens& operator=(const SceneScreens&) = delete;
