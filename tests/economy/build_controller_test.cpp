@@ -497,6 +497,31 @@ TEST_F(BuildControllerTest, DeletingABuildingReleasesItsCellsViewsAndRoad) {
   }
 }
 
+TEST_F(BuildControllerTest, APanelsButtonsRunTheBuildingCommands) {
+  controller->LoadBuilds();
+  auto& house = Get<HouseBuild>("House");
+  Resource& stone = *house.InResources()[0];
+  stone.SetBuyPrice(2.5F);
+  const auto& handlers = collaborators->views.LivePanel("House")->handlers;
+
+  const services::CommandResult early = handlers.onLevelUp(house);
+  EXPECT_EQ(early.reason, "NotReady");
+  EXPECT_EQ(early.missing, (std::vector<services::Shortfall>{{"Stone", 1}}));
+
+  auto& banks = collaborators->services.hardCurrency;
+  banks.banks = 1;
+  EXPECT_EQ(handlers.onBuy(stone).reason, "NotEnoughBanks");
+  EXPECT_TRUE(collaborators->resourceSelection.calls.empty()) << "a refused purchase leaves the selection alone";
+
+  banks.banks = 10;
+  EXPECT_TRUE(handlers.onBuy(stone).done);
+  EXPECT_EQ(banks.banks, 8);
+  EXPECT_THAT(collaborators->resourceSelection.calls, ElementsAre("Bought House Stone"));
+  EXPECT_TRUE(handlers.onLevelUp(house).done);
+  EXPECT_EQ(house.Level(), 2);
+  EXPECT_THAT(collaborators->services.sounds.played, ElementsAre(services::SoundId::BuildUpgrade));
+}
+
 TEST_F(BuildControllerTest, PlacingRequestsTheRoadAndShowsTheBuilding) {
   collaborators->views.spriteMetrics = SpriteMetrics{200, 50, 100};
   controller->LoadBuilds();
