@@ -20,8 +20,10 @@
 #include "economy/saved_build.h"
 #include "economy/storage_build.h"
 #include "economy/storage_level_build.h"
+#include "platform/camera.h"
 #include "platform/data_files.h"
 #include "platform/preference_store.h"
+#include "platform/tile_map.h"
 
 namespace quorvale::economy {
 
@@ -44,6 +46,7 @@ BuildController::BuildController(Platform platform, const BuildCatalogue& catalo
     : _platform(platform),
       _allBuilds(catalogue),
       _collaborators(collaborators),
+      _commands(platform.localization, collaborators.services, collaborators.profile, globalResources.electricity),
       _resourceElectricity(globalResources.electricity),
       _resourcePeople(globalResources.people),
       _banks(globalResources.banks),
@@ -180,7 +183,9 @@ Build* BuildController::ApplyBuild(std::unique_ptr<Build> build, hexmap::WorldPo
   if (!build) {
     return nullptr;
   }
-  build->SetPosition(_collaborators.grid.WorldToCell(positionWorld), positionWorld);
+  const platform::MapCell cell =
+      _collaborators.tileMap.WorldToCell({positionWorld.x, positionWorld.y, positionWorld.z});
+  build->SetPosition({cell.x, cell.y, cell.z}, positionWorld);
   for (const auto& cell : build->Positions()) {
     _collaborators.roadController.AddObstacle(cell);
   }
@@ -202,8 +207,8 @@ Build* BuildController::ApplyBuild(std::unique_ptr<Build> build, hexmap::WorldPo
   auto& connections = _buildConnections[placed];
   if (auto* levelled = dynamic_cast<LevelBuild*>(placed)) {
     connections.push_back(levelled->OnLevelUp.Connect([this, levelled](int) { OnBuildLevelUp(*levelled); }));
-    connections.push_back(
-        levelled->OnLevelUpped.Connect([this, levelled](int) { _collaborators.analytics.Progress(*levelled); }));
+    connections.push_back(levelled->OnLevelUpped.Connect(
+        [this, levelled](int level) { _collaborators.services.analytics.Progress(levelled->Name(), level); }));
   }
   if (auto* poi = dynamic_cast<PoiBuild*>(placed)) {
     connections.push_back(poi->OnStatusChanged.Connect([this, poi] {
@@ -293,7 +298,7 @@ void BuildController::ColonyLevelUp(int level) {
       continue;
     }
     PlaceFromRecord(*buildTemplate, record);
-    _collaborators.camera.SetPanTarget(record.positionWorld);
+    _collaborators.camera.SetPanTarget({record.positionWorld.x, record.positionWorld.y, record.positionWorld.z});
   }
 }
 
@@ -374,7 +379,14 @@ void BuildController::SetBuildSprite(Build& build, std::function<void()> onEnd) 
   auto& selection = _collaborators.resourceSelection;
   BuildResourcesHandlers handlers;
   handlers.onSelect = [&selection, panel](Resource& res) { selection.SelectBuildResource(*panel, res); };
-  handlers.onBuy = [&selection, &build](Resource& res) { selection.BuyResource(build, res); };
+  handlers.onLevelUp = [this](LevelBuild& levelled) { return _commands.LevelUp(levelled); };
+  handlers.onBuy = [this, &selection, &build](Resource& res) {
+    services::CommandResult result = _commands.BuyResource(build, res);
+    if (result) {
+      selection.ResourceBought(build, res);
+    }
+    return result;
+  };
   handlers.onBuyInfinity = [&selection, &build](Resource& res) { selection.BuyResourceInfinity(build, res); };
   handlers.onBuyAd = [&selection, &build](Resource& res) { selection.BuyAdResource(build, res); };
   handlers.onDelete = [this, &build] { DeleteBuild(build, true); };
@@ -478,7 +490,8 @@ BuildResourcesView* BuildController::FindBuildView(std::string_view buildName) c
 }
 
 hexmap::WorldPos BuildController::GetWorldPos(hexmap::Cell cellPos) const {
-  return _collaborators.grid.CellToWorld(cellPos);
+  const platform::MapPoint point = _collaborators.tileMap.CellToWorld({cellPos.x, cellPos.y, cellPos.z});
+  return {point.x, point.y, point.z};
 }
 
 void BuildController::AddComponentToStorage(std::string_view componentName, int32_t count) {

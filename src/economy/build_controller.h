@@ -10,6 +10,7 @@
 
 #include "base/revision.h"
 #include "base/signal.h"
+#include "economy/build_commands.h"
 #include "economy/build_controller_collaborators.h"
 #include "economy/map_content.h"
 #include "economy/saved_build.h"
@@ -119,6 +120,9 @@ class BuildController {
   void ShowGarageChooseView();
   void OpenBuildDescriptionWindow(Build& build);
 
+  // The level-up and Banks purchase the buildings' panels ask for.
+  BuildCommands& Commands() { return _commands; }
+
   int32_t LastDateAdInf() const { return _lastDateAdInf; }
   void SetLastDateAdInf(int32_t date) { _lastDateAdInf = date; }
 
@@ -152,6 +156,7 @@ class BuildController {
   Platform _platform;
   const BuildCatalogue& _allBuilds;
   BuildControllerCollaborators _collaborators;
+  BuildCommands _commands;
   GlobalResource& _resourceElectricity;
   GlobalResource& _resourcePeople;
   GlobalResource& _banks;

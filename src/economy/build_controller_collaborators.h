@@ -6,10 +6,19 @@
 #include <string_view>
 
 #include "hexmap/cell.h"
+#include "services/command_result.h"
+#include "services/services.h"
+
+namespace quorvale::platform {
+class Camera;
+class TileMap;
+}  // namespace quorvale::platform
 
 namespace quorvale::economy {
 
 class Build;
+class LevelBuild;
+class PanelProfile;
 class Resource;
 
 // What the build controller asks of the controllers, screens and map around it. Each is the narrow set of calls the
@@ -26,14 +35,6 @@ class RoadController {
   virtual void DeleteRoad(hexmap::Cell from, hexmap::Cell to) = 0;
 };
 
-// The obstacle layer of the tile map, which places buildings: world position to cell and back.
-class MapGrid {
- public:
-  virtual ~MapGrid() = default;
-  virtual hexmap::Cell WorldToCell(hexmap::WorldPos position) const = 0;
-  virtual hexmap::WorldPos CellToWorld(hexmap::Cell cell) const = 0;
-};
-
 // The picture of one building on the map.
 class BuildView {
  public:
@@ -47,10 +48,11 @@ class BuildView {
   virtual void HidingAnim(std::function<void()> onEnd) = 0;
 };
 
-// What a resource panel calls back into: selection, purchases and the delete button.
+// What a resource panel calls back into: selection, the level-up and purchase commands, and the delete button.
 struct BuildResourcesHandlers {
   std::function<void(Resource&)> onSelect;
-  std::function<void(Resource&)> onBuy;
+  std::function<services::CommandResult(LevelBuild&)> onLevelUp;
+  std::function<services::CommandResult(Resource&)> onBuy;
   std::function<void(Resource&)> onBuyInfinity;
   std::function<void(Resource&)> onBuyAd;
   std::function<void()> onDelete;
@@ -111,7 +113,8 @@ class ResourceSelection {
   virtual void SelectDefaultResources() = 0;
   virtual void HideAllResources() = 0;
   virtual void SelectBuildResource(BuildResourcesView& panel, Resource& resource) = 0;
-  virtual void BuyResource(Build& build, Resource& resource) = 0;
+  // A purchase has filled `resource` of `build`: the selection ends and the resting display returns.
+  virtual void ResourceBought(Build& build, Resource& resource) = 0;
   virtual void BuyResourceInfinity(Build& build, Resource& resource) = 0;
   virtual void BuyAdResource(Build& build, Resource& resource) = 0;
 };
@@ -121,12 +124,6 @@ class InputGate {
  public:
   virtual ~InputGate() = default;
   virtual void SetEnabled(bool enabled) = 0;
-};
-
-class CameraPan {
- public:
-  virtual ~CameraPan() = default;
-  virtual void SetPanTarget(hexmap::WorldPos target) = 0;
 };
 
 // The placement tool: while it is open, buildings are placed regardless of the colony level.
@@ -143,25 +140,21 @@ class ProfileView {
   virtual void CheckProfileLevel() = 0;
 };
 
-class Analytics {
- public:
-  virtual ~Analytics() = default;
-  virtual void Progress(const Build& build) = 0;
-};
-
-// Everything above, as the composition root hands it to the controller.
+// Everything above, as the composition root hands it to the controller. The tile map places buildings: its cell
+// rounding is the one every subsystem shares, so a building stands on the cell a tap on it reports.
 struct BuildControllerCollaborators {
   RoadController& roadController;
-  MapGrid& grid;
+  const platform::TileMap& tileMap;
   BuildViewFactory& views;
   LevelUpWindow& levelUpWindow;
   BuildDescriptionWindows& descriptionWindows;
   ResourceSelection& resourceSelection;
   InputGate& input;
-  CameraPan& camera;
+  platform::Camera& camera;
   PlacementTool& placementTool;
   ProfileView& profileView;
-  Analytics& analytics;
+  const PanelProfile& profile;
+  services::Services services;
 };
 
 }  // namespace quorvale::economy

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "economy/build.h"
+#include "economy/build_commands.h"
 #include "economy/build_controller.h"
 #include "economy/colony_build.h"
 #include "economy/garage_build.h"
@@ -16,6 +17,8 @@
 #include "platform/frame_loop.h"
 #include "platform/localization.h"
 #include "platform/tweens.h"
+#include "services/analytics.h"
+#include "services/tutorial_triggers.h"
 
 namespace quorvale::economy {
 
@@ -241,7 +244,7 @@ void BuildResourcesPanel::ShowContainer() {
 
 void BuildResourcesPanel::ShowBuyPanel(Resource& resource) {
   if (!_visible || _build == nullptr || _services.profile.Level() < BUY_MIN_PROFILE_LEVEL ||
-      _services.tutorial.Active()) {
+      _services.tutorials.Active()) {
     return;
   }
   _buyResource = &resource;
@@ -274,40 +277,29 @@ void BuildResourcesPanel::BuyResource() {
   }
   if (!_offer.confirm) {
     _offer.confirm = true;
-    _services.analytics.Report("SpendHardPopup", {{"Placement", "buy"},
-                                                  {"Item_build", _build->Name()},
-                                                  {"Item_resource", _buyResource->Name()},
-                                                  {"Item_period", "1h"},
-                                                  {"Item_ingredient", "1"},
-                                                  {"Level", std::to_string(_services.profile.Level())},
-                                                  {"Value", std::to_string(_buyResource->GetBuyPrice())},
-                                                  {"Amount", std::to_string(_services.banks.Count())}});
+    services::HardItems items;
+    items.build = _build->Name();
+    items.resource = _buyResource->Name();
+    items.period = "1h";
+    items.ingredient = "1";
+    _services.analytics.SpendHardPopup("buy", items, _services.profile.Level(), _buyResource->GetBuyPrice(),
+                                       _services.banks.Count());
     return;
   }
-  // The purchase replaces the displays and may rebuild this panel's items.
+  // The purchase replaces the displays and may rebuild this panel's items, or take the panel away.
   auto onBuy = _handlers.onBuy;
-  Resource& resource = *_buyResource;
-  if (onBuy) {
-    onBuy(resource);
+  if (!onBuy) {
+    return;
   }
-}
-
-bool BuildResourcesPanel::NeedsElectricity() const {
-  const auto* colony = dynamic_cast<const ColonyBuild*>(_build);
-  if (colony == nullptr || !colony->UseElectricity() || dynamic_cast<const PowerStationBuild*>(_build) != nullptr) {
-    return false;
+  std::shared_ptr<bool> alive = _alive;
+  const services::CommandResult result = onBuy(*_buyResource);
+  if (*alive && result) {
+    HideBuyPanel();
   }
-  const auto* garage = dynamic_cast<const GarageBuild*>(_build);
-  return garage == nullptr || !garage->IsHarvestQuest();
 }
 
 bool BuildResourcesPanel::ElectricityExhausted() const {
   return _services.electricity.Count() >= _services.electricity.Capacity();
-}
-
-int32_t BuildResourcesPanel::ExplorationUnlockLevel() const {
-  const LevelBuild* lab = Levelled();
-  return lab != nullptr ? _services.profile.ExplorationLabUnlockLevel(lab->Level() + 1) : 0;
 }
 
 void BuildResourcesPanel::SetLevelUpIcon() {
@@ -315,7 +307,7 @@ void BuildResourcesPanel::SetLevelUpIcon() {
     return;
   }
   _button.animated = true;
-  if (NeedsElectricity() && ElectricityExhausted()) {
+  if (NeedsSpareElectricity(*_build) && ElectricityExhausted()) {
     _button.icon = LevelUpIcon::Lightning;
     _button.lockTextVisible = false;
     ShowMaxLevel();
@@ -323,7 +315,8 @@ void BuildResourcesPanel::SetLevelUpIcon() {
   }
   if (_build->Name() == BuildController::NAME_EXPLORATION_LAB) {
     _button.icon = LevelUpIcon::Exploration;
-    const int32_t unlock = ExplorationUnlockLevel();
+    const LevelBuild* lab = Levelled();
+    const int32_t unlock = lab != nullptr ? ExplorationUnlockLevel(*lab, _services.profile) : 0;
     const bool locked = _services.profile.Level() < unlock;
     if (locked) {
       _button.icon = LevelUpIcon::Lock;
@@ -391,41 +384,22 @@ void BuildResourcesPanel::NeedLevelUp() {
 }
 
 void BuildResourcesPanel::LevelUp(LevelBuild& levelBuild) {
-  if (_services.tutorial.Active()) {
+  // The level-up reaches the building controller and the windows, which may take this panel and its building away;
+  // the handler is copied so that it outlives the panel while it runs.
+  auto onLevelUp = _handlers.onLevelUp;
+  if (!onLevelUp) {
     return;
   }
-  auto toast = [this](std::string text) { _services.toasts.ShowMessage(std::move(text), TOAST_SECONDS); };
-  if (levelBuild.IsMaxLevel()) {
-    toast(_services.localization.Get(TERM_MAX_LEVEL));
-    return;
-  }
-  if (NeedsElectricity() && ElectricityExhausted()) {
-    toast(_services.localization.Get(TERM_NOT_ENOUGH_ELECTRICITY));
-    _services.sounds.PlayNotification();
-    _services.analytics.Report("BuildLevelUpNotEnoughtElectricity",
-                               {{"Electricity", std::to_string(_services.electricity.Capacity())}});
-    ShowContainer();
-    return;
-  }
-  if (levelBuild.Name() == BuildController::NAME_EXPLORATION_LAB) {
-    const int32_t unlock = ExplorationUnlockLevel();
-    if (_services.profile.Level() < unlock) {
-      std::string text = _services.localization.Get(TERM_UPGRADE_PROFILE_LEVEL);
-      ReplaceAll(text, "{level}", std::to_string(unlock));
-      toast(std::move(text));
-      _services.sounds.PlayNotification();
-      ShowContainer();
-      return;
-    }
-  }
-
-  const auto* garage = dynamic_cast<const GarageBuild*>(&levelBuild);
-  // A garage still waiting for the vehicle choice only asks for it again.
-  const bool handsOverVehicle = garage != nullptr && garage->IsHarvestQuest() && !garage->AwaitsHarvestChoice();
-  // The level-up reaches the building controller and the windows, which may take this panel's building away.
   std::shared_ptr<bool> alive = _alive;
-  levelBuild.LevelUp();
+  const services::CommandResult result = onLevelUp(levelBuild);
   if (!*alive) {
+    return;
+  }
+  if (!result) {
+    // A refusal the player can act on leaves the requirements in view.
+    if (result.reason == BuildCommands::NOT_ENOUGH_ELECTRICITY || result.reason == BuildCommands::LOCKED) {
+      ShowContainer();
+    }
     return;
   }
   _frame.visible = true;
@@ -438,13 +412,6 @@ void BuildResourcesPanel::LevelUp(LevelBuild& levelBuild) {
     for (const auto& item : _outResources) {
       item->Select(true, 0, false);
     }
-  }
-  if (levelBuild.Name() == BuildController::NAME_EXPLORATION_LAB) {
-    _services.sounds.PlayOpenTerritory();
-  } else if (handsOverVehicle) {
-    _services.sounds.PlayHarvestAdded();
-  } else {
-    _services.sounds.PlayUpgrade();
   }
   ShowContainer();
 }

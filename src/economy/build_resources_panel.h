@@ -18,8 +18,9 @@ namespace quorvale::economy {
 class LevelBuild;
 
 // The small floating panel above a building: its inputs and outputs as tappable items, the level-up button with its
-// icon, and the offer to complete a construction requirement with Banks. The level-up request is checked and made
-// here; taps on items go to the resource selection through the handlers the building controller sets.
+// icon, and the offer to complete a construction requirement with Banks. The level-up and the purchase are commands
+// the building controller's handlers carry; the panel shows their answers. Taps on items go to the resource
+// selection through the same handlers.
 class BuildResourcesPanel final : public BuildResourcesView {
  public:
   enum class LevelUpIcon { LevelUp, Exploration, Garage, Lightning, Lock, MaxLevel, PoiQuestion, PoiStar };
@@ -45,14 +46,10 @@ class BuildResourcesPanel final : public BuildResourcesView {
   static constexpr float BUY_HEIGHT_INGREDIENT = 24;
   static constexpr float BUY_HEIGHT_REQUIREMENT = -1;
   static constexpr int32_t BUY_MIN_PROFILE_LEVEL = 5;
-  static constexpr float TOAST_SECONDS = 2;
   static constexpr float HIGHLIGHT_STEP_SECONDS = 0.5F;
   static constexpr float HIGHLIGHT_SCALE = 1.1F;
 
   static constexpr std::string_view TERM_BUY_CONFIRM = "TouchToBuyResourceConfirm";
-  static constexpr std::string_view TERM_MAX_LEVEL = "BuildMaxLevel";
-  static constexpr std::string_view TERM_NOT_ENOUGH_ELECTRICITY = "NotEnoughElectricity";
-  static constexpr std::string_view TERM_UPGRADE_PROFILE_LEVEL = "UpgradeProfileLevel";
   static constexpr std::string_view TERM_FROM_DELIVER = "FromDeliverResource";
   static constexpr std::string_view TERM_TO_DELIVER = "ToDeliverResource";
   static constexpr std::string_view ANY_RESOURCE = "AnyResource";
@@ -158,12 +155,7 @@ class BuildResourcesPanel final : public BuildResourcesView {
  private:
   bool IsCentralStorage() const;
   LevelBuild* Levelled() const;
-  // A colony building that needs spare electricity for its level-up (not a power station, not a garage whose
-  // vehicle choice is running).
-  bool NeedsElectricity() const;
   bool ElectricityExhausted() const;
-  // The profile level that unlocks the exploration lab's next level; 0 when none does.
-  int32_t ExplorationUnlockLevel() const;
   std::unique_ptr<BuildResourcesItem> MakeItem(Resource& resource);
   BuildResourcesItem* FindItem(const std::vector<std::unique_ptr<BuildResourcesItem>>& items,
                                std::string_view name) const;

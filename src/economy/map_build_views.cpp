@@ -8,6 +8,7 @@
 #include "economy/level_build.h"
 #include "platform/localization.h"
 #include "platform/tweens.h"
+#include "services/analytics.h"
 
 namespace quorvale::economy {
 
@@ -77,7 +78,7 @@ void MapBuildView::ShowName() {
   }
   _nameText = _services.localization.Get(_underConstruction ? TERM_FOUNDATION : std::string_view(_build->Title()));
   _nameVisible = true;
-  _services.analytics.Report("BuildClick", {{"Build", _build->Name()}});
+  _services.analytics.BuildClick(_build->Name());
 }
 
 bool MapBuildView::Hits(hexmap::WorldPos point) const {

@@ -306,14 +306,12 @@ void ResourceSelectionScreen::OnDeselectResource(const economy::Resource& res) {
   }
 }
 
-void ResourceSelectionScreen::BuyResource(economy::Build& build, economy::Resource& res) {
+void ResourceSelectionScreen::ResourceBought(economy::Build& /*build*/, economy::Resource& /*res*/) {
   if (!_world) {
     return;
   }
-  if (_world->purchases.BuyResource(build, res)) {
-    _world->hud.Disactivate();
-    SelectDefaultResources();
-  }
+  _world->hud.Disactivate();
+  SelectDefaultResources();
 }
 
 void ResourceSelectionScreen::BuyResourceInfinity(economy::Build& build, economy::Resource& res) {

@@ -114,7 +114,7 @@ class ResourceSelectionScreen final : public economy::ResourceSelection {
   void SelectDefaultResources() override;
   void HideAllResources() override;
   void SelectBuildResource(economy::BuildResourcesView& panel, economy::Resource& res) override;
-  void BuyResource(economy::Build& build, economy::Resource& res) override;
+  void ResourceBought(economy::Build& build, economy::Resource& res) override;
   void BuyResourceInfinity(economy::Build& build, economy::Resource& res) override;
   void BuyAdResource(economy::Build& build, economy::Resource& resource) override;
 

@@ -18,17 +18,24 @@
 #include "economy/level_build.h"
 #include "economy/poi_build.h"
 #include "economy/power_station_build.h"
-#include "economy/recording_collaborators.h"
 #include "economy/storage_build.h"
 #include "economy/storage_level_build.h"
 #include "platform/testing/memory_data_files.h"
 #include "platform/testing/memory_preference_store.h"
+#include "testing/economy_recorders.h"
 
 namespace quorvale::economy {
 namespace {
 
 using ::testing::ElementsAre;
 using Json = nlohmann::ordered_json;
+using quorvale::testing::CellPair;
+using quorvale::testing::RecordingCollaborators;
+
+hexmap::WorldPos CellCentre(int x, int y) {
+  const platform::MapPoint centre = platform::HeadlessTileMap().CellToWorld({x, y, 0});
+  return {centre.x, centre.y, centre.z};
+}
 
 // A colony in miniature: the central control gates the house (level 1), the lab (level 2) and the power station
 // (level 3); the storage follows its level building; the water factory waits for the bridge.
@@ -66,8 +73,7 @@ void AddLevelTables(platform::testing::MemoryDataFiles& files) {
 // A stored building at cell (x, y) covering it and its right neighbour, entrance one row down, so that the road cell
 // in front of it is outside the building.
 Json Record(std::string_view name, int x, int y, std::optional<int> level = std::nullopt) {
-  OddRowHexGrid grid;
-  const auto world = grid.CellToWorld({x, y, 0});
+  const auto world = CellCentre(x, y);
   Json record = {{"Name", name},
                  {"EntrancePosition", {{"x", x}, {"y", y - 1}, {"z", 0}}},
                  {"InResources", Json::array()},
@@ -346,12 +352,37 @@ TEST_F(BuildControllerTest, ColonyLevelUpAddsExactlyThatLevelsBuildingsAndPansTo
   EXPECT_NE(controller->GetBuild("Refinery"), nullptr);
   EXPECT_EQ(controller->GetBuild("ExplorationLab"), nullptr) << "level 2 buildings are not level 3's";
   EXPECT_EQ(controller->Builds().size(), before.size() + 2);
-  OddRowHexGrid grid;
-  EXPECT_THAT(collaborators->camera.targets, ElementsAre(grid.CellToWorld({8, 4, 0}), grid.CellToWorld({12, 4, 0})));
+  const auto pan = [](int x, int y) {
+    const auto centre = CellCentre(x, y);
+    return platform::Camera::Vec3{centre.x, centre.y, centre.z};
+  };
+  EXPECT_THAT(collaborators->camera.panTargets, ElementsAre(pan(8, 4), pan(12, 4)));
 
   // Assigning the same level again announces it again but adds nothing twice.
   Get<ColonyBuild>("CentralControl").SetLevel(3);
   EXPECT_EQ(controller->Builds().size(), before.size() + 2);
+}
+
+// The hex (0, 0) reaches up to y = 0.5 at its top corner; its upper right edge runs down to (0.5, 0.25). A point just
+// below that edge belongs to it although the nearest row is row 1; a point just above belongs to (0, 1).
+TEST_F(BuildControllerTest, ABuildingStandsOnTheCellTheTileMapReportsForItsPosition) {
+  SetDefaultWorld(Json::array());
+  struct Case {
+    float x, y;
+    hexmap::Cell cell;
+  };
+  for (const Case& c : {Case{0.1F, 0.42F, {0, 0, 0}}, Case{0.1F, 0.48F, {0, 1, 0}}}) {
+    SCOPED_TRACE(c.y);
+    Json house = Record("House", 0, 4, 1);
+    house["PositionWorld"] = {{"x", c.x}, {"y", c.y}, {"z", 0}};
+    Store(Json::array({Record("CentralControl", 0, 8, 1), house}));
+    Make().LoadBuilds();
+    const Build& placed = *controller->GetBuild("House");
+    EXPECT_EQ(placed.Position(), c.cell);
+    const platform::MapCell reported = collaborators->tileMap.WorldToCell({c.x, c.y, 0});
+    EXPECT_EQ(placed.Position(), (hexmap::Cell{reported.x, reported.y, reported.z}));
+    EXPECT_EQ(controller->GetWorldPos(c.cell), CellCentre(c.cell.x, c.cell.y));
+  }
 }
 
 TEST_F(BuildControllerTest, StoredLevelAboveTheTableIsLoweredWithTheCapacityItGave) {
@@ -466,6 +497,31 @@ TEST_F(BuildControllerTest, DeletingABuildingReleasesItsCellsViewsAndRoad) {
   }
 }
 
+TEST_F(BuildControllerTest, APanelsButtonsRunTheBuildingCommands) {
+  controller->LoadBuilds();
+  auto& house = Get<HouseBuild>("House");
+  Resource& stone = *house.InResources()[0];
+  stone.SetBuyPrice(2.5F);
+  const auto& handlers = collaborators->views.LivePanel("House")->handlers;
+
+  const services::CommandResult early = handlers.onLevelUp(house);
+  EXPECT_EQ(early.reason, "NotReady");
+  EXPECT_EQ(early.missing, (std::vector<services::Shortfall>{{"Stone", 1}}));
+
+  auto& banks = collaborators->services.hardCurrency;
+  banks.banks = 1;
+  EXPECT_EQ(handlers.onBuy(stone).reason, "NotEnoughBanks");
+  EXPECT_TRUE(collaborators->resourceSelection.calls.empty()) << "a refused purchase leaves the selection alone";
+
+  banks.banks = 10;
+  EXPECT_TRUE(handlers.onBuy(stone).done);
+  EXPECT_EQ(banks.banks, 8);
+  EXPECT_THAT(collaborators->resourceSelection.calls, ElementsAre("Bought House Stone"));
+  EXPECT_TRUE(handlers.onLevelUp(house).done);
+  EXPECT_EQ(house.Level(), 2);
+  EXPECT_THAT(collaborators->services.sounds.played, ElementsAre(services::SoundId::BuildUpgrade));
+}
+
 TEST_F(BuildControllerTest, PlacingRequestsTheRoadAndShowsTheBuilding) {
   collaborators->views.spriteMetrics = SpriteMetrics{200, 50, 100};
   controller->LoadBuilds();
@@ -510,7 +566,10 @@ TEST_F(BuildControllerTest, LevelUpShowsTheWindowAfterTheAnimationAndRecountsEle
   EXPECT_FALSE(collaborators->input.enabled);
   EXPECT_EQ(collaborators->resourceSelection.hideAllCalls, 1);
   EXPECT_TRUE(collaborators->levelUpWindow.opened.empty()) << "the window waits for the animation";
-  EXPECT_THAT(collaborators->analytics.progress, ElementsAre("ExplorationLab"));
+  // The first level-up of this player, reported with the building's new level.
+  EXPECT_THAT(collaborators->services.sink.events,
+              ElementsAre(services::AnalyticsEvent{
+                  "Progress", {{"Level", "1"}, {"Building", "ExplorationLab 1"}, {"session_id", "0"}}}));
 
   ASSERT_TRUE(collaborators->views.LiveView("ExplorationLab")->FinishAnimation());
   EXPECT_THAT(collaborators->levelUpWindow.opened, ElementsAre("ExplorationLab"));

@@ -9,6 +9,7 @@
 
 #include "base/random.h"
 #include "build_test_support.h"
+#include "economy/build_commands.h"
 #include "economy/colony_build.h"
 #include "economy/garage_build.h"
 #include "economy/poi_build.h"
@@ -19,12 +20,17 @@
 #include "platform/runtime/frame_runner.h"
 #include "platform/testing/manual_task_runner.h"
 #include "platform/testing/table_localization.h"
+#include "testing/economy_recorders.h"
 
 namespace quorvale::economy {
 namespace {
 
 using testing::BuildFixture;
 using Icon = BuildResourcesPanel::LevelUpIcon;
+using services::AnalyticsEvent;
+using services::CommandResult;
+using services::SoundId;
+using Params = std::vector<std::pair<std::string, std::string>>;
 
 class PanelTest : public BuildFixture {
  protected:
@@ -39,14 +45,18 @@ class PanelTest : public BuildFixture {
     panels.push_back(std::make_unique<BuildResourcesPanel>(services()));
     BuildResourcesHandlers handlers;
     handlers.onSelect = [this](Resource& res) { selected.push_back(res.Name()); };
-    handlers.onBuy = [this](Resource& res) { bought.push_back(res.Name()); };
+    handlers.onLevelUp = [this](LevelBuild& levelled) { return commands.LevelUp(levelled); };
+    handlers.onBuy = [this, &build](Resource& res) {
+      bought.push_back(res.Name());
+      return buyWithBanks ? commands.BuyResource(build, res) : CommandResult::Done();
+    };
     panels.back()->Init(build, std::move(handlers));
     return *panels.back();
   }
 
   BuildPanelServices services() {
-    return {terms,  frames, frames.tweens(), globals.electricity, globals.banks, profile, tutorial,
-            toasts, sounds, analytics};
+    return {terms,         frames,  frames.tweens(),    globals.electricity,
+            globals.banks, profile, recorded.tutorials, recorded.analytics};
   }
 
   // A colony building at `level` of a three-level table, its current requirements as inputs.
@@ -76,13 +86,17 @@ class PanelTest : public BuildFixture {
                                               {"UpgradeProfileLevel", "Reach level {level}"}}};
   platform::testing::ManualTaskRunner tasks;
   platform::FrameRunner frames{tasks};
-  FixedPanelProfile profile;
-  RecordingPanelTutorial tutorial;
-  RecordingPanelToasts toasts;
-  RecordingPanelSounds sounds;
-  RecordingPanelAnalytics analytics;
+  quorvale::testing::FixedPanelProfile profile;
+  quorvale::testing::RecordedServices recorded;
+  quorvale::testing::RecordingTutorials& tutorial = recorded.tutorials;
+  quorvale::testing::RecordingToasts& toasts = recorded.toasts;
+  std::vector<SoundId>& sounds = recorded.sounds.played;
+  std::vector<AnalyticsEvent>& events = recorded.sink.events;
+  BuildCommands commands{terms, recorded.Get(), profile, globals.electricity};
   std::vector<std::string> selected;
   std::vector<std::string> bought;
+  // The buy handler runs the real purchase; otherwise it only records the tap.
+  bool buyWithBanks = false;
   std::vector<std::unique_ptr<BuildResourcesPanel>> panels;
 };
 
@@ -304,14 +318,14 @@ TEST_F(PanelTest, ExplorationLabIsLockedUntilTheProfileLevelArrives) {
   EXPECT_EQ(lab->Level(), 1);
   ASSERT_EQ(toasts.shown.size(), 1U);
   EXPECT_EQ(toasts.shown[0].text, "Reach level 6");
-  EXPECT_EQ(sounds.played, std::vector<std::string>{"Notification"});
+  EXPECT_EQ(sounds, std::vector<SoundId>{SoundId::Notification});
 
   profile.SetLevel(6);
   EXPECT_EQ(panel.Button().icon, Icon::Exploration);
   EXPECT_FALSE(panel.Button().lockTextVisible);
   panel.LevelUpClick();
   EXPECT_EQ(lab->Level(), 2);
-  EXPECT_EQ(sounds.played.back(), "OpenTerritory");
+  EXPECT_EQ(sounds.back(), SoundId::OpenTerritory);
 }
 
 TEST_F(PanelTest, LevelUpRequestsAreCheckedBeforeTheBuildingLevels) {
@@ -327,16 +341,14 @@ TEST_F(PanelTest, LevelUpRequestsAreCheckedBeforeTheBuildingLevels) {
   globals.electricity.SetCount(10);
   panel.LevelUpClick();
   EXPECT_EQ(house->Level(), 1);
-  ASSERT_EQ(analytics.events.size(), 1U);
-  EXPECT_EQ(analytics.events[0].name, "BuildLevelUpNotEnoughtElectricity");
-  EXPECT_EQ(analytics.events[0].fields, (AnalyticsFields{{"Electricity", "10"}}));
+  EXPECT_EQ(events, (std::vector<AnalyticsEvent>{{"BuildLevelUpNotEnoughtElectricity", {{"Electricity", "10"}}}}));
   EXPECT_EQ(toasts.shown.back().text, "NotEnoughElectricity");
 
   globals.electricity.SetCount(3);
   panel.LevelUpClick();
   EXPECT_EQ(house->Level(), 2);
   EXPECT_FALSE(panel.Button().visible);
-  EXPECT_EQ(sounds.played.back(), "Upgrade");
+  EXPECT_EQ(sounds.back(), SoundId::BuildUpgrade);
 
   Fill(*house);
   panel.LevelUpClick();
@@ -363,7 +375,7 @@ TEST_F(PanelTest, GarageHandsOverOnlyAChosenVehicleAndNeedsNoSpareElectricityFor
   EXPECT_EQ(garage->Level(), 1);
   EXPECT_EQ(levelUps, (std::vector<int>{1, 1}));
   EXPECT_TRUE(garage->IsHarvestQuest());
-  EXPECT_NE(sounds.played.back(), "HarvestAdded");
+  EXPECT_NE(sounds.back(), SoundId::HarvestAdded);
 
   Random random{3};
   garage->SetHarvestQuest(HarvestChoice{ResourceType::LOOSE, {{&R("Sand"), 4}}}, 2, random);
@@ -372,7 +384,7 @@ TEST_F(PanelTest, GarageHandsOverOnlyAChosenVehicleAndNeedsNoSpareElectricityFor
   panel.LevelUpClick();
   EXPECT_EQ(handed, (std::vector<std::pair<ResourceType, int>>{{ResourceType::LOOSE, 2}}));
   EXPECT_EQ(garage->Level(), 2);
-  EXPECT_EQ(sounds.played.back(), "HarvestAdded");
+  EXPECT_EQ(sounds.back(), SoundId::HarvestAdded);
 }
 
 TEST_F(PanelTest, FinishedConstructionShowsTheProducts) {
@@ -409,22 +421,100 @@ TEST_F(PanelTest, BuyOfferCompletesARequirementAfterAConfirmingTap) {
   panel.BuyResource();
   EXPECT_TRUE(panel.Offer().confirm);
   EXPECT_TRUE(bought.empty());
-  ASSERT_EQ(analytics.events.size(), 1U);
-  EXPECT_EQ(analytics.events[0].name, "SpendHardPopup");
-  EXPECT_EQ(analytics.events[0].fields, (AnalyticsFields{{"Placement", "buy"},
-                                                         {"Item_build", "House"},
-                                                         {"Item_resource", "Stone"},
-                                                         {"Item_period", "1h"},
-                                                         {"Item_ingredient", "1"},
-                                                         {"Level", "5"},
-                                                         {"Value", "10"},
-                                                         {"Amount", "500"}}));
+  ASSERT_EQ(events.size(), 1U);
+  EXPECT_EQ(events[0].name, "SpendHardPopup");
+  EXPECT_EQ(events[0].params, (Params{{"Placement", "buy"},
+                                      {"Item_build", "House"},
+                                      {"Item_resource", "Stone"},
+                                      {"Item_period", "1h"},
+                                      {"Item_ingredient", "1"},
+                                      {"Level", "5"},
+                                      {"Value", "10"},
+                                      {"Amount", "500"},
+                                      {"session_id", "0"}}));
   panel.BuyResource();
   EXPECT_EQ(bought, std::vector<std::string>{"Stone"});
 
   panel.HideBuyPanel();
   panel.BuyResource();
   EXPECT_EQ(bought.size(), 1U);
+}
+
+TEST_F(PanelTest, BuyingARequirementPaysItsPriceFillsItAndReportsTheSpending) {
+  struct Case {
+    std::string what;
+    int32_t banks;
+    int32_t count;
+    int32_t banksAfter;
+    int32_t countAfter;
+    CommandResult result;
+  };
+  const std::vector<Case> cases = {
+      {"enough", 100, 12, 80, 20, CommandResult::Done()},
+      {"one short", 19, 12, 19, 12, CommandResult::Refused("NotEnoughBanks", {{"Banks", 1}})},
+      {"nothing missing", 0, 20, 0, 20, CommandResult::Done()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto house = Colony("House", 0);
+    Resource& stone = *house->InResources()[0];
+    stone.SetBuyPrice(2.5F);
+    stone.SetCount(c.count);
+    recorded.hardCurrency.banks = c.banks;
+    events.clear();
+    const CommandResult result = commands.BuyResource(*house, stone);
+    EXPECT_EQ(result.done, c.result.done);
+    EXPECT_EQ(result.reason, c.result.reason);
+    EXPECT_EQ(result.missing, c.result.missing);
+    EXPECT_EQ(recorded.hardCurrency.banks, c.banksAfter);
+    EXPECT_EQ(stone.Count(), c.countAfter);
+    if (!c.result.done) {
+      EXPECT_TRUE(events.empty());
+      continue;
+    }
+    const std::string price = std::to_string(c.banks - c.banksAfter);
+    EXPECT_EQ(events, (std::vector<AnalyticsEvent>{{"SpendHard",
+                                                    {{"Placement", "buy"},
+                                                     {"Item_build", "House"},
+                                                     {"Item_resource", "Stone"},
+                                                     {"Level", "5"},
+                                                     {"Value", price},
+                                                     {"Amount", std::to_string(c.banksAfter)},
+                                                     {"session_id", "0"}}}}));
+  }
+
+  // Through the panel: a refused purchase keeps the offer, a paid one closes it.
+  buyWithBanks = true;
+  auto house = Colony("House", 0);
+  Resource& stone = *house->InResources()[0];
+  stone.SetBuyPrice(2.5F);
+  auto& panel = Open(*house);
+  panel.Select(stone, true, 0, true);
+  recorded.hardCurrency = {};
+  recorded.hardCurrency.banks = 10;
+  panel.BuyResource();
+  panel.BuyResource();
+  EXPECT_TRUE(panel.Offer().visible);
+  EXPECT_EQ(recorded.hardCurrency.refusals, 1);
+  recorded.hardCurrency.banks = 50;
+  panel.BuyResource();
+  EXPECT_FALSE(panel.Offer().visible);
+  EXPECT_EQ(recorded.hardCurrency.payments, std::vector<int32_t>{50});
+  EXPECT_TRUE(house->NeedLevelUp());
+}
+
+TEST_F(PanelTest, ALevelUpPressOnABuildingStillCollectingIsRefusedWithWhatIsMissing) {
+  auto house = Colony("House");
+  house->AddResource(*house->InResources()[0], 15);
+  auto& panel = Open(*house);
+  const CommandResult result = commands.LevelUp(*house);
+  EXPECT_FALSE(result.done);
+  EXPECT_EQ(result.reason, "NotReady");
+  EXPECT_EQ(result.missing, (std::vector<services::Shortfall>{{"Stone", 5}, {"Wood", 5}}));
+  panel.LevelUpClick();
+  EXPECT_EQ(house->Level(), 1);
+  EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(sounds.empty());
 }
 
 TEST_F(PanelTest, NoBuyOfferBelowLevelFiveDuringTheTutorialOrForOutputs) {

@@ -15,13 +15,13 @@
 #include "economy/build_catalogue.h"
 #include "economy/build_controller.h"
 #include "economy/global_resource.h"
-#include "economy/recording_collaborators.h"
 #include "economy/resource_manager.h"
 #include "economy/saved_build.h"
 #include "platform/testing/manual_clock.h"
 #include "platform/testing/memory_data_files.h"
 #include "platform/testing/memory_preference_store.h"
 #include "platform/testing/table_localization.h"
+#include "testing/economy_recorders.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ std::string TreeText(const BuildController& controller, const platform::Localiza
 std::string LoadAndSave(World& world, GlobalResourceList& globals, std::string_view text) {
   platform::testing::MemoryPreferenceStore store;
   store.SetString(BuildController::SAVE_KEY, text);
-  RecordingCollaborators collaborators;
+  quorvale::testing::RecordingCollaborators collaborators;
   BuildController controller({store, world.files, world.terms}, *world.catalogue, collaborators.Get(),
                              {*globals[1], *globals[0], *globals[2]}, MapContent{{-50, -98, 0}, {-47, -98, 0}},
                              [] { return false; });

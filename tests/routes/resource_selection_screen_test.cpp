@@ -69,9 +69,9 @@ class SelectionTest : public ::testing::Test {
         roads::RoadController::Collaborators{roadToasts, roadAnalytics}, [] { return false; });
     builds = std::make_unique<economy::BuildController>(
         economy::BuildController::Platform{store, files, terms}, *catalogue,
-        economy::BuildControllerCollaborators{stand.roads, stand.grid, views, stand.levelUpWindow,
-                                              stand.descriptionWindows, selection, stand.input, stand.camera,
-                                              stand.placementTool, stand.profileView, stand.analytics},
+        economy::BuildControllerCollaborators{stand.roads, map, views, stand.levelUpWindow, stand.descriptionWindows,
+                                              selection, stand.input, stand.camera, stand.placementTool,
+                                              stand.profileView, profile, stand.services.Get()},
         economy::BuildController::GlobalResources{Global("Electricity"), People(), Banks()}, economy::MapContent{},
         [] { return false; });
     roads->SetBuildController(builds.get());
@@ -84,7 +84,7 @@ class SelectionTest : public ::testing::Test {
         RouteController::World{*resources, *builds, *roads, *inputController, People(), game},
         RouteController::Collaborators{services, alerts, routeScreens, hitTest}, std::move(*harvests),
         std::move(*levels));
-    purchases = std::make_unique<ResourcePurchase>(*builds, analyticsManager, hardCurrency, game);
+    purchases = std::make_unique<ResourcePurchase>(*builds);
     game.profileLevel = 1;
     selection.Wire(World());
     builds->LoadBuilds();
@@ -135,16 +135,12 @@ class SelectionTest : public ::testing::Test {
   platform::HeadlessTileMap map;
   roads::RecordingRoadToasts roadToasts;
   roads::RecordingRoadAnalytics roadAnalytics;
-  economy::RecordingCollaborators stand;
+  quorvale::testing::RecordingCollaborators stand;
 
-  economy::FixedPanelProfile profile;
-  economy::RecordingPanelTutorial panelTutorial;
-  economy::RecordingPanelToasts panelToasts;
-  economy::RecordingPanelSounds panelSounds;
-  economy::RecordingPanelAnalytics panelAnalytics;
+  quorvale::testing::FixedPanelProfile profile;
   economy::NoPictureSizes pictures;
   economy::MapBuildViewFactory views{{terms, frames, frames.tweens(), Global("Electricity"), Banks(), profile,
-                                      panelTutorial, panelToasts, panelSounds, panelAnalytics},
+                                      stand.services.tutorials, stand.services.analytics},
                                      pictures};
   RecordingVehicleChoice vehicleChoice;
   PanelTitleHud hud;
@@ -350,48 +346,41 @@ TEST_F(SelectionTest, BuyingARequirementWithBanks) {
     int32_t banksAfter;
     int32_t countAfter;
   };
-  for (const Case& c :
-       {Case{"enough", 100, 12, 30, 40}, Case{"too few", 69, 12, 69, 12}, Case{"nothing missing", 0, 40, 0, 40}}) {
+  // The panel offers the purchase from profile level 5.
+  profile.level = 5;
+  auto& paid = stand.services.hardCurrency;
+  for (const Case& c : {Case{"enough", 100, 12, 30, 40}, Case{"too few", 69, 12, 69, 12}}) {
     SCOPED_TRACE(c.what);
     economy::Resource& stone = *B("Tower").FindInResource(*resources->Get("Stone"));
     stone.SetCapacity(40);
     stone.SetCount(c.count);
     stone.SetBuyPrice(2.5F);
-    hardCurrency.banks = c.banks;
-    analytics.events.clear();
+    paid.banks = c.banks;
+    stand.services.sink.events.clear();
     Tap("Deposit", "Stone", false);
-    selection.BuyResource(B("Tower"), stone);
-    EXPECT_EQ(hardCurrency.banks, c.banksAfter);
+    economy::BuildResourcesPanel& tower = P("Tower");
+    tower.Select(stone, true, 0, false);
+    ASSERT_TRUE(tower.Offer().visible);
+    // The first tap asks for confirmation, the second buys.
+    tower.BuyResource();
+    tower.BuyResource();
+    EXPECT_EQ(paid.banks, c.banksAfter);
     EXPECT_EQ(stone.Count(), c.countAfter);
-    const bool paid = c.countAfter == 40;
-    EXPECT_EQ(analytics.Count("SpendHard"), paid ? 1 : 0);
-    EXPECT_EQ(selection.SelectedResource() == nullptr, paid);
-    if (c.what == "enough") {
-      EXPECT_EQ(analytics.events.back().params, (Params{{"Placement", "buy"},
-                                                        {"Item_build", "Tower"},
-                                                        {"Item_resource", "Stone"},
-                                                        {"Level", "1"},
-                                                        {"Value", "70"},
-                                                        {"Amount", "30"},
-                                                        {"session_id", "0"}}));
+    const bool bought = c.countAfter == 40;
+    EXPECT_EQ(stand.services.sink.Count("SpendHard"), bought ? 1U : 0U);
+    EXPECT_EQ(selection.SelectedResource() == nullptr, bought);
+    if (bought) {
+      EXPECT_EQ(stand.services.sink.events.back().params,
+                (std::vector<std::pair<std::string, std::string>>{{"Placement", "buy"},
+                                                                  {"Item_build", "Tower"},
+                                                                  {"Item_resource", "Stone"},
+                                                                  {"Level", "5"},
+                                                                  {"Value", "70"},
+                                                                  {"Amount", "30"},
+                                                                  {"session_id", "0"}}));
     }
     selection.SelectDefaultResources();
   }
-}
-
-TEST_F(SelectionTest, ARefusedPurchaseSaysWhatIsMissingAndChangesNothing) {
-  economy::Resource& stone = *B("Tower").FindInResource(*resources->Get("Stone"));
-  stone.SetCapacity(40);
-  stone.SetCount(12);
-  stone.SetBuyPrice(2.5F);
-  hardCurrency.banks = 69;
-  const services::CommandResult refused = purchases->BuyResource(B("Tower"), stone);
-  EXPECT_EQ(refused.reason, "NotEnoughBanks");
-  EXPECT_EQ(refused.missing, (std::vector<services::Shortfall>{{"Banks", 1}}));
-  EXPECT_EQ(hardCurrency.refusals, 1);
-  EXPECT_EQ(hardCurrency.banks, 69);
-  EXPECT_EQ(stone.Count(), 12);
-  EXPECT_EQ(analytics.Count("SpendHard"), 0);
 }
 
 TEST_F(SelectionTest, AdvertisementGrantsOnlyWithAReward) {

@@ -24,7 +24,6 @@
 #include "economy/level_build.h"
 #include "economy/poi_build.h"
 #include "economy/production_build.h"
-#include "economy/recording_collaborators.h"
 #include "economy/resource.h"
 #include "economy/resource_manager.h"
 #include "economy/storage_build.h"
@@ -50,6 +49,7 @@
 #include "routes/route_controller_collaborators.h"
 #include "services/analytics_manager.h"
 #include "services/services.h"
+#include "testing/economy_recorders.h"
 #include "testing/recording_analytics.h"
 #include "testing/recording_route_screens.h"
 #include "testing/recording_services.h"
@@ -346,7 +346,7 @@ class RouteWorld {
   }
 
   static Json DefaultWorld() {
-    economy::OddRowHexGrid grid;
+    const platform::HeadlessTileMap grid;
     Json world = Json::array();
     for (const Placement& place : kPlacements) {
       const auto position = grid.CellToWorld({place.x, kBuildRow, 0});
@@ -482,7 +482,7 @@ class RouteWorld {
   platform::HeadlessTileMap map;
   roads::RecordingRoadToasts roadToasts;
   roads::RecordingRoadAnalytics roadAnalytics;
-  economy::RecordingCollaborators stand;
+  quorvale::testing::RecordingCollaborators stand;
   platform::PointerState input;
   platform::testing::FakeCamera camera;
   TestGameState game;

@@ -11,7 +11,6 @@
 #include "economy/colony_build.h"
 #include "economy/global_resource.h"
 #include "economy/level_build.h"
-#include "economy/recording_collaborators.h"
 #include "economy/storage_build.h"
 #include "game/wiring/level_up_window_placeholder.h"
 #include "game/wiring/scene_screens.h"
@@ -78,8 +77,8 @@ TEST(BuildWorldTest, CentralControlLevelUpBringsTheNextBuildingsOfTheDefaultWorl
   const auto before = builds.Builds().size();
   central->SetLevel(central->Level() + 1);
   EXPECT_GT(builds.Builds().size(), before);
-  EXPECT_FALSE(game.installer->mapCollaborators().camera.targets.empty());
-  // The recording views end their animation at once, so the level-up window has opened on the central control.
+  EXPECT_FALSE(game.camera.panTargets.empty());
+  // The map's views play no animation, so the level-up window has opened on the central control.
   const game::LevelUpWindowPlaceholder& window = game.installer->levelUpWindow();
   EXPECT_TRUE(window.Active());
   ASSERT_NE(window.ShownBuild(), nullptr);

@@ -249,7 +249,7 @@ TEST_F(RoadEditingTest, SearchFinishingAfterRoadEditingIsGoneChangesNothing) {
   auto other = std::make_unique<RoadEditing>(
       roads(), builds(), price, inputController, RoadEditing::Platform{game.frames, game.taskRunner, terms},
       RoadEditing::Collaborators{analytics, sounds, dialogs, hud, tutorial, territories, routeController,
-                                 game.installer->mapCollaborators().placementTool, screens.selection});
+                                 game.installer->placementTool(), screens.selection});
   other->ClickRoadMode();
   other->SetStartPoint({0, 0});
   other->SetTargetPoint({3, 0});

@@ -7,11 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/headless_game.h"
 #include "economy/build_controller.h"
 #include "economy/build_resources_panel.h"
+#include "economy/colony_build.h"
 #include "economy/level_build.h"
-#include "economy/recording_collaborators.h"
 #include "economy/resource.h"
 #include "economy/resource_manager.h"
 #include "economy/storage_build.h"
@@ -38,6 +37,7 @@
 #include "shell/hide_menu_ui.h"
 #include "shell/sound_manager.h"
 #include "shell/ss_tools.h"
+#include "testing/headless_game.h"
 
 namespace quorvale::roads::testing {
 
@@ -132,11 +132,15 @@ class RoadModeFixture {
   }
   // The "Smeltery" past its base state, which lets a tap on a road select it for upgrading.
   void BuildSmeltery() {
-    // The placement tool places it whatever the colony's level.
-    auto& placement = game.installer->mapCollaborators().placementTool;
-    placement.open = true;
-    builds().CheckNewBuilds();
-    placement.open = false;
+    // The colony's second level brings it onto the map; the central control's level-up window shuts input until
+    // the player closes it.
+    economy::ColonyBuild* central = builds().GetCentralControl();
+    ASSERT_NE(central, nullptr);
+    ASSERT_LT(central->Level(), 2);
+    central->SetLevel(2);
+    Frame();
+    ASSERT_TRUE(game.installer->levelUpWindow().Active());
+    game.installer->levelUpWindow().Close();
     // Its access road lands before the test goes on.
     game.taskRunner.RunAll();
     Frame();

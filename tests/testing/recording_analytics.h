@@ -8,7 +8,8 @@
 
 namespace quorvale::testing {
 
-// Keeps every report the analytics manager hands out, so a test can read what the real catalogue assembled.
+// Keeps every report the analytics manager dispatches, in order, so a test can read what the real catalogue
+// assembled: its exact name and parameters.
 class RecordingAnalyticsSink final : public services::AnalyticsSink {
  public:
   void Send(const services::AnalyticsEvent& event) override { events.push_back(event); }

@@ -14,21 +14,25 @@
 
 namespace quorvale::testing {
 
+// Recorders of the cross-cutting services for tests that do not build the shell: each keeps what it was asked.
+
 class RecordingToasts final : public services::Toasts {
  public:
   struct Toast {
-    // The text as given, or the term when `term` is set.
+    // The text as given, or the term for ShowTerm (the tests' term tables are not the player's).
     std::string text;
     bool term = false;
-    services::ToastPosition position = services::ToastPosition::Bottom;
+    services::ToastPosition position = services::ToastPosition::Center;
     float seconds = 0;
   };
+
   void ShowMessage(std::string text, services::ToastPosition position, float seconds) override {
     shown.push_back({std::move(text), false, position, seconds});
   }
   void ShowTerm(std::string_view term, services::ToastPosition position, float seconds) override {
     shown.push_back({std::string(term), true, position, seconds});
   }
+
   std::vector<Toast> shown;
 };
 
@@ -65,11 +69,12 @@ class RecordingTutorials final : public services::TutorialTriggers {
   std::vector<services::TutorialType> shows;
 };
 
-// A purse of Banks that pays in whole or refuses with what is missing; refusals are counted, where the game would
-// show its not-enough alert.
+// A balance of Banks paid from as the real gate pays: all of the price or nothing; each refusal counts as the
+// not-enough alert shown.
 class RecordingHardCurrency final : public services::HardCurrency {
  public:
-  explicit RecordingHardCurrency(int32_t held = 0) : banks(held) {}
+  RecordingHardCurrency() = default;
+  explicit RecordingHardCurrency(int32_t held) : banks(held) {}
   int32_t Banks() const override { return banks; }
   services::Payment RemoveBanks(int32_t count) override {
     asked.push_back(count);
@@ -81,11 +86,14 @@ class RecordingHardCurrency final : public services::HardCurrency {
       return {false, count - banks};
     }
     banks -= count;
+    payments.push_back(count);
     return {true, 0};
   }
 
   int32_t banks = 0;
+  // Every price asked, and the ones paid.
   std::vector<int32_t> asked;
+  std::vector<int32_t> payments;
   int refusals = 0;
 };
 

@@ -5,12 +5,12 @@
 #include "economy/build_controller.h"
 #include "economy/global_resource.h"
 #include "economy/map_content.h"
-#include "economy/recording_collaborators.h"
 #include "economy/resource_content.h"
 #include "economy/resource_manager.h"
 #include "game/net/referrer_manager.h"
 #include "game/wiring/game_services.h"
 #include "game/wiring/level_up_window_placeholder.h"
+#include "game/wiring/placeholders.h"
 #include "game/wiring/road_mode_parts.h"
 #include "game/wiring/route_parts.h"
 #include "game/wiring/scene_screens.h"
@@ -79,6 +79,10 @@ GameInstaller::~GameInstaller() {
   }
 }
 
+economy::PlacementTool& GameInstaller::placementTool() {
+  return _buildingScreens->placementTool;
+}
+
 std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, NetworkManager* networkManager,
                                                      std::string* error) {
   std::unique_ptr<GameInstaller> installer(new GameInstaller());
@@ -132,7 +136,7 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
   installer->_inputController = std::make_unique<roads::InputController>(input, camera, platform.frameLoop);
   installer->_globalResourcesAccess = std::make_unique<GameGlobalResources>(game);
   installer->_buildCatalogue->SetGlobalResources(installer->_globalResourcesAccess.get());
-  installer->_mapCollaborators = std::make_unique<economy::RecordingCollaborators>();
+  installer->_buildingScreens = std::make_unique<BuildingScreenPlaceholders>();
 
   if (platform.tileMap == nullptr) {
     installer->_ownTileMap = std::make_unique<platform::HeadlessTileMap>();
@@ -179,7 +183,7 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
       std::move(*roadContent), roads::RoadController::Collaborators{screens.toasts.Terms(), *installer->_roadAnalytics},
       [&game] { return game.DisableSave(); });
   roads::RoadController& roadController = *installer->_roadController;
-  economy::RecordingCollaborators& stand = *installer->_mapCollaborators;
+  BuildingScreenPlaceholders& buildingScreens = *installer->_buildingScreens;
   installer->_levelUpWindow =
       std::make_unique<LevelUpWindowPlaceholder>(screens, *installer->_inputController, profile);
   LevelUpWindowPlaceholder& levelUpWindow = *installer->_levelUpWindow;
@@ -187,9 +191,10 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
       economy::BuildController::Platform{platform.store, platform.dataFiles, platform.localization},
       *installer->_buildCatalogue,
       // A level-up shuts the input gate and only closing the level-up window opens it again.
-      economy::BuildControllerCollaborators{roadController, stand.grid, screens.buildViews, levelUpWindow,
-                                            stand.descriptionWindows, screens.selection, *installer->_inputController,
-                                            stand.camera, stand.placementTool, stand.profileView, stand.analytics},
+      economy::BuildControllerCollaborators{roadController, *installer->_tileMap, screens.buildViews, levelUpWindow,
+                                            buildingScreens.descriptionWindow, screens.selection,
+                                            *installer->_inputController, camera, buildingScreens.placementTool,
+                                            buildingScreens.profileBadge, screens.panelProfile, services.bundle},
       economy::BuildController::GlobalResources{electricity, people, banks}, *map,
       [&game] { return game.DisableSave(); });
   roadController.SetBuildController(installer->_buildController.get());
@@ -227,7 +232,7 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
       roadController, *installer->_buildController, *mode.price, *installer->_inputController,
       roads::RoadEditing::Platform{platform.frameLoop, taskRunner, platform.localization},
       roads::RoadEditing::Collaborators{*installer->_roadAnalytics, screens.sounds, screens.alerts, *screens.hideMenu,
-                                        mode.tutorial, mode.territories, routeController, stand.placementTool,
+                                        mode.tutorial, mode.territories, routeController, buildingScreens.placementTool,
                                         screens.selection});
   installer->_referrerManager =
       std::make_unique<ReferrerManager>(*installer->_networkManager, platform.store, platform.device);

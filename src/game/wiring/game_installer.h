@@ -19,7 +19,7 @@
 namespace quorvale::economy {
 class BuildCatalogue;
 class BuildController;
-struct RecordingCollaborators;
+class PlacementTool;
 class ResourceManager;
 }  // namespace quorvale::economy
 
@@ -40,6 +40,7 @@ struct Services;
 
 namespace quorvale::game {
 
+struct BuildingScreenPlaceholders;
 class LevelUpWindowPlaceholder;
 class ReferrerManager;
 struct RoadModeParts;
@@ -109,8 +110,8 @@ class GameInstaller {
   // The cross-cutting services: analytics, toasts, sounds, alerts, tutorial triggers, the Banks gate.
   GameServices& services() { return *_services; }
   LevelUpWindowPlaceholder& levelUpWindow() { return *_levelUpWindow; }
-  // The stand-ins for the map's views, windows and input until their subsystems exist.
-  economy::RecordingCollaborators& mapCollaborators() { return *_mapCollaborators; }
+  // The placement tool as the building controller and road editing ask it.
+  economy::PlacementTool& placementTool();
 
  private:
   GameInstaller() = default;
@@ -123,7 +124,8 @@ class GameInstaller {
   // Destroyed before the game controller, whose global resources the buildings use.
   std::unique_ptr<economy::BuildCatalogue> _buildCatalogue;
   std::unique_ptr<GameGlobalResources> _globalResourcesAccess;
-  std::unique_ptr<economy::RecordingCollaborators> _mapCollaborators;
+  // The buildings' screens a later version builds; they outlive the building controller and road editing.
+  std::unique_ptr<BuildingScreenPlaceholders> _buildingScreens;
   std::unique_ptr<platform::TileMap> _ownTileMap;
   platform::TileMap* _tileMap = nullptr;
   std::unique_ptr<platform::TaskRunner> _ownTaskRunner;

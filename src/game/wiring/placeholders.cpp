@@ -1,6 +1,9 @@
 #include "game/wiring/placeholders.h"
 
+#include <utility>
+
 #include "base/log.h"
+#include "economy/build.h"
 
 namespace quorvale::game {
 
@@ -43,6 +46,25 @@ void RewardedAdsPlaceholder::ShowAd(std::string_view eventName, std::function<vo
 void PeopleHighlightPlaceholder::Highlight() {
   if (!std::exchange(_logged, true)) {
     log::Info("The people counter's attention animation is not in this version");
+  }
+}
+
+void BuildDescriptionWindowPlaceholder::Open(economy::Build& build) {
+  if (!std::exchange(_logged, true)) {
+    log::Info("The building description window is not in this version; {} shows none", build.Name());
+  }
+}
+
+bool PlacementToolPlaceholder::IsOpen() const {
+  if (!std::exchange(_logged, true)) {
+    log::Info("The placement tool is not in this version; buildings follow the colony's level");
+  }
+  return false;
+}
+
+void ProfileBadgePlaceholder::CheckProfileLevel() {
+  if (!std::exchange(_logged, true)) {
+    log::Info("The profile badge is not in this version; the lowered building level changes no badge");
   }
 }
 

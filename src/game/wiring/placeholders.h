@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "economy/build_controller_collaborators.h"
 #include "routes/harvest_scroll_view.h"
 #include "routes/resource_selection_screen.h"
 #include "services/tutorial_triggers.h"
@@ -34,6 +35,39 @@ class ShopPlaceholder final {
 };
 
 // Buildings' screens.
+
+// The building description window: a tap on a building opens nothing yet.
+class BuildDescriptionWindowPlaceholder final : public economy::BuildDescriptionWindows {
+ public:
+  void Open(economy::Build& build) override;
+
+ private:
+  bool _logged = false;
+};
+
+// The placement tool of the map's authors: never open, so buildings stand only where the colony's level allows.
+class PlacementToolPlaceholder final : public economy::PlacementTool {
+ public:
+  bool IsOpen() const override;
+
+ private:
+  mutable bool _logged = false;
+};
+
+// The profile badge over the map, which re-reads the profile level when a stored building level was lowered.
+class ProfileBadgePlaceholder final : public economy::ProfileView {
+ public:
+  void CheckProfileLevel() override;
+
+ private:
+  bool _logged = false;
+};
+
+struct BuildingScreenPlaceholders {
+  BuildDescriptionWindowPlaceholder descriptionWindow;
+  PlacementToolPlaceholder placementTool;
+  ProfileBadgePlaceholder profileBadge;
+};
 
 // Roads.
 

@@ -30,48 +30,6 @@ int32_t GamePanelProfile::ExplorationLabUnlockLevel(int32_t labLevel) const {
   return 0;
 }
 
-void PanelToastsOnShell::ShowMessage(std::string text, float seconds) {
-  _toasts.ShowMessage(std::move(text), roads::ToastPosition::Bottom, seconds);
-}
-
-namespace {
-
-std::string Field(const economy::AnalyticsFields& fields, std::string_view name) {
-  for (const auto& [key, value] : fields) {
-    if (key == name) {
-      return value;
-    }
-  }
-  return {};
-}
-
-int32_t NumberField(const economy::AnalyticsFields& fields, std::string_view name) {
-  const std::string text = Field(fields, name);
-  int32_t value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
-}
-
-}  // namespace
-
-void PanelAnalyticsOnServices::Report(std::string_view event, economy::AnalyticsFields fields) {
-  if (event == "BuildClick") {
-    _analytics.BuildClick(Field(fields, "Build"));
-  } else if (event == "BuildLevelUpNotEnoughtElectricity") {
-    _analytics.BuildLevelUpNotEnoughtElectricity(NumberField(fields, "Electricity"));
-  } else if (event == "SpendHardPopup") {
-    services::HardItems items;
-    items.build = Field(fields, "Item_build");
-    items.resource = Field(fields, "Item_resource");
-    items.period = Field(fields, "Item_period");
-    items.ingredient = Field(fields, "Item_ingredient");
-    _analytics.SpendHardPopup(Field(fields, "Placement"), items, NumberField(fields, "Level"),
-                              NumberField(fields, "Value"), NumberField(fields, "Amount"));
-  } else {
-    log::Warn("The building panels reported {}, which the analytics catalogue does not hold", event);
-  }
-}
-
 void GameRouteScreens::CloseVehicleChoice() {
   if (_vehicleChoice != nullptr) {
     _vehicleChoice->Close();
@@ -110,11 +68,8 @@ SceneScreens::SceneScreens(Platform platform, GameServices& services, progressio
       alerts(services.alerts),
       sounds(services.sounds),
       panelProfile(profile),
-      panelToasts(toasts),
-      panelSounds(sounds),
-      panelAnalytics(services.analytics),
-      panelServices{platform.localization, platform.frameLoop, platform.tweens, electricity, banks,
-                    panelProfile,          panelTutorial,      panelToasts,     panelSounds, panelAnalytics},
+      panelServices{platform.localization, platform.frameLoop,        platform.tweens,          electricity, banks,
+                    panelProfile,          services.bundle.tutorials, services.bundle.analytics},
       buildViews(panelServices, pictureSizes),
       selection(
           routes::ResourceSelectionScreen::Collaborators{sounds, borderPointers, ads, services.analytics, territories}),
@@ -153,8 +108,7 @@ void SceneScreens::WireControllers(World world) {
   hideMenu = std::make_unique<shell::HideMenuUi>(
       shell::HideMenuUi::Collaborators{world.profile, *menuBuildings, world.inputController, platform.frameLoop,
                                        platform.tweens, vehicleChoicePanel.get()});
-  purchases = std::make_unique<routes::ResourcePurchase>(world.buildController, services.analytics,
-                                                         services.hardCurrency, _routeParts.state);
+  purchases = std::make_unique<routes::ResourcePurchase>(world.buildController);
   selection.Wire({*vehicleChoice, *hideMenu, world.buildController, world.routeController, world.roadController,
                   world.inputController, *purchases, &buildViews});
 

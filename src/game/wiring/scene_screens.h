@@ -60,37 +60,6 @@ class GamePanelProfile final : public economy::PanelProfile {
   Connection _levelChanged;
 };
 
-// The panels' toasts, sounds and analytics on the shell's and the services' own.
-class PanelToastsOnShell final : public economy::PanelToasts {
- public:
-  explicit PanelToastsOnShell(shell::SSTools& toasts) : _toasts(toasts) {}
-  void ShowMessage(std::string text, float seconds) override;
-
- private:
-  shell::SSTools& _toasts;
-};
-
-class PanelSoundsOnShell final : public economy::PanelSounds {
- public:
-  explicit PanelSoundsOnShell(shell::SoundManager& sounds) : _sounds(sounds) {}
-  void PlayNotification() override { _sounds.PlayNotification(); }
-  void PlayUpgrade() override { _sounds.PlayBuildUpgrade(); }
-  void PlayOpenTerritory() override { _sounds.PlayOpenTerritory(); }
-  void PlayHarvestAdded() override { _sounds.PlayHarvestAdded(); }
-
- private:
-  shell::SoundManager& _sounds;
-};
-
-class PanelAnalyticsOnServices final : public economy::PanelAnalytics {
- public:
-  explicit PanelAnalyticsOnServices(services::Analytics& analytics) : _analytics(analytics) {}
-  void Report(std::string_view event, economy::AnalyticsFields fields) override;
-
- private:
-  services::Analytics& _analytics;
-};
-
 // The shell's face of the vehicle choice panel.
 class VehicleChoiceOnPanel final : public shell::VehicleChoicePanel {
  public:
@@ -212,10 +181,6 @@ struct SceneScreens {
   shell::WindowManager windows;
 
   GamePanelProfile panelProfile;
-  economy::RecordingPanelTutorial panelTutorial;
-  PanelToastsOnShell panelToasts;
-  PanelSoundsOnShell panelSounds;
-  PanelAnalyticsOnServices panelAnalytics;
   economy::BuildPanelServices panelServices;
   economy::NoPictureSizes pictureSizes;
   economy::MapBuildViewFactory buildViews;
