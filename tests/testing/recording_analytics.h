@@ -1,0 +1,32 @@
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/analytics_sink.h"
+
+namespace quorvale::testing {
+
+// Keeps every report the analytics hands to its sinks, in order.
+class RecordingAnalyticsSink final : public platform::AnalyticsSink {
+ public:
+  void Send(const platform::AnalyticsEvent& event) override { events.push_back(event); }
+
+  int Count(std::string_view name) const {
+    return static_cast<int>(
+        std::count_if(events.begin(), events.end(), [name](const auto& event) { return event.name == name; }));
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& event : events) {
+      names.push_back(event.name);
+    }
+    return names;
+  }
+
+  std::vector<platform::AnalyticsEvent> events;
+};
+
+}  // namespace quorvale::testing
