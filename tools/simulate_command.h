@@ -26,7 +26,8 @@ struct SimulateRequest {
 // or catches up as asked, saves everything and writes the JSON summary to `summary`. The game's clock starts at the
 // stored "last_date" (now, for a profile that never saved) and moves only with game time, and resumed vehicles are
 // placed with a fixed seed, so the same profile gives the same result. Returns 0; 1 when the store or the shipped
-// content cannot be read, 2 when the profile's date cannot go back by `elapsed`, with `failure` saying why.
+// content cannot be read or the events file cannot be written, 2 when the profile's date cannot go back by `elapsed`,
+// with `failure` saying why.
 int SimulateProfile(const SimulateRequest& request, std::string& summary, std::string& failure);
 
 // simulate --profile DIR [--seconds S] [--fixed-dt D] [--data DIR] [--events FILE]
