@@ -74,5 +74,25 @@ TEST(AnalyticsReportsTest, TheLevelUpWindowReportsItsBuildingAsItShows) {
   EXPECT_EQ(sink.Count("BuildLevelUp"), 1) << "closing reports nothing more";
 }
 
+TEST(AnalyticsReportsTest, AGarageAskingForAVehicleTypeReportsTheChoiceInsteadOfALevelUp) {
+  platform::testing::MemoryPreferenceStore store;
+  quorvale::testing::RecordingAnalyticsSink sink;
+  auto game = Launch(store, sink);
+  ASSERT_NE(game->installer, nullptr);
+  auto* garage = dynamic_cast<economy::GarageBuild*>(game->installer->buildController().GetBuild("Garage"));
+  ASSERT_NE(garage, nullptr);
+  game::LevelUpWindowPlaceholder& window = game->installer->levelUpWindow();
+  for (const bool quest : {true, false}) {
+    SCOPED_TRACE(quest ? "asking for a vehicle type" : "levelling up");
+    sink.events.clear();
+    garage->SetIsHarvestQuest(quest);
+    window.SetBuild(garage);
+    window.Open();
+    ASSERT_TRUE(window.Active());
+    EXPECT_EQ(sink.Names(), (std::vector<std::string>{quest ? "HarvestSelectOpen" : "BuildLevelUp"}));
+    window.Close();
+  }
+}
+
 }  // namespace
 }  // namespace quorvale::tests
