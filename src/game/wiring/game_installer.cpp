@@ -1,5 +1,4 @@
 #include "game/wiring/game_installer.h"
-#include "game/wiring/game_services.h"
 
 #include "base/log.h"
 #include "economy/build_catalogue.h"
@@ -9,8 +8,9 @@
 #include "economy/recording_collaborators.h"
 #include "economy/resource_content.h"
 #include "economy/resource_manager.h"
-#include "game/wiring/level_up_window_placeholder.h"
 #include "game/net/referrer_manager.h"
+#include "game/wiring/game_services.h"
+#include "game/wiring/level_up_window_placeholder.h"
 #include "game/wiring/road_mode_parts.h"
 #include "game/wiring/route_parts.h"
 #include "game/wiring/scene_screens.h"
@@ -169,10 +169,10 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
   installer->_analyticsOnStart =
       game.OnStarting.Connect([&services, &frameLoop = platform.frameLoop] { services.analytics.Start(&frameLoop); });
   game.SetAnalytics(&services.analytics);
-  installer->_screens = std::make_unique<SceneScreens>(
-      SceneScreens::Platform{platform.store, platform.localization, platform.languages, platform.frameLoop, tweens,
-                             camera, platform.device},
-      services, profile, electricity, banks, routeParts, mode.territories);
+  installer->_screens =
+      std::make_unique<SceneScreens>(SceneScreens::Platform{platform.store, platform.localization, platform.languages,
+                                                            platform.frameLoop, tweens, camera, platform.device},
+                                     services, profile, electricity, banks, routeParts, mode.territories);
   SceneScreens& screens = *installer->_screens;
 
   installer->_roadController = std::make_unique<roads::RoadController>(
