@@ -20,6 +20,7 @@
 #include "game/wiring/game_installer.h"
 #include "platform/device.h"
 #include "platform/fs/folder_data_files.h"
+#include "platform/fs/json_lines_analytics_file.h"
 #include "platform/fs/profile_folder.h"
 #include "platform/game_services.h"
 #include "platform/runtime/frame_runner.h"
@@ -176,6 +177,8 @@ std::optional<SimulateRequest> ParseRequest(std::string_view command, int argc, 
       hasProfile = true;
     } else if (flag == "--data" && hasValue && !value.empty()) {
       request.dataFolder = std::string(value);
+    } else if (flag == "--events" && hasValue && !value.empty()) {
+      request.events = std::filesystem::path(value);
     } else if (!offline && flag == "--seconds" && hasValue) {
       const auto seconds = ParseNumber(value);
       if (!seconds || *seconds < 0.0 || *seconds > MAX_SECONDS) {
@@ -223,8 +226,9 @@ int RunCommand(std::string_view command, int argc, char** argv, bool offline) {
   int exitCode = 0;
   auto request = ParseRequest(command, argc, argv, offline, exitCode);
   if (!request) {
-    std::cerr << "usage: quorvale-tool simulate --profile DIR [--seconds S] [--fixed-dt D] [--data DIR]\n"
-                 "       quorvale-tool offline --profile DIR --elapsed S [--data DIR]\n";
+    std::cerr
+        << "usage: quorvale-tool simulate --profile DIR [--seconds S] [--fixed-dt D] [--data DIR] [--events FILE]\n"
+           "       quorvale-tool offline --profile DIR --elapsed S [--data DIR] [--events FILE]\n";
     return exitCode;
   }
   // The game's notes about its load would bury the summary's errors; warnings and errors still reach stderr.
@@ -274,10 +278,20 @@ int SimulateProfile(const SimulateRequest& request, std::string& summary, std::s
   const NoGameServices gameServices;
   ShellDevice device;
 
+  std::unique_ptr<platform::JsonLinesAnalyticsFile> events;
+  if (request.events) {
+    events = std::make_unique<platform::JsonLinesAnalyticsFile>(*request.events);
+    if (!events->IsOpen()) {
+      failure = "cannot write the analytics reports to " + request.events->string();
+      return 1;
+    }
+  }
+
   // No task runner, tile map, input, camera or tweens: the game keeps its own, as without a window.
-  const game::PlatformServices platform{*store,      dataFiles,    localization, frames,     frames.scheduler(),
-                                        compression, gameServices, device,       nullptr,    nullptr,
-                                        nullptr,     nullptr,      nullptr,      RANDOM_SEED};
+  game::PlatformServices platform{*store,      dataFiles,    localization, frames,     frames.scheduler(),
+                                  compression, gameServices, device,       nullptr,    nullptr,
+                                  nullptr,     nullptr,      nullptr,      RANDOM_SEED};
+  platform.analyticsSink = events.get();
   std::string error;
   auto game = game::GameInstaller::Create(platform, nullptr, &error);
   if (!game) {

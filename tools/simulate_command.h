@@ -18,17 +18,20 @@ struct SimulateRequest {
   // offline: how long the game was closed. Set, nothing is played: the stored date goes back by that much and the
   // load's catch-up credits the routes.
   std::optional<int32_t> elapsed;
+  // The run's analytics reports, one JSON object a line, as the game's --events writes them.
+  std::optional<std::filesystem::path> events;
 };
 
 // Opens the profile's store as the game does, starts the stored game (a new one when the profile holds none), plays
 // or catches up as asked, saves everything and writes the JSON summary to `summary`. The game's clock starts at the
 // stored "last_date" (now, for a profile that never saved) and moves only with game time, and resumed vehicles are
 // placed with a fixed seed, so the same profile gives the same result. Returns 0; 1 when the store or the shipped
-// content cannot be read, 2 when the profile's date cannot go back by `elapsed`, with `failure` saying why.
+// content cannot be read or the events file cannot be written, 2 when the profile's date cannot go back by `elapsed`,
+// with `failure` saying why.
 int SimulateProfile(const SimulateRequest& request, std::string& summary, std::string& failure);
 
-// simulate --profile DIR [--seconds S] [--fixed-dt D] [--data DIR]
-// offline --profile DIR --elapsed S [--data DIR]
+// simulate --profile DIR [--seconds S] [--fixed-dt D] [--data DIR] [--events FILE]
+// offline --profile DIR --elapsed S [--data DIR] [--events FILE]
 // Both print the summary: {"buildings":[{"name","level"?,"inputs":[{"name","count","capacity"}],"outputs":[...]}],
 // "vehicles":[{"name","tier","level","route":{"resource","from","to"}|null,"status"}],"people":{"count",
 // "capacity"},"electricity":{...},"last_date":N}. Wrong arguments: one line on stderr, exit 2.

@@ -79,6 +79,8 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
       options.screenshot = std::filesystem::path(argv[++i]);
     } else if (flag == "--script" && hasValue) {
       options.script = std::filesystem::path(argv[++i]);
+    } else if (flag == "--events" && hasValue) {
+      options.events = std::filesystem::path(argv[++i]);
     } else {
       error = "unknown or incomplete flag " + std::string(flag);
       return std::nullopt;

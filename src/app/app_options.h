@@ -23,6 +23,8 @@ struct AppOptions {
   std::optional<std::filesystem::path> screenshot;
   // A file of timed input events played into the window (see input_script.h).
   std::optional<std::filesystem::path> script;
+  // The analytics reports are written here, one JSON object a line, instead of going nowhere.
+  std::optional<std::filesystem::path> events;
 };
 
 // True for an http:// or https:// address with a host and no user or password in it.

@@ -19,6 +19,7 @@
 #include "game/wiring/game_installer.h"
 #include "platform/curl/curl_http_client.h"
 #include "platform/fs/folder_data_files.h"
+#include "platform/fs/json_lines_analytics_file.h"
 #include "platform/fs/profile_folder.h"
 #include "platform/runtime/frame_runner.h"
 #include "platform/runtime/json_localization.h"
@@ -216,7 +217,8 @@ int main(int argc, char** argv) {
   if (!options) {
     std::cerr << "quorvale: " << error << "\n"
               << "usage: quorvale [--profile DIR] [--data DIR] [--headless] [--frames N] [--fixed-dt SECONDS]\n"
-              << "                [--server URL] [--choose continue|new] [--screenshot FILE] [--script FILE]\n";
+              << "                [--server URL] [--choose continue|new] [--screenshot FILE] [--script FILE]\n"
+              << "                [--events FILE]\n";
     return 2;
   }
   std::error_code ec;
@@ -265,6 +267,16 @@ int main(int argc, char** argv) {
     audio = std::make_unique<platform::SdlAudio>(dataFolder / "sounds");
   }
 
+  // Asked for and not writable is a mistake worth stopping for: a run that was meant to be read back would be lost.
+  std::unique_ptr<platform::JsonLinesAnalyticsFile> events;
+  if (options->events) {
+    events = std::make_unique<platform::JsonLinesAnalyticsFile>(*options->events);
+    if (!events->IsOpen()) {
+      std::cerr << "quorvale: cannot write the analytics reports to " << options->events->string() << "\n";
+      return 1;
+    }
+  }
+
   Face face(*options, frames);
   if (!face.Open(dataFolder, localization)) {
     return 1;
@@ -291,7 +303,8 @@ int main(int argc, char** argv) {
                           .input = face.input(),
                           .camera = face.camera(),
                           .audio = audio.get(),
-                          .languages = &localization});
+                          .languages = &localization,
+                          .analyticsSink = events.get()});
 #pragma GCC diagnostic pop
   if (network && network->UploadsInFlight()) {
     log::Info("Waiting up to {} s for the last upload", QUIT_UPLOAD_WAIT.count());

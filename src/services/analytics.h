@@ -7,23 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/analytics_sink.h"
+
 namespace quorvale::services {
 
-// One assembled report: its event name (for reports without one, the operation's name, such as "Progress") and its
-// parameters as texts, in the catalogue's order.
-struct AnalyticsEvent {
-  std::string name;
-  std::vector<std::pair<std::string, std::string>> params;
-
-  friend bool operator==(const AnalyticsEvent&, const AnalyticsEvent&) = default;
-};
-
-// Where assembled reports go. The game attaches no analytics service; a face may attach a file.
-class AnalyticsSink {
- public:
-  virtual ~AnalyticsSink() = default;
-  virtual void Send(const AnalyticsEvent& event) = 0;
-};
+// The reports and where they go are the platform's; the services name them as their own so callers need not know.
+using AnalyticsEvent = platform::AnalyticsEvent;
+using AnalyticsSink = platform::AnalyticsSink;
 
 // The optional items of a hard-currency spending report; each is reported only when given.
 struct HardItems {

@@ -69,7 +69,7 @@ void AnalyticsManager::CheckStartDate() {
     _startDate = common::Epoch::Current();
     _store.SetInt(KEY_START_DATE, _startDate);
   }
-  _curElapsedDays = std::max(0, common::Epoch::SecondsElapsed(_startDate)) / SECONDS_PER_DAY;
+  _curElapsedDays = common::Epoch::SecondsElapsed(_startDate) / SECONDS_PER_DAY;
   if (_store.GetInt(KEY_ELAPSED_DAYS, 0) < _curElapsedDays) {
     _store.SetInt(KEY_ELAPSED_DAYS, _curElapsedDays);
     ReportWithSession("DayReport", {{"24h_count", std::to_string(_curElapsedDays)},

@@ -19,9 +19,10 @@ std::optional<AppOptions> Parse(std::vector<std::string> args, std::string& erro
 
 TEST(AppOptionsTest, ReadsEveryFlag) {
   std::string error;
-  auto options = Parse({"--headless", "--profile", "/tmp/p", "--data", "/tmp/d", "--frames", "600", "--fixed-dt",
-                        "0.05", "--server", "https://saves.example.test:8443/", "--choose", "new"},
-                       error);
+  auto options =
+      Parse({"--headless", "--profile", "/tmp/p", "--data", "/tmp/d", "--frames", "600", "--fixed-dt", "0.05",
+             "--server", "https://saves.example.test:8443/", "--choose", "new", "--events", "/tmp/e.jsonl"},
+            error);
   ASSERT_TRUE(options.has_value()) << error;
   EXPECT_TRUE(options->headless);
   EXPECT_EQ(options->profile, "/tmp/p");
@@ -30,6 +31,7 @@ TEST(AppOptionsTest, ReadsEveryFlag) {
   EXPECT_FLOAT_EQ(options->fixedDt.value_or(0), 0.05F);
   EXPECT_EQ(options->server, "https://saves.example.test:8443") << "a trailing slash would double in request paths";
   EXPECT_EQ(options->choose, AppOptions::Choice::New);
+  EXPECT_EQ(options->events, std::filesystem::path("/tmp/e.jsonl")) << "a headless run reports too";
 }
 
 TEST(AppOptionsTest, ReadsTheWindowsScreenshotAndScript) {
@@ -56,6 +58,7 @@ TEST(AppOptionsTest, RefusesBadValuesWithAReason) {
       {"--fullscreen"},
       {"--screenshot"},
       {"--script"},
+      {"--events"},
       {"--headless", "--screenshot", "shot.png"},
       {"--script", "s.txt", "--headless"},
   };

@@ -4,6 +4,9 @@
 
 #include "platform/runtime/frame_runner.h"
 #include "platform/testing/manual_task_runner.h"
+#include "platform/testing/memory_preference_store.h"
+#include "services/analytics_manager.h"
+#include "testing/recording_analytics.h"
 
 namespace quorvale::game {
 namespace {
@@ -19,9 +22,12 @@ class CartoonSceneTest : public ::testing::Test {
   platform::testing::ManualTaskRunner tasks;
   platform::FrameRunner frames{tasks};
   int mainLoads = 0;
-  std::vector<std::string> reports;
-  CartoonScene scene{{frames.scheduler(), frames.tweens(), [this] { ++mainLoads; },
-                      [this](std::string_view status) { reports.emplace_back(status); }}};
+  platform::testing::MemoryPreferenceStore store;
+  quorvale::testing::RecordingAnalyticsSink reports;
+  services::AnalyticsManager analytics{store};
+  CartoonScene scene{{frames.scheduler(), frames.tweens(), [this] { ++mainLoads; }, &analytics}};
+
+  CartoonSceneTest() { analytics.AddSink(reports); }
 };
 
 TEST_F(CartoonSceneTest, SkipCaptionShowsOnATouchThenFadesOut) {
@@ -50,7 +56,9 @@ TEST_F(CartoonSceneTest, TheMainSceneLoadsOnceWhateverEndsTheStory) {
   panel.End();        // the story's own end, later
   scene.StartMain();
   EXPECT_EQ(mainLoads, 1);
-  EXPECT_EQ(reports, (std::vector<std::string>{"start", "finish"}));
+  const std::vector<services::AnalyticsEvent> intro = {{"IntroVideo", {{"status", "start"}}},
+                                                       {"IntroVideo", {{"status", "finish"}}}};
+  EXPECT_EQ(reports.events, intro);
   EXPECT_TRUE(scene.IsLoadingMain());
   Play(4.0F);
   EXPECT_FLOAT_EQ(scene.SkipCaptionAlpha(), 1.0F) << "the scene's running fades stop when the load starts";

@@ -19,6 +19,8 @@
 #include "platform/testing/memory_preference_store.h"
 #include "platform/zlib/zlib_compression.h"
 #include "progression/profile.h"
+#include "services/analytics_manager.h"
+#include "testing/recording_analytics.h"
 
 namespace quorvale::game {
 namespace {
@@ -383,6 +385,25 @@ TEST_F(GameControllerTest, WorldWithoutVehiclesStartsANewGameInOrder) {
   frames.RaiseAppEvent(platform::AppEvent::FocusLost);
   EXPECT_EQ(world.calls.back(), "SaveFull");
   EXPECT_EQ(network.uploads.back().builds, "[\"world\"]");
+}
+
+TEST_F(GameControllerTest, OnlyANewGameIsReportedAsAStart) {
+  for (const bool stored : {true, false}) {
+    SCOPED_TRACE(stored ? "a stored game" : "a new game");
+    quorvale::testing::RecordingAnalyticsSink sink;
+    services::AnalyticsManager analytics(store);
+    analytics.AddSink(sink);
+    RecordingWorld world;
+    world.hasVehicles = stored;
+    auto& game = Make();
+    game.SetWorld(&world);
+    game.SetAnalytics(&analytics);
+    game.Start();
+    EXPECT_EQ(sink.Count("StartGame"), stored ? 0 : 1);
+    // Both end with this pass; the controller lives on in the fixture.
+    game.SetWorld(nullptr);
+    game.SetAnalytics(nullptr);
+  }
 }
 
 }  // namespace

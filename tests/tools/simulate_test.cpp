@@ -1,6 +1,7 @@
 // quorvale-tool simulate and offline, run as a player would run them: the built tool on a profile folder.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <string>
@@ -215,6 +216,27 @@ TEST(SimulateCommand, AnHourOnTheStartingChainsFillsTheCentresRequirements) {
     EXPECT_TRUE(vehicle["route"].is_null()) << vehicle.dump();
   }
   EXPECT_EQ(summary["people"]["count"], 0);
+}
+
+TEST(SimulateCommand, EventsFileHoldsTheRunsReports) {
+  TempFolder folder;
+  const auto profile = folder.Path() / "profile";
+  const auto events = folder.Path() / "events.jsonl";
+  Summary("simulate --profile " + Quoted(profile) + " --seconds 90 --fixed-dt 0.5 --events " + Quoted(events));
+  std::vector<std::string> names;
+  std::ifstream in(events);
+  for (std::string line; std::getline(in, line);) {
+    const auto report = nlohmann::json::parse(line, nullptr, false);
+    ASSERT_TRUE(report.is_object()) << line;
+    names.push_back(report["event"].get<std::string>() +
+                    (report["params"].contains("time") ? " " + report["params"]["time"].get<std::string>() : ""));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"StartGame", "MinuteReport 0", "MinuteReport 1"}));
+
+  const ToolRun refused = RunTool("simulate --profile " + Quoted(profile) + " --events " +
+                                  Quoted(folder.Path() / "missing" / "events.jsonl"));
+  EXPECT_EQ(refused.exitCode, 1) << "a run meant to be read back is not played without its file";
+  EXPECT_TRUE(refused.out.empty());
 }
 
 TEST(SimulateCommand, RefusesBadArgumentsWithExitCode2) {

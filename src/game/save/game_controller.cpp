@@ -7,6 +7,9 @@
 
 #include "base/json.h"
 #include "base/log.h"
+#include "common/epoch.h"
+#include "common/string_compressor.h"
+#include "common/utils.h"
 #include "economy/global_resource.h"
 #include "economy/resource_json.h"
 #include "game/save/preferences.h"
@@ -17,6 +20,7 @@
 #include "common/string_compressor.h"
 #include "common/utils.h"
 #include "progression/profile.h"
+#include "services/analytics.h"
 
 namespace quorvale::game {
 
@@ -157,6 +161,9 @@ void GameController::NewGame() {
   // The default records above are written without a flush of their own; the hold's flush takes them along.
   _platform.store.Flush();
   log::Info("New game started");
+  if (_analytics != nullptr) {
+    _analytics->StartGame();
+  }
 }
 
 void GameController::SetNetworkSave(const NetworkLoad& save) {

@@ -22,6 +22,9 @@ class GlobalResource;
 namespace quorvale::progression {
 class Profile;
 }
+namespace quorvale::services {
+class Analytics;
+}
 
 namespace quorvale::game {
 
@@ -54,6 +57,8 @@ class GameController {
 
   // The controllers that own the rest of the saved game; none until the map's controllers exist.
   void SetWorld(SavedWorld* world) { _world = world; }
+  // Where a new game is reported; the scene's services come after this controller, whose resources they need.
+  void SetAnalytics(services::Analytics* analytics) { _analytics = analytics; }
 
   // The scene start, all in one frame; ends by raising OnLoaded and starting the periodic save.
   void Start();
@@ -107,6 +112,7 @@ class GameController {
   progression::Profile& _profile;
   std::vector<std::unique_ptr<economy::GlobalResource>> _globalResources;
   SavedWorld* _world = nullptr;
+  services::Analytics* _analytics = nullptr;
 
   float _gameSpeed = 1.0F;
   bool _isPause = false;

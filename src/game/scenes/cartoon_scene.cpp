@@ -1,6 +1,7 @@
 #include "game/scenes/cartoon_scene.h"
 
 #include "base/log.h"
+#include "services/analytics.h"
 
 namespace quorvale::game {
 
@@ -24,8 +25,8 @@ CartoonScene* CartoonScene::Instance() {
 
 void CartoonScene::Start() {
   _skipAlpha = 0.0F;
-  if (_services.reportIntroVideo) {
-    _services.reportIntroVideo("start");
+  if (_services.analytics != nullptr) {
+    _services.analytics->IntroVideo(true);
   }
 }
 
@@ -49,8 +50,8 @@ void CartoonScene::StartMain() {
   if (_services.loadMain) {
     _services.loadMain();
   }
-  if (_services.reportIntroVideo) {
-    _services.reportIntroVideo("finish");
+  if (_services.analytics != nullptr) {
+    _services.analytics->IntroVideo(false);
   }
 }
 

@@ -9,6 +9,10 @@
 #include "platform/scheduler.h"
 #include "platform/tweens.h"
 
+namespace quorvale::services {
+class Analytics;
+}
+
 namespace quorvale::game {
 
 // The intro story before the first game: animated panels with captions, a skip caption that shows on a touch, and
@@ -24,8 +28,9 @@ class CartoonScene {
     platform::Tweens& tweens;
     // Starts loading the main scene.
     std::function<void()> loadMain;
-    // The intro-video report, with its "status" ("start" or "finish"); none while no analytics is attached.
-    std::function<void(std::string_view status)> reportIntroVideo;
+    // Where the story's start and finish are reported; none reports nothing. The intro plays before the main scene
+    // and its services exist, so a face that shows it hands in an analytics of its own.
+    services::Analytics* analytics = nullptr;
   };
 
   explicit CartoonScene(Services services);

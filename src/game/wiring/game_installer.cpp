@@ -172,6 +172,7 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
   // The play statistics count this start as part of the game's own start, in its one store transaction.
   installer->_analyticsOnStart =
       game.OnStarting.Connect([&services, &frameLoop = platform.frameLoop] { services.analytics.Start(&frameLoop); });
+  game.SetAnalytics(&services.analytics);
   installer->_screens =
       std::make_unique<SceneScreens>(SceneScreens::Platform{platform.store, platform.localization, platform.languages,
                                                             platform.frameLoop, tweens, camera, platform.device},

@@ -33,8 +33,10 @@ namespace quorvale::routes {
 class RouteController;
 }
 
-namespace quorvale::services {
+namespace quorvale::platform {
 class AnalyticsSink;
+}
+namespace quorvale::services {
 struct Services;
 }  // namespace quorvale::services
 
@@ -74,7 +76,7 @@ struct PlatformServices {
   // The language switch of the settings window (the same tables as `localization`); none keeps the language.
   platform::Localization* languages = nullptr;
   // Where analytics reports go besides nowhere; none keeps them unsent, as no analytics service is attached.
-  services::AnalyticsSink* analyticsSink = nullptr;
+  platform::AnalyticsSink* analyticsSink = nullptr;
 };
 
 // The composition root of the main scene: creates one instance of each controller and manager, in a fixed order,

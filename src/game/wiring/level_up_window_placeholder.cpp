@@ -1,6 +1,7 @@
 #include "game/wiring/level_up_window_placeholder.h"
 
 #include "economy/garage_build.h"
+#include "economy/level_build.h"
 #include "game/wiring/scene_screens.h"
 #include "progression/profile.h"
 #include "shell/hide_menu_ui.h"
@@ -29,6 +30,14 @@ void LevelUpWindowPlaceholder::Show() {
   _input.SetEnabled(false);
   if (_screens.hideMenu != nullptr) {
     _screens.hideMenu->Activate(false);
+  }
+  // Reported as the window shows, as the real one does: a garage asking for a vehicle type opens the vehicle choice
+  // instead of telling a level-up (its choosing page comes with the real window).
+  auto* garage = dynamic_cast<economy::GarageBuild*>(_build);
+  if (garage != nullptr && garage->IsHarvestQuest()) {
+    _screens.services.analytics.HarvestSelectOpen();
+  } else if (const auto* levelled = dynamic_cast<const economy::LevelBuild*>(_build); levelled != nullptr) {
+    _screens.services.analytics.BuildLevelUp(levelled->Name(), levelled->Level());
   }
 }
 
