@@ -766,13 +766,13 @@ void ScreensPainter::Toasts(game::GameInstaller& game, const ScreenFrame& frame,
     const auto slot = static_cast<std::size_t>(toast.position);
     float y = 0.0F;
     switch (toast.position) {
-      case roads::ToastPosition::Top:
+      case services::ToastPosition::Top:
         y = viewport->Size.y * 0.16F + stack[slot];
         break;
-      case roads::ToastPosition::Center:
+      case services::ToastPosition::Center:
         y = viewport->Size.y * 0.45F + stack[slot];
         break;
-      case roads::ToastPosition::Bottom:
+      case services::ToastPosition::Bottom:
         y = viewport->Size.y * 0.72F - stack[slot];
         break;
     }

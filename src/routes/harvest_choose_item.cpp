@@ -7,8 +7,8 @@
 #include "economy/resource.h"
 #include "economy/resource_manager.h"
 #include "platform/localization.h"
-#include "roads/road_price.h"
 #include "routes/harvest.h"
+#include "services/toasts.h"
 
 namespace quorvale::routes {
 
@@ -45,7 +45,7 @@ void HarvestChooseItem::Click() {
   }
 }
 
-HarvestChooseTierItem::HarvestChooseTierItem(const platform::Localization& localization, roads::Toasts& toasts,
+HarvestChooseTierItem::HarvestChooseTierItem(const platform::Localization& localization, services::Toasts& toasts,
                                              int barCount)
     : _localization(localization), _toasts(toasts), _values(barCount) {}
 
@@ -89,7 +89,7 @@ void HarvestChooseTierItem::Click() {
   }
   if (!tier->Enabled) {
     _toasts.ShowMessage(Fill(_localization.Get(TERM_UPGRADE_PROFILE_LEVEL), "{level}", tier->ProfileLevel),
-                        roads::ToastPosition::Bottom, LOCKED_SECONDS);
+                        services::ToastPosition::Bottom, LOCKED_SECONDS);
     return;
   }
   if (auto action = _action) {

@@ -14,7 +14,7 @@ class Localization;
 namespace quorvale::economy {
 class ResourceManager;
 }
-namespace quorvale::roads {
+namespace quorvale::services {
 class Toasts;
 }
 
@@ -72,7 +72,7 @@ class HarvestChooseTierItem {
   static constexpr std::string_view TERM_UPGRADE_PROFILE_LEVEL = "UpgradeProfileLevel";
   static constexpr float LOCKED_SECONDS = 2.0F;
 
-  HarvestChooseTierItem(const platform::Localization& localization, roads::Toasts& toasts,
+  HarvestChooseTierItem(const platform::Localization& localization, services::Toasts& toasts,
                         int barCount = HarvestValues::DEFAULT_BAR_COUNT);
   ~HarvestChooseTierItem();
   HarvestChooseTierItem(const HarvestChooseTierItem&) = delete;
@@ -100,7 +100,7 @@ class HarvestChooseTierItem {
   const HarvestTier* Tier() const;
 
   const platform::Localization& _localization;
-  roads::Toasts& _toasts;
+  services::Toasts& _toasts;
   std::unique_ptr<Harvest> _copy;
   int32_t _tierIndex = 0;
   std::function<void(int32_t)> _action;

@@ -16,10 +16,10 @@
 #include "platform/tweens.h"
 #include "roads/input_controller.h"
 #include "roads/road_controller.h"
-#include "roads/road_price.h"
 #include "routes/harvest.h"
 #include "routes/move_controller.h"
 #include "routes/route_controller.h"
+#include "services/toasts.h"
 
 namespace quorvale::routes {
 
@@ -101,7 +101,7 @@ void HarvestScrollView::Show(const economy::Resource& res, economy::Build& fromB
     } else {
       item->Init(*harvest, [this] {
         _collaborators.toasts.ShowMessage(_platform.localization.Get(TERM_WRONG_RESOURCE_TYPE),
-                                          roads::ToastPosition::Center, WRONG_TYPE_SECONDS);
+                                          services::ToastPosition::Center, WRONG_TYPE_SECONDS);
         _collaborators.sounds.PlayNotification();
       });
       item->SetImageTint(INCOMPATIBLE_TINT);

@@ -13,6 +13,9 @@
 #include "routes/resource_selection_screen.h"
 #include "routes/route_controller_collaborators.h"
 
+namespace quorvale::services {
+class Toasts;
+}
 namespace quorvale::platform {
 class Camera;
 class FrameLoop;
@@ -28,7 +31,6 @@ class ResourceManager;
 namespace quorvale::roads {
 class InputController;
 class RoadController;
-class Toasts;
 }  // namespace quorvale::roads
 
 namespace quorvale::routes {
@@ -157,7 +159,7 @@ class HarvestScrollView final : public VehicleChoice {
   };
 
   struct Collaborators {
-    roads::Toasts& toasts;
+    services::Toasts& toasts;
     VehicleChoiceSounds& sounds;
     VehicleChoiceTutorial& tutorial;
     RouteScroll& routeScroll;

@@ -22,6 +22,7 @@
 #include "roads/input_controller.h"
 #include "roads/road_controller.h"
 #include "routes/harvest_record.h"
+#include "services/toasts.h"
 
 namespace quorvale::routes {
 
@@ -188,7 +189,7 @@ void RouteController::StartRoute(Harvest& harvest, economy::Build& fromBuild, ec
   };
   economy::GlobalResource& people = _world.people;
   if (people.Capacity() < people.Count() + harvest.Colonists()) {
-    _collaborators.toasts.ShowMessage(TERM_NOT_ENOUGH_PEOPLE, roads::ToastPosition::Bottom, NOT_ENOUGH_PEOPLE_SECONDS);
+    _collaborators.toasts.ShowTerm(TERM_NOT_ENOUGH_PEOPLE, services::ToastPosition::Bottom, NOT_ENOUGH_PEOPLE_SECONDS);
     _collaborators.screens.HighlightPeople();
     reply(false);
     _collaborators.analytics.Report("RouteNotEnoughtPeople", {{"People", std::to_string(people.Capacity())}});

@@ -37,8 +37,10 @@ class ResourceManager;
 namespace quorvale::roads {
 class InputController;
 class RoadController;
-class RoadToasts;
 }  // namespace quorvale::roads
+namespace quorvale::services {
+class Toasts;
+}
 
 namespace quorvale::routes {
 
@@ -95,7 +97,7 @@ class RouteController final : public roads::VehicleSelection {
   };
 
   struct Collaborators {
-    roads::RoadToasts& toasts;
+    services::Toasts& toasts;
     RouteAnalytics& analytics;
     RouteAlerts& alerts;
     RouteScreens& screens;

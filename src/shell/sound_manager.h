@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "roads/road_editing_collaborators.h"
 #include "routes/resource_selection_screen.h"
 #include "services/sounds.h"
 
@@ -15,7 +14,7 @@ namespace quorvale::shell {
 
 // The game's effects and music over the platform's audio, with the player's two switches. The switches live in the
 // preference store; the settings window changes them, this reads them when it starts.
-class SoundManager final : public services::Sounds, public roads::RoadSounds, public routes::SelectionSounds {
+class SoundManager final : public services::Sounds, public routes::SelectionSounds {
  public:
   static constexpr std::string_view KEY_SOUND = "sound";
   static constexpr std::string_view KEY_MUSIC = "music";
@@ -26,9 +25,6 @@ class SoundManager final : public services::Sounds, public roads::RoadSounds, pu
   static constexpr std::string_view CANCEL = "cancel";
   static constexpr std::string_view PURCHASE = "purchase";
   static constexpr std::string_view NOTIFICATION = "notification";
-  static constexpr std::string_view ROAD_CREATION = "roadCreation";
-  static constexpr std::string_view ROAD_CREATE = "roadCreate";
-  static constexpr std::string_view ROAD_DELETE = "roadDelete";
   static constexpr std::string_view ROUTE_CREATE = "routeCreate";
   static constexpr std::string_view BUILD_UPGRADE = "buildUpgrade";
   static constexpr std::string_view OPEN_TERRITORY = "openTerritory";
@@ -60,11 +56,8 @@ class SoundManager final : public services::Sounds, public roads::RoadSounds, pu
   void Play(services::SoundId sound) override { Play(services::SoundClip(sound)); }
   void PlayClick() override { Play(CLICK); }
   void PlayOpenWindow() { Play(OPEN_WINDOW); }
-  void PlayCancel() override { Play(CANCEL); }
+  void PlayCancel() { Play(CANCEL); }
   void PlayPurchase() { Play(PURCHASE); }
-  void PlayRoadCreation() override { Play(ROAD_CREATION); }
-  void PlayRoadCreate() override { Play(ROAD_CREATE); }
-  void PlayRoadDelete() override { Play(ROAD_DELETE); }
   void PlayRouteCreate() { Play(ROUTE_CREATE); }
   void PlayNotification() override { Play(NOTIFICATION); }
   void PlayBuildUpgrade() { Play(BUILD_UPGRADE); }

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "base/log.h"
-#include "roads/road_price.h"
 #include "routes/harvest.h"
 #include "routes/route_world.h"
+#include "testing/recording_services.h"
 
 namespace quorvale::routes {
 namespace {
@@ -51,7 +51,7 @@ class HarvestScrollViewTest : public ::testing::Test {
   }
 
   RouteWorld world;
-  roads::RecordingToasts toasts;
+  quorvale::testing::RecordingToasts toasts;
   RecordingVehicleChoiceSounds sounds;
   RecordingVehicleChoiceTutorial tutorial;
   RecordingRouteScroll routeScroll;
@@ -148,8 +148,8 @@ TEST_F(HarvestScrollViewTest, TapsThatMustNotStartARoute) {
   Open("Water", "Deposit", "Refinery");
 
   RowOf(solid).Click();
-  EXPECT_THAT(toasts.messages,
-              ElementsAre(roads::RecordingToasts::Message{"WrongResourceType", roads::ToastPosition::Center, 1.0F}));
+  EXPECT_THAT(toasts.messages, ElementsAre(quorvale::testing::RecordingToasts::Message{
+                                   "WrongResourceType", services::ToastPosition::Center, 1.0F}));
   EXPECT_EQ(sounds.notifications, 1);
 
   world.inputController->SetEnabled(false);

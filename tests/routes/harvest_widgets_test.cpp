@@ -8,13 +8,13 @@
 
 #include "economy/resource.h"
 #include "platform/testing/table_localization.h"
-#include "roads/road_price.h"
 #include "routes/harvest.h"
 #include "routes/harvest_available_view.h"
 #include "routes/harvest_choose_item.h"
 #include "routes/harvest_scroll_item.h"
 #include "routes/harvest_values.h"
 #include "routes/route_world.h"
+#include "testing/recording_services.h"
 
 namespace quorvale::routes {
 namespace {
@@ -183,7 +183,7 @@ class HarvestChooseTest : public ::testing::Test {
                                               {"ShortLevel", "Lv. {level}"},
                                               {"HarvestNeedLevel", "From level {level}"},
                                               {"UpgradeProfileLevel", "Reach level {level} first"}}};
-  roads::RecordingToasts toasts;
+  quorvale::testing::RecordingToasts toasts;
   Harvest harvest;
 };
 
@@ -229,8 +229,8 @@ TEST_F(HarvestChooseTest, TheTierItemShowsACopyAtItsTierAndGuardsALockedTier) {
   EXPECT_TRUE(item.Inactive());
   item.Click();
   EXPECT_TRUE(chosen.empty());
-  EXPECT_THAT(toasts.messages,
-              ElementsAre(roads::RecordingToasts::Message{"Reach level 5 first", roads::ToastPosition::Bottom, 2.0F}));
+  EXPECT_THAT(toasts.messages, ElementsAre(quorvale::testing::RecordingToasts::Message{
+                                   "Reach level 5 first", services::ToastPosition::Bottom, 2.0F}));
 
   // The tiers are the catalogue's: unlocking them reaches an item already shown.
   (*harvest.TiersShared())[1].Enabled = true;

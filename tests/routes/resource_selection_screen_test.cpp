@@ -11,6 +11,7 @@
 #include "economy/build_resources_panel.h"
 #include "economy/map_build_views.h"
 #include "route_world.h"
+#include "testing/recording_territories.h"
 
 namespace quorvale::routes::testing {
 namespace {
@@ -42,9 +43,9 @@ class SelectionTest : public ::testing::Test {
     catalogue->LoadLevelTables(files);
     files.Add(economy::BuildController::DEFAULT_DATA, RouteWorld::DefaultWorld().dump());
 
-    roads = std::make_unique<roads::RoadController>(
-        roads::RoadController::Platform{store, map, tasks, frames.scheduler()}, RouteWorld::RoadContent(),
-        roads::RoadController::Collaborators{toasts, roadAnalytics}, [] { return false; });
+    roads =
+        std::make_unique<roads::RoadController>(roads::RoadController::Platform{store, map, tasks, frames.scheduler()},
+                                                RouteWorld::RoadContent(), toasts, [] { return false; });
     builds = std::make_unique<economy::BuildController>(
         economy::BuildController::Platform{store, files, terms}, *catalogue,
         economy::BuildControllerCollaborators{stand.roads, stand.grid, views, stand.levelUpWindow,
@@ -104,8 +105,7 @@ class SelectionTest : public ::testing::Test {
   std::unique_ptr<economy::ResourceManager> resources;
   std::unique_ptr<economy::BuildCatalogue> catalogue;
   platform::HeadlessTileMap map;
-  roads::RecordingRoadToasts toasts;
-  roads::RecordingRoadAnalytics roadAnalytics;
+  quorvale::testing::RecordingToasts toasts;
   economy::RecordingCollaborators stand;
 
   economy::FixedPanelProfile profile;
@@ -125,7 +125,7 @@ class SelectionTest : public ::testing::Test {
   RewardingAds rewardingAds;
   BanksHardCurrency hardCurrency{Banks()};
   RecordingRouteAnalytics analytics;
-  roads::RecordingTerritoryGate territories;
+  quorvale::testing::RecordingTerritoryGate territories;
   ResourceSelectionScreen selection{
       {vehicleChoice, hud, sounds, pointers, noAds, hardCurrency, analytics, profile, territories}};
   ResourceSelectionScreen rewardedSelection{

@@ -90,7 +90,7 @@ TEST(RouteControllerStartTest, ThePeopleCheckCountsTheVehiclesColonists) {
     EXPECT_EQ(world.Mover(harvest) != nullptr, c.starts);
     EXPECT_EQ(world.People().Count(), c.peopleCount + (c.starts ? harvest.Colonists() : 0));
     EXPECT_EQ(world.analytics.Count("RouteStart"), c.starts ? 1 : 0);
-    EXPECT_EQ(world.toasts.messages.empty(), c.starts);
+    EXPECT_EQ(world.toasts.terms.empty(), c.starts);
   }
 }
 
@@ -102,9 +102,9 @@ TEST(RouteControllerStartTest, RefusedForPeopleTheVehicleStaysFreeAndTheTutorial
   EXPECT_FALSE(world.Start(first, "Deposit", "Tower", "Stone"));
   EXPECT_FALSE(world.Start(second, "Deposit", "Storage", "Stone"));
 
-  EXPECT_THAT(world.toasts.messages,
-              ElementsAre(roads::RecordingRoadToasts::Message{"NotEnoughPeople", roads::ToastPosition::Bottom, 3.0F},
-                          roads::RecordingRoadToasts::Message{"NotEnoughPeople", roads::ToastPosition::Bottom, 3.0F}));
+  using Toast = quorvale::testing::RecordingToasts::Message;
+  EXPECT_THAT(world.toasts.terms, ElementsAre(Toast{"NotEnoughPeople", services::ToastPosition::Bottom, 3.0F},
+                                              Toast{"NotEnoughPeople", services::ToastPosition::Bottom, 3.0F}));
   EXPECT_EQ(world.screens.peopleHighlights, 2);
   EXPECT_EQ(world.analytics.Count("RouteNotEnoughtPeople"), 2);
   EXPECT_EQ(world.tutorial.colonistsFullShows, 1);
@@ -478,7 +478,7 @@ TEST(RouteControllerStoreTest, ResumingWithTooFewPeopleLeavesTheLastVehiclesFree
   EXPECT_NE(world.Mover(*harvests[1]), nullptr);
   EXPECT_FALSE(harvests[2]->IsOnRoute());
   EXPECT_EQ(world.People().Count(), 2);
-  EXPECT_EQ(world.toasts.messages.size(), 1U);
+  EXPECT_EQ(world.toasts.terms.size(), 1U);
 }
 
 TEST(RouteControllerStoreTest, UnreadableRecordsAreLoggedAndReadAsDefaults) {

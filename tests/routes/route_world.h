@@ -41,13 +41,13 @@
 #include "platform/testing/memory_preference_store.h"
 #include "platform/testing/table_localization.h"
 #include "roads/input_controller.h"
-#include "roads/recording_road_collaborators.h"
 #include "roads/road_controller.h"
 #include "routes/harvest.h"
 #include "routes/harvest_content.h"
 #include "routes/move_controller.h"
 #include "routes/route_controller.h"
 #include "routes/route_controller_collaborators.h"
+#include "testing/recording_services.h"
 
 namespace quorvale::routes::testing {
 
@@ -263,9 +263,9 @@ class RouteWorld {
     catalogue->LoadLevelTables(files);
     files.Add(economy::BuildController::DEFAULT_DATA, DefaultWorld().dump());
 
-    roads = std::make_unique<roads::RoadController>(
-        roads::RoadController::Platform{store, map, tasks, frames.scheduler()}, RoadContent(),
-        roads::RoadController::Collaborators{toasts, roadAnalytics}, [this] { return game.disableSave; });
+    roads =
+        std::make_unique<roads::RoadController>(roads::RoadController::Platform{store, map, tasks, frames.scheduler()},
+                                                RoadContent(), toasts, [this] { return game.disableSave; });
     // The buildings' own road calls go to the recording stand-in: the fixture lays every road itself.
     builds = std::make_unique<economy::BuildController>(
         economy::BuildController::Platform{store, files, terms}, *catalogue, stand.Get(),
@@ -460,8 +460,7 @@ class RouteWorld {
   std::unique_ptr<economy::ResourceManager> resources;
   std::unique_ptr<economy::BuildCatalogue> catalogue;
   platform::HeadlessTileMap map;
-  roads::RecordingRoadToasts toasts;
-  roads::RecordingRoadAnalytics roadAnalytics;
+  quorvale::testing::RecordingToasts toasts;
   economy::RecordingCollaborators stand;
   platform::PointerState input;
   platform::testing::FakeCamera camera;

@@ -197,7 +197,7 @@ TEST_F(SettingsViewTest, PlayerIdCopiesWithItsPrefixAndTheInvitationShares) {
   EXPECT_EQ(device.clipboard, "UserId: abc123");
   ASSERT_EQ(toasts.Toasts().size(), 1U);
   EXPECT_EQ(toasts.Toasts()[0].text, "Copied En");
-  EXPECT_EQ(toasts.Toasts()[0].position, ToastPosition::Bottom);
+  EXPECT_EQ(toasts.Toasts()[0].position, services::ToastPosition::Bottom);
   EXPECT_DOUBLE_EQ(toasts.Toasts()[0].expiresAt, frames.Time() + 2.0);
 
   settings.ShowReferrerDialog();

@@ -45,7 +45,7 @@ TEST(SoundManagerTest, StartFollowsTheStoredSwitches) {
     if (c.musicPlays) {
       EXPECT_EQ(audio.musicTrack, "music");
     }
-    sounds.PlayRoadCreate();
+    sounds.Play(services::SoundId::RoadCreate);
     EXPECT_EQ(audio.effects, c.effects ? std::vector<std::string>{"roadCreate"} : std::vector<std::string>{});
   }
   EXPECT_EQ(SoundManager::Instance(), nullptr);
@@ -62,9 +62,9 @@ TEST(SoundManagerTest, EveryEffectPlaysItsOwnClipOnlyWhileEffectsAreOn) {
     sounds.PlayCancel();
     sounds.PlayPurchase();
     sounds.PlayNotification();
-    sounds.PlayRoadCreation();
-    sounds.PlayRoadCreate();
-    sounds.PlayRoadDelete();
+    sounds.Play(services::SoundId::RoadCreation);
+    sounds.Play(services::SoundId::RoadCreate);
+    sounds.Play(services::SoundId::RoadDelete);
     sounds.PlayRouteCreate();
     sounds.PlayBuildUpgrade();
     sounds.PlayOpenTerritory();

@@ -1,5 +1,4 @@
 #include "game/wiring/game_installer.h"
-#include "game/wiring/game_services.h"
 
 #include "base/log.h"
 #include "economy/build_catalogue.h"
@@ -9,8 +8,9 @@
 #include "economy/recording_collaborators.h"
 #include "economy/resource_content.h"
 #include "economy/resource_manager.h"
-#include "game/wiring/level_up_window_placeholder.h"
 #include "game/net/referrer_manager.h"
+#include "game/wiring/game_services.h"
+#include "game/wiring/level_up_window_placeholder.h"
 #include "game/wiring/road_mode_parts.h"
 #include "game/wiring/route_parts.h"
 #include "game/wiring/scene_screens.h"
@@ -20,7 +20,7 @@
 #include "platform/runtime/tween_player.h"
 #include "progression/profile.h"
 #include "roads/input_controller.h"
-#include "roads/recording_road_collaborators.h"
+#include "roads/road_commands.h"
 #include "roads/road_controller.h"
 #include "roads/road_editing.h"
 #include "routes/harvest_content.h"
@@ -147,7 +147,6 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
     installer->_ownTaskRunner = std::make_unique<NextFrameTaskRunner>(platform.frameLoop);
   }
   platform::TaskRunner& taskRunner = platform.taskRunner != nullptr ? *platform.taskRunner : *installer->_ownTaskRunner;
-  installer->_roadAnalytics = std::make_unique<roads::RecordingRoadAnalytics>();
 
   progression::Profile& profile = *installer->_profile;
   economy::GlobalResource& people = *game.FindGlobalResource(economy::GlobalResource::NAME_PEOPLE);
@@ -168,16 +167,15 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
   // The play statistics count this start as part of the game's own start, in its one store transaction.
   installer->_analyticsOnStart =
       game.OnStarting.Connect([&services, &frameLoop = platform.frameLoop] { services.analytics.Start(&frameLoop); });
-  installer->_screens = std::make_unique<SceneScreens>(
-      SceneScreens::Platform{platform.store, platform.localization, platform.languages, platform.frameLoop, tweens,
-                             camera, platform.device},
-      services, profile, electricity, banks, routeParts, mode.territories);
+  installer->_screens =
+      std::make_unique<SceneScreens>(SceneScreens::Platform{platform.store, platform.localization, platform.languages,
+                                                            platform.frameLoop, tweens, camera, platform.device},
+                                     services, profile, electricity, banks, routeParts, mode.territories);
   SceneScreens& screens = *installer->_screens;
 
   installer->_roadController = std::make_unique<roads::RoadController>(
       roads::RoadController::Platform{platform.store, *installer->_tileMap, taskRunner, platform.scheduler},
-      std::move(*roadContent), roads::RoadController::Collaborators{screens.toasts.Terms(), *installer->_roadAnalytics},
-      [&game] { return game.DisableSave(); });
+      std::move(*roadContent), services.toasts, [&game] { return game.DisableSave(); });
   roads::RoadController& roadController = *installer->_roadController;
   economy::RecordingCollaborators& stand = *installer->_mapCollaborators;
   installer->_levelUpWindow =
@@ -203,7 +201,7 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
       routes::RouteController::Platform{platform.store, platform.frameLoop, platform.localization, routeParts.random},
       routes::RouteController::World{*installer->_resourceManager, *installer->_buildController, roadController,
                                      *installer->_inputController, people, banks, routeParts.state},
-      routes::RouteController::Collaborators{screens.toasts.Terms(), routeParts.analytics, screens.alerts,
+      routes::RouteController::Collaborators{services.toasts, routeParts.analytics, screens.alerts,
                                              screens.routeScreens, routeParts.tutorial, routeParts.hardCurrency,
                                              routeParts.hitTest},
       std::move(*harvestCatalogue), routes::HarvestLevelTable{});
@@ -222,14 +220,16 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
                                                  *installer->_buildController, roadController, routeController);
   game.SetWorld(installer->_world.get());
 
-  mode.price = std::make_unique<roads::RoadPrice>(
-      roadController, *installer->_buildController, *installer->_tileMap, platform.localization, tweens, camera,
-      roads::RoadPrice::Collaborators{screens.toasts.Texts(), *installer->_roadAnalytics});
+  const services::Services& bundle = services.bundle;
+  mode.commands = std::make_unique<roads::RoadCommands>(roadController, *installer->_buildController, bundle.analytics);
+  mode.price =
+      std::make_unique<roads::RoadPrice>(roadController, *mode.commands, *installer->_buildController,
+                                         *installer->_tileMap, platform.localization, tweens, camera, bundle.toasts);
   mode.editing = std::make_unique<roads::RoadEditing>(
       roadController, *installer->_buildController, *mode.price, *installer->_inputController,
       roads::RoadEditing::Platform{platform.frameLoop, taskRunner, platform.localization},
-      roads::RoadEditing::Collaborators{*installer->_roadAnalytics, screens.sounds, screens.alerts, *screens.hideMenu,
-                                        mode.tutorial, mode.territories, routeController, stand.placementTool,
+      roads::RoadEditing::Collaborators{bundle.analytics, bundle.sounds, bundle.tutorials, screens.alerts,
+                                        *screens.hideMenu, mode.territories, routeController, stand.placementTool,
                                         screens.selection});
   installer->_referrerManager =
       std::make_unique<ReferrerManager>(*installer->_networkManager, platform.store, platform.device);

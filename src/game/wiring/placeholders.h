@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "roads/road_editing_collaborators.h"
 #include "services/tutorial_triggers.h"
 
 namespace quorvale::game {
@@ -34,6 +35,15 @@ class ShopPlaceholder final {
 // Buildings' screens.
 
 // Roads.
+
+// The territories: every cell counts as open, since the map has no closed territory in this version.
+class TerritoryPlaceholder final : public roads::TerritoryGate {
+ public:
+  bool IsOpen() const override;
+
+ private:
+  mutable bool _logged = false;
+};
 
 // Routes and vehicles.
 

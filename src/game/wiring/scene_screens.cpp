@@ -29,7 +29,7 @@ int32_t GamePanelProfile::ExplorationLabUnlockLevel(int32_t labLevel) const {
 }
 
 void PanelToastsOnShell::ShowMessage(std::string text, float seconds) {
-  _toasts.ShowMessage(std::move(text), roads::ToastPosition::Bottom, seconds);
+  _toasts.ShowMessage(std::move(text), services::ToastPosition::Bottom, seconds);
 }
 
 void PanelAnalyticsOnRoutes::Report(std::string_view event, economy::AnalyticsFields fields) {
@@ -89,8 +89,8 @@ void ReferrerLinkOnManager::ShareReferrerLink() {
   }
 }
 
-SceneScreens::SceneScreens(Platform platform, GameServices& services, progression::Profile& profile, economy::GlobalResource& electricity,
-                           economy::GlobalResource& banks, RouteParts& routeParts,
+SceneScreens::SceneScreens(Platform platform, GameServices& services, progression::Profile& profile,
+                           economy::GlobalResource& electricity, economy::GlobalResource& banks, RouteParts& routeParts,
                            const roads::TerritoryGate& territories)
     : platform(platform),
       services(services),
@@ -118,7 +118,7 @@ void SceneScreens::WireControllers(World world) {
       routes::HarvestScrollView::Platform{platform.frameLoop, platform.tweens, platform.camera, platform.localization},
       routes::HarvestScrollView::World{world.resources, world.buildController, world.routeController,
                                        world.roadController, world.inputController},
-      routes::HarvestScrollView::Collaborators{toasts.Texts(), choiceSounds, choiceTutorial, routeScroll});
+      routes::HarvestScrollView::Collaborators{toasts, choiceSounds, choiceTutorial, routeScroll});
   vehicleChoicePanel = std::make_unique<VehicleChoiceOnPanel>(*vehicleChoice);
   vehicleChoiceProxy.Set(vehicleChoice.get());
   routeScreens.SetVehicleChoice(vehicleChoice.get());
