@@ -302,19 +302,21 @@ void RoadEditing::CancelClick() {
 }
 
 void RoadEditing::DeleteClick() {
+  auto onOk = [self = std::weak_ptr(_self)] {
+    if (auto alive = self.lock()) {
+      (*alive)->DeleteConfirmed();
+    }
+  };
   _collaborators.dialogs.ShowConfirmation(_localization.Get(TERM_CONFIRMATION), _localization.Get(TERM_CONFIRM_DELETE),
-                                          [self = std::weak_ptr(_self)] {
-                                            auto alive = self.lock();
-                                            if (!alive) {
-                                              return;
-                                            }
-                                            RoadEditing& editing = **alive;
-                                            editing._roadPrice.Delete(editing._roadController.PathWithDirection());
-                                            if (editing._roadController.RoadMode()) {
-                                              editing.SetRoadMode();
-                                            }
-                                            editing._collaborators.sounds.Play(SoundId::RoadDelete);
-                                          });
+                                          std::move(onOk));
+}
+
+void RoadEditing::DeleteConfirmed() {
+  _roadPrice.Delete(_roadController.PathWithDirection());
+  if (_roadController.RoadMode()) {
+    SetRoadMode();
+  }
+  _collaborators.sounds.Play(SoundId::RoadDelete);
 }
 
 void RoadEditing::ReportCancel() {

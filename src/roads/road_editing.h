@@ -145,6 +145,8 @@ class RoadEditing {
   bool SmelteryBuilt() const;
   bool RoadTutorialActive() const;
   void ReportCancel();
+  // The delete dialog's OK; the dialog may outlive this object and then does nothing.
+  void DeleteConfirmed();
   void EndDrag();
 
   RoadController& _roadController;
