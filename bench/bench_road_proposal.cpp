@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -29,6 +30,7 @@
 #include "platform/testing/memory_preference_store.h"
 #include "reference_path_finding.h"
 #include "roads/road_controller.h"
+#include "services/toasts.h"
 
 namespace {
 
@@ -218,13 +220,10 @@ BENCHMARK(BM_RoadProposalDragReference)->Unit(benchmark::kMillisecond);
 
 // ---- Upgrade-mode marker moves on 10,000 road cells. ----
 
-class NoToasts final : public quorvale::roads::RoadToasts {
+class NoToasts final : public quorvale::services::Toasts {
  public:
-  void ShowMessage(std::string_view, quorvale::roads::ToastPosition, float) override {}
-};
-class NoAnalytics final : public quorvale::roads::RoadAnalytics {
- public:
-  void Report(std::string_view, std::vector<quorvale::roads::AnalyticsParameter>) override {}
+  void ShowMessage(std::string, quorvale::services::ToastPosition, float) override {}
+  void ShowTerm(std::string_view, quorvale::services::ToastPosition, float) override {}
 };
 
 constexpr int NETWORK_ROWS = 40;
@@ -263,8 +262,7 @@ struct UpgradeWorld {
     content.levels.push_back(level);
     content.obstacleTile = "obstacle.png";
     roads = std::make_unique<quorvale::roads::RoadController>(
-        quorvale::roads::RoadController::Platform{store, map, runner, scheduler}, content,
-        quorvale::roads::RoadController::Collaborators{toasts, analytics}, [] { return true; });
+        quorvale::roads::RoadController::Platform{store, map, runner, scheduler}, content, toasts, [] { return true; });
     store.SetString(quorvale::roads::RoadController::SAVE_KEY, quorvale::hexmap::RoadTableToJson(UpgradeNetwork()));
     roads->LoadRoads();
     roads->SetUpgradeMode(true);
@@ -280,7 +278,6 @@ struct UpgradeWorld {
   quorvale::platform::testing::ManualTaskRunner runner;
   quorvale::platform::FrameScheduler scheduler;
   NoToasts toasts;
-  NoAnalytics analytics;
   std::unique_ptr<quorvale::roads::RoadController> roads;
   Cell start{NETWORK_ROW_CELLS - 1, 20};
   std::vector<Cell> targets;

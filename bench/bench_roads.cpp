@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,8 +20,8 @@
 #include "platform/runtime/headless_tile_map.h"
 #include "platform/testing/manual_task_runner.h"
 #include "platform/testing/memory_preference_store.h"
-#include "roads/recording_road_collaborators.h"
 #include "roads/road_controller.h"
+#include "services/toasts.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ using quorvale::hexmap::Road;
 using quorvale::hexmap::RoadTable;
 namespace platform = quorvale::platform;
 namespace roads = quorvale::roads;
+namespace services = quorvale::services;
 
 constexpr int SIDE = 100;
 
@@ -50,8 +52,14 @@ roads::RoadContent Content() {
 // A grid of 100 rows of 100 cells, each row a straight road, the rows joined at alternate ends into one long
 // serpentine with junctions every tenth column; the levels run in bands of 1, 2 and 3 so that every kind of tile,
 // tie and lamp appears.
+class NoToasts final : public services::Toasts {
+ public:
+  void ShowMessage(std::string, services::ToastPosition, float) override {}
+  void ShowTerm(std::string_view, services::ToastPosition, float) override {}
+};
+
 struct World {
-  World() : roads({store, map, tasks, scheduler}, Content(), {toasts, analytics}, [] { return false; }) {
+  World() : roads({store, map, tasks, scheduler}, Content(), toasts, [] { return false; }) {
     for (int y = 0; y < SIDE; ++y) {
       std::vector<Cell> row;
       for (int x = 0; x < SIDE; ++x) {
@@ -82,8 +90,7 @@ struct World {
   platform::HeadlessTileMap map;
   platform::testing::ManualTaskRunner tasks;
   platform::FrameScheduler scheduler;
-  roads::RecordingRoadToasts toasts;
-  roads::RecordingRoadAnalytics analytics;
+  NoToasts toasts;
   roads::RoadController roads;
 };
 

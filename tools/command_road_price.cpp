@@ -17,7 +17,6 @@
 #include "platform/fs/folder_data_files.h"
 #include "platform/runtime/frame_scheduler.h"
 #include "platform/runtime/headless_tile_map.h"
-#include "roads/recording_road_collaborators.h"
 #include "roads/road_controller.h"
 #include "roads/road_price.h"
 #include "tools/record_store.h"

@@ -23,6 +23,14 @@ void RecordStore::Set(std::string_view key, platform::PrefValue value) {
   _values[std::string(key)] = std::move(value);
 }
 
+void LoggedToasts::ShowMessage(std::string text, services::ToastPosition /*position*/, float /*seconds*/) {
+  log::Info("{}", text);
+}
+
+void LoggedToasts::ShowTerm(std::string_view term, services::ToastPosition /*position*/, float /*seconds*/) {
+  log::Info("{}", term);
+}
+
 void RecordStore::DeleteKey(std::string_view key) {
   if (const auto it = _values.find(key); it != _values.end()) {
     _values.erase(it);
@@ -87,8 +95,7 @@ std::unique_ptr<LoadedRoads> LoadRoadsRecord(const std::string& roadsFile, const
   loaded->store.SetString(roads::RoadController::SAVE_KEY, text);
   loaded->controller = std::make_unique<roads::RoadController>(
       roads::RoadController::Platform{loaded->store, loaded->map, loaded->tasks, loaded->scheduler},
-      std::move(*content), roads::RoadController::Collaborators{loaded->toasts, loaded->analytics},
-      [] { return true; });
+      std::move(*content), loaded->toasts, [] { return true; });
   loaded->controller->LoadRoads();
   return loaded;
 }

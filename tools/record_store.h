@@ -14,8 +14,8 @@
 #include "platform/runtime/frame_scheduler.h"
 #include "platform/runtime/headless_tile_map.h"
 #include "platform/task_runner.h"
-#include "roads/recording_road_collaborators.h"
 #include "roads/road_controller.h"
+#include "services/toasts.h"
 
 namespace quorvale::tool {
 
@@ -40,6 +40,13 @@ class NoTasks final : public platform::TaskRunner {
   std::size_t Pending() const override { return 0; }
 };
 
+// A command line has no map to show toasts over; what the road controller would tell the player goes to the log.
+class LoggedToasts final : public services::Toasts {
+ public:
+  void ShowMessage(std::string text, services::ToastPosition position, float seconds) override;
+  void ShowTerm(std::string_view term, services::ToastPosition position, float seconds) override;
+};
+
 // --data, then $QUORVALE_DATA, then a data folder beside the tool or one level up (the build tree), then ./data.
 std::filesystem::path FindData(const std::optional<std::string>& option);
 
@@ -51,8 +58,7 @@ struct LoadedRoads {
   platform::HeadlessTileMap map;
   NoTasks tasks;
   platform::FrameScheduler scheduler;
-  roads::RecordingRoadToasts toasts;
-  roads::RecordingRoadAnalytics analytics;
+  LoggedToasts toasts;
   std::unique_ptr<roads::RoadController> controller;
 };
 

@@ -23,13 +23,13 @@ void PaintToasts(PaintContext& paint, const SceneView& scene, const ScreenFrame&
     const auto slot = static_cast<std::size_t>(toast.position);
     float y = 0.0F;
     switch (toast.position) {
-      case shell::ToastPosition::Top:
+      case services::ToastPosition::Top:
         y = viewport->Size.y * 0.16F + stack[slot];
         break;
-      case shell::ToastPosition::Center:
+      case services::ToastPosition::Center:
         y = viewport->Size.y * 0.45F + stack[slot];
         break;
-      case shell::ToastPosition::Bottom:
+      case services::ToastPosition::Bottom:
         y = viewport->Size.y * 0.72F - stack[slot];
         break;
     }

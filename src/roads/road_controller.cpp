@@ -12,6 +12,7 @@
 #include "platform/task_runner.h"
 #include "platform/tile_map.h"
 #include "roads/road_record.h"
+#include "services/toasts.h"
 
 namespace quorvale::roads {
 
@@ -26,12 +27,12 @@ const RoadLevel& FallbackLevel() {
 
 }  // namespace
 
-RoadController::RoadController(Platform platform, RoadContent content, Collaborators collaborators,
+RoadController::RoadController(Platform platform, RoadContent content, services::Toasts& toasts,
                                std::function<bool()> saveDisabled)
     : _platform(platform),
       _roadLevels(std::move(content.levels)),
       _obstacleTile(std::move(content.obstacleTile)),
-      _collaborators(collaborators),
+      _toasts(toasts),
       _saveDisabled(std::move(saveDisabled)),
       _highlight(platform.tileMap, *this, content.highlightColor, std::move(content.highlightTile)),
       _alive(std::make_shared<bool>(true)) {
@@ -121,7 +122,7 @@ void RoadController::DeleteRoad() {
     _buildController->AddBonus(REFUND_RESOURCE, removed);
   }
   if (touchedBuildingRoad) {
-    _collaborators.toasts.ShowMessage(TERM_DELETE_BUILDING_ROAD, ToastPosition::Bottom, DELETE_BUILDING_ROAD_SECONDS);
+    _toasts.ShowTerm(TERM_DELETE_BUILDING_ROAD, services::ToastPosition::Bottom, DELETE_BUILDING_ROAD_SECONDS);
   }
   ClearState();
 }
@@ -135,7 +136,6 @@ void RoadController::UpgradeRoad() {
       }
     }
     SetRoadTiles();
-    _collaborators.analytics.Report(EVENT_UPGRADE_COMPLETE, {});
   }
   ClearState();
 }

@@ -13,7 +13,6 @@
 #include "hexmap/cell.h"
 #include "hexmap/cell_set.h"
 #include "hexmap/road.h"
-#include "roads/road_controller_collaborators.h"
 #include "roads/road_highlight.h"
 #include "roads/road_level.h"
 #include "roads/road_tiles.h"
@@ -24,6 +23,10 @@ class Scheduler;
 class TaskRunner;
 class TileMap;
 }  // namespace quorvale::platform
+
+namespace quorvale::services {
+class Toasts;
+}
 
 namespace quorvale::economy {
 class Build;
@@ -54,7 +57,6 @@ class RoadController final : public economy::RoadController {
   // Deleted road is refunded in this resource whatever its level.
   static constexpr std::string_view REFUND_RESOURCE = "Stone";
   static constexpr std::string_view TERM_DELETE_BUILDING_ROAD = "DeleteBuildingRoad";
-  static constexpr std::string_view EVENT_UPGRADE_COMPLETE = "RoadUpgradeComplete";
   static constexpr float DELETE_BUILDING_ROAD_SECONDS = 3.0F;
   static constexpr double TRAIL_INTERVAL_SECONDS = 4.0;
   static constexpr float ROUTE_LINE_Z = -0.1F;
@@ -66,14 +68,9 @@ class RoadController final : public economy::RoadController {
     platform::Scheduler& scheduler;
   };
 
-  struct Collaborators {
-    RoadToasts& toasts;
-    RoadAnalytics& analytics;
-  };
-
-  // `saveDisabled` is the game controller's development switch, asked at every save.
-  RoadController(Platform platform, RoadContent content, Collaborators collaborators,
-                 std::function<bool()> saveDisabled);
+  // `toasts` tells the player when a deletion kept a building's road. `saveDisabled` is the game controller's
+  // development switch, asked at every save.
+  RoadController(Platform platform, RoadContent content, services::Toasts& toasts, std::function<bool()> saveDisabled);
   ~RoadController() override;
   RoadController(const RoadController&) = delete;
   RoadController& operator=(const RoadController&) = delete;
@@ -169,7 +166,7 @@ class RoadController final : public economy::RoadController {
   Platform _platform;
   std::vector<RoadLevel> _roadLevels;
   std::string _obstacleTile;
-  Collaborators _collaborators;
+  services::Toasts& _toasts;
   std::function<bool()> _saveDisabled;
   economy::BuildController* _buildController = nullptr;
 

@@ -18,11 +18,15 @@
 #include "roads/road_controller.h"
 #include "roads/road_price.h"
 #include "roads/road_tiles.h"
+#include "services/analytics.h"
+#include "services/sounds.h"
+#include "services/tutorial_triggers.h"
 
 namespace quorvale::roads {
 
 using hexmap::Cell;
 using hexmap::WorldPos;
+using services::SoundId;
 
 RoadEditing::RoadEditing(RoadController& roadController, economy::BuildController& buildController,
                          RoadPrice& roadPrice, InputController& input, Platform platform, Collaborators collaborators)
@@ -54,7 +58,7 @@ void RoadEditing::Update() {
       if (_roadController.RoadMode()) {
         SetRoadMode();
       }
-      _collaborators.analytics.Report(EVENT_UPGRADE_CANCEL, {});
+      _collaborators.analytics.RoadUpgradeCancel();
     }
     if (_roadController.RoadMode()) {
       const WorldPos world = PointerWorld();
@@ -63,9 +67,7 @@ void RoadEditing::Update() {
       if (const economy::Build* build = _buildController.FindBuildByPosition(_currentPoint)) {
         _currentPoint = build->RoadPosition();
       }
-      const RoadTutorial& tutorial = _collaborators.tutorial;
-      const bool tutorialTap =
-          tutorial.Active() && tutorial.IsRoadCreate() && tutorial.StepIndex() == TUTORIAL_ROAD_TAP_STEP;
+      const bool tutorialTap = RoadTutorialActive() && _collaborators.tutorials.StepIndex() == TUTORIAL_ROAD_TAP_STEP;
       if (pointer.PointerPressed() && (_input.Enabled() || tutorialTap)) {
         OnTouchDown();
       }
@@ -86,6 +88,11 @@ void RoadEditing::Update() {
   } catch (const std::exception& error) {
     log::Error("{}", error.what());
   }
+}
+
+bool RoadEditing::RoadTutorialActive() const {
+  const services::TutorialTriggers& tutorials = _collaborators.tutorials;
+  return tutorials.Active() && tutorials.Type() == services::TutorialType::ROAD_CREATE;
 }
 
 bool RoadEditing::SmelteryBuilt() const {
@@ -111,7 +118,7 @@ void RoadEditing::OnTouchDown() {
     // A refused cell (obstacle, closed territory) leaves the player where they were: same hint, no sound.
     if (SetStartPoint(_currentPoint)) {
       UpdateRoadText(TERM_FINISH_POINT);
-      _collaborators.sounds.PlayRoadCreation();
+      _collaborators.sounds.Play(SoundId::RoadCreation);
     }
     return;
   }
@@ -119,7 +126,7 @@ void RoadEditing::OnTouchDown() {
     if (SetTargetPoint(_currentPoint)) {
       DragAnim(true);
       UpdateRoadText(TERM_DRAG);
-      _collaborators.sounds.PlayRoadCreation();
+      _collaborators.sounds.Play(SoundId::RoadCreation);
     }
     return;
   }
@@ -129,7 +136,7 @@ void RoadEditing::OnTouchDown() {
     return;
   }
   _dragStartPoint = hit == Hit::Start;
-  if (_dragStartPoint && _collaborators.tutorial.Active() && _collaborators.tutorial.IsRoadCreate()) {
+  if (_dragStartPoint && RoadTutorialActive()) {
     _dragStartPoint = false;
     return;
   }
@@ -165,7 +172,7 @@ void RoadEditing::EndDrag() {
   _dragTargetPoint = false;
   _dragPointOffset = {};
   // A closed input gate keeps the camera still; only the gate may open it again.
-  if (!_collaborators.tutorial.Active() && _input.Enabled()) {
+  if (!_collaborators.tutorials.Active() && _input.Enabled()) {
     _input.camera().SetPanAllowed(true);
   }
 }
@@ -268,61 +275,56 @@ void RoadEditing::SetUpgradeRoad(Cell point) {
   SetStartPoint(first);
   SetTargetPoint(ends.size() >= 2 ? ends[1] : first);
   DragAnim(true);
-  _collaborators.analytics.Report(EVENT_UPGRADE_MODE, {});
-  _collaborators.sounds.PlayClick();
+  _collaborators.analytics.RoadUpgradeMode();
+  _collaborators.sounds.Play(SoundId::Click);
 }
 
 void RoadEditing::ConfirmClick() {
-  const std::vector<Cell> path = _roadController.PathWithDirection();
-  if (!_roadPrice.CheckStorageResources(path)) {
-    _collaborators.sounds.PlayNotification();
+  if (!_roadPrice.Confirm(_roadController.PathWithDirection())) {
+    _collaborators.sounds.Play(SoundId::Notification);
     return;
   }
-  if (_roadController.UpgradeMode()) {
-    _roadController.UpgradeRoad();
-  } else {
-    _roadController.ConfirmRoad();
-    _collaborators.analytics.Report(EVENT_CREATED,
-                                    {{std::string(PARAMETER_ROAD_LENGTH), static_cast<int64_t>(path.size())}});
-  }
-  _roadController.SaveRoads();
-  _buildController.SaveBuilds();
   if (_roadController.RoadMode()) {
     SetRoadMode();
   }
-  _collaborators.sounds.PlayRoadCreate();
+  _collaborators.sounds.Play(SoundId::RoadCreate);
 }
 
 void RoadEditing::CancelClick() {
   if (!_input.Enabled()) {
     return;
   }
-  _collaborators.analytics.Report(_roadController.UpgradeMode() ? EVENT_UPGRADE_CANCEL : EVENT_CREATION_CANCEL, {});
+  ReportCancel();
   if (_roadController.RoadMode()) {
     SetRoadMode();
   }
-  _collaborators.sounds.PlayCancel();
+  _collaborators.sounds.Play(SoundId::Cancel);
 }
 
 void RoadEditing::DeleteClick() {
-  _collaborators.dialogs.ShowConfirmation(
-      _localization.Get(TERM_CONFIRMATION), _localization.Get(TERM_CONFIRM_DELETE), [self = std::weak_ptr(_self)] {
-        auto alive = self.lock();
-        if (!alive) {
-          return;
-        }
-        RoadEditing& editing = **alive;
-        RoadController& roads = editing._roadController;
-        editing._collaborators.analytics.Report(
-            EVENT_DELETE,
-            {{std::string(PARAMETER_ROAD_LENGTH), static_cast<int64_t>(roads.PathWithDirection().size())}});
-        roads.DeleteRoad();
-        roads.SaveRoads();
-        if (roads.RoadMode()) {
-          editing.SetRoadMode();
-        }
-        editing._collaborators.sounds.PlayRoadDelete();
-      });
+  auto onOk = [self = std::weak_ptr(_self)] {
+    if (auto alive = self.lock()) {
+      (*alive)->DeleteConfirmed();
+    }
+  };
+  _collaborators.dialogs.ShowConfirmation(_localization.Get(TERM_CONFIRMATION), _localization.Get(TERM_CONFIRM_DELETE),
+                                          std::move(onOk));
+}
+
+void RoadEditing::DeleteConfirmed() {
+  _roadPrice.Delete(_roadController.PathWithDirection());
+  if (_roadController.RoadMode()) {
+    SetRoadMode();
+  }
+  _collaborators.sounds.Play(SoundId::RoadDelete);
+}
+
+void RoadEditing::ReportCancel() {
+  if (_roadController.UpgradeMode()) {
+    _collaborators.analytics.RoadUpgradeCancel();
+  } else {
+    _collaborators.analytics.RoadCreationCancel();
+  }
 }
 
 void RoadEditing::ClickRoadMode() {
@@ -330,9 +332,9 @@ void RoadEditing::ClickRoadMode() {
     return;
   }
   if (_roadController.RoadMode()) {
-    _collaborators.analytics.Report(_roadController.UpgradeMode() ? EVENT_UPGRADE_CANCEL : EVENT_CREATION_CANCEL, {});
+    ReportCancel();
   } else {
-    _collaborators.analytics.Report(EVENT_CREATION_START, {});
+    _collaborators.analytics.RoadCreationStart();
   }
   SetRoadMode();
 }

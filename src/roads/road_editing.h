@@ -9,7 +9,6 @@
 
 #include "base/signal.h"
 #include "hexmap/cell.h"
-#include "roads/road_controller_collaborators.h"
 #include "roads/road_editing_collaborators.h"
 
 namespace quorvale::platform {
@@ -17,6 +16,12 @@ class FrameLoop;
 class Localization;
 class TaskRunner;
 }  // namespace quorvale::platform
+
+namespace quorvale::services {
+class Analytics;
+class Sounds;
+class TutorialTriggers;
+}  // namespace quorvale::services
 
 namespace quorvale::economy {
 class Build;
@@ -50,14 +55,6 @@ class RoadEditing {
   static constexpr std::string_view TERM_CONFIRMATION = "Confirmation";
   static constexpr std::string_view TERM_CONFIRM_DELETE = "ConfirmDeleteRoad";
 
-  static constexpr std::string_view EVENT_CREATION_START = "RoadCreationStart";
-  static constexpr std::string_view EVENT_CREATION_CANCEL = "RoadCreationCancel";
-  static constexpr std::string_view EVENT_CREATED = "RoadCreated";
-  static constexpr std::string_view EVENT_UPGRADE_MODE = "RoadUpgradeMode";
-  static constexpr std::string_view EVENT_UPGRADE_CANCEL = "RoadUpgradeCancel";
-  static constexpr std::string_view EVENT_DELETE = "RoadDelete";
-  static constexpr std::string_view PARAMETER_ROAD_LENGTH = "RoadLength";
-
   // One marker object in the scene; its animator runs while it is shown.
   struct Marker {
     bool visible = false;
@@ -66,11 +63,11 @@ class RoadEditing {
   };
 
   struct Collaborators {
-    RoadAnalytics& analytics;
-    RoadSounds& sounds;
+    services::Analytics& analytics;
+    services::Sounds& sounds;
+    services::TutorialTriggers& tutorials;
     RoadDialogs& dialogs;
     RoadHud& hud;
-    RoadTutorial& tutorial;
     TerritoryGate& territories;
     VehicleSelection& vehicles;
     economy::PlacementTool& placementTool;
@@ -146,6 +143,10 @@ class RoadEditing {
   Hit PickMarker(hexmap::WorldPos pointer) const;
   bool CanPlace(hexmap::Cell point) const;
   bool SmelteryBuilt() const;
+  bool RoadTutorialActive() const;
+  void ReportCancel();
+  // The delete dialog's OK; the dialog may outlive this object and then does nothing.
+  void DeleteConfirmed();
   void EndDrag();
 
   RoadController& _roadController;

@@ -1,6 +1,5 @@
 #include "roads/road_price.h"
 
-#include <map>
 #include <span>
 #include <string>
 #include <utility>
@@ -12,8 +11,10 @@
 #include "platform/localization.h"
 #include "platform/tile_map.h"
 #include "platform/tweens.h"
+#include "roads/road_commands.h"
 #include "roads/road_controller.h"
 #include "roads/road_tiles.h"
+#include "services/toasts.h"
 
 namespace quorvale::roads {
 
@@ -64,16 +65,18 @@ std::string LowerTitle(std::string_view title) {
   return out;
 }
 
-RoadPrice::RoadPrice(const RoadController& roadController, economy::BuildController& buildController,
-                     const platform::TileMap& roadLayer, const platform::Localization& localization,
-                     platform::Tweens& tweens, platform::Camera& camera, Collaborators collaborators)
+RoadPrice::RoadPrice(const RoadController& roadController, RoadCommands& commands,
+                     economy::BuildController& buildController, const platform::TileMap& roadLayer,
+                     const platform::Localization& localization, platform::Tweens& tweens, platform::Camera& camera,
+                     services::Toasts& toasts)
     : _roadController(roadController),
+      _commands(commands),
       _buildController(buildController),
       _roadLayer(roadLayer),
       _localization(localization),
       _tweens(tweens),
       _camera(camera),
-      _collaborators(collaborators) {
+      _toasts(toasts) {
   _buildsLoaded = _buildController.BuildLoaded.Connect([this] { Init(); });
 }
 
@@ -240,56 +243,48 @@ void RoadPrice::MoveCameraToStorage() {
                                    [this](std::array<float, 3> position) { _camera.SetPanTarget(position); });
 }
 
-bool RoadPrice::CheckStorageResources(const std::vector<hexmap::Cell>& path) {
-  const bool upgrade = _roadController.UpgradeMode();
-  if (upgrade) {
+services::CommandResult RoadPrice::Confirm(std::vector<hexmap::Cell> path) {
+  const std::vector<hexmap::Cell> asked = path;
+  services::CommandResult result =
+      _roadController.UpgradeMode() ? _commands.UpgradeRoad(std::move(path)) : _commands.BuildRoad(std::move(path));
+  if (!result) {
+    ShowRefusal(result, asked);
+  }
+  return result;
+}
+
+services::CommandResult RoadPrice::Delete(std::vector<hexmap::Cell> path) {
+  return _commands.DeleteRoad(std::move(path));
+}
+
+void RoadPrice::ShowRefusal(const services::CommandResult& refusal, const std::vector<hexmap::Cell>& path) {
+  if (refusal.reason == RoadCommands::REFUSED_LOCKED_LEVEL) {
+    const RoadLevel* locked = _commands.LockedUpgradeLevel(path);
+    std::string text = _localization.Get(TERM_UPGRADE_PROFILE_LEVEL);
+    ReplaceAll(text, "{level}", std::to_string(locked != nullptr ? locked->ProfileLevel : 0));
+    _toasts.ShowMessage(std::move(text), services::ToastPosition::Center, TOAST_SECONDS);
+    return;
+  }
+  if (refusal.reason == RoadCommands::REFUSED_NOT_IN_STORAGE) {
+    MoveCameraToStorage();
+    _toasts.ShowMessage(_localization.Get(TERM_ERROR_STORAGE), services::ToastPosition::Center, TOAST_SECONDS);
+    return;
+  }
+  if (refusal.reason == RoadCommands::REFUSED_NOT_ENOUGH && !refusal.missing.empty()) {
+    const services::Shortfall& first = refusal.missing.front();
+    std::string title = first.name;
     for (const RoadLevel& level : _roadController.RoadLevels()) {
-      if (CountUpgradeRoads(level.Level, path) > 0 && !level.Enabled) {
-        std::string text = _localization.Get(TERM_UPGRADE_PROFILE_LEVEL);
-        ReplaceAll(text, "{level}", std::to_string(level.ProfileLevel));
-        _collaborators.toasts.ShowMessage(std::move(text), ToastPosition::Center, TOAST_SECONDS);
-        _collaborators.analytics.Report(EVENT_IMPROVE_RESEARCH_CENTER, {});
-        return false;
+      if (level.Resource != nullptr && level.Resource->Name() == first.name) {
+        title = level.Resource->Title();
+        break;
       }
     }
+    MoveCameraToStorage();
+    std::string text = _localization.Get(TERM_ERROR_RES);
+    ReplaceAll(text, "{count}", std::to_string(first.count));
+    ReplaceAll(text, "{resource}", LowerTitle(_localization.Get(title)));
+    _toasts.ShowMessage(std::move(text), services::ToastPosition::Center, TOAST_SECONDS);
   }
-
-  const economy::ResourceList price = GetRoadPrice(path);
-  economy::StorageBuild* storage = Storage();
-  std::vector<economy::Resource*> stocks;
-  // Two levels may be paid in the same resource; the second is checked against what the first leaves.
-  std::map<std::string, int32_t, std::less<>> claimed;
-  for (const auto& resource : price) {
-    economy::Resource* stock = storage != nullptr ? storage->GetResource(resource->Name()) : nullptr;
-    if (stock == nullptr) {
-      MoveCameraToStorage();
-      _collaborators.toasts.ShowMessage(_localization.Get(TERM_ERROR_STORAGE), ToastPosition::Center, TOAST_SECONDS);
-      return false;
-    }
-    int32_t& before = claimed[resource->Name()];
-    const int32_t available = stock->Count() - before;
-    if (available < resource->Count()) {
-      const int32_t missing = resource->Count() - available;
-      MoveCameraToStorage();
-      std::string text = _localization.Get(TERM_ERROR_RES);
-      ReplaceAll(text, "{count}", std::to_string(missing));
-      ReplaceAll(text, "{resource}", LowerTitle(_localization.Get(resource->Title())));
-      _collaborators.toasts.ShowMessage(std::move(text), ToastPosition::Center, TOAST_SECONDS);
-      if (upgrade) {
-        _collaborators.analytics.Report(EVENT_UPGRADE_NOT_ENOUGH, {});
-      } else {
-        _collaborators.analytics.Report(EVENT_CREATION_NOT_ENOUGH, {{std::string(PARAMETER_NOT_ENOUGH), missing}});
-      }
-      return false;
-    }
-    before += resource->Count();
-    stocks.push_back(stock);
-  }
-
-  for (std::size_t i = 0; i < price.size(); ++i) {
-    stocks[i]->Remove(price[i]->Count());
-  }
-  return true;
 }
 
 void RoadPrice::Init() {

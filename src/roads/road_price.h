@@ -12,7 +12,7 @@
 #include "economy/resource.h"
 #include "hexmap/cell.h"
 #include "hexmap/road.h"
-#include "roads/road_controller_collaborators.h"
+#include "services/command_result.h"
 
 namespace quorvale::platform {
 class Camera;
@@ -21,6 +21,10 @@ class TileMap;
 class Tweens;
 }  // namespace quorvale::platform
 
+namespace quorvale::services {
+class Toasts;
+}
+
 namespace quorvale::economy {
 class BuildController;
 class StorageBuild;
@@ -28,34 +32,12 @@ class StorageBuild;
 
 namespace quorvale::roads {
 
+class RoadCommands;
 class RoadController;
 
-// Toasts whose text is already translated and filled in, as the shell shows them.
-class Toasts {
- public:
-  virtual ~Toasts() = default;
-  virtual void ShowMessage(std::string text, ToastPosition position, float seconds) = 0;
-};
-
-class RecordingToasts final : public Toasts {
- public:
-  struct Message {
-    std::string text;
-    ToastPosition position = ToastPosition::Center;
-    float seconds = 0;
-
-    friend bool operator==(const Message&, const Message&) = default;
-  };
-
-  void ShowMessage(std::string text, ToastPosition position, float seconds) override {
-    messages.push_back({std::move(text), position, seconds});
-  }
-
-  std::vector<Message> messages;
-};
-
-// The road price panel: what the proposed road or upgrade costs against the central storage's stock, the confirm,
-// delete and cancel buttons, and the check and payment when the player confirms. It holds what is shown; the face
+// The road price panel: what the proposed road or upgrade costs against the central storage's stock and the
+// confirm, delete and cancel buttons. Confirming and deleting are the road commands'; the panel shows their refusals
+// (a toast, and the camera on its way to the storage when the storage is short). It holds what is shown; the face
 // draws it and forwards the button presses to road editing.
 class RoadPrice {
  public:
@@ -75,10 +57,6 @@ class RoadPrice {
   static constexpr std::string_view TERM_UPGRADE_PROFILE_LEVEL = "UpgradeProfileLevel";
   static constexpr std::string_view TERM_ERROR_STORAGE = "RoadErrorStorage";
   static constexpr std::string_view TERM_ERROR_RES = "RoadErrorRes";
-  static constexpr std::string_view EVENT_IMPROVE_RESEARCH_CENTER = "RoadUpgradeImproveResearchCenter";
-  static constexpr std::string_view EVENT_UPGRADE_NOT_ENOUGH = "RoadUpgradeNotEnoughtResources";
-  static constexpr std::string_view EVENT_CREATION_NOT_ENOUGH = "RoadCreationNotEnoughtResources";
-  static constexpr std::string_view PARAMETER_NOT_ENOUGH = "NotEnoughtResources";
 
   enum class ConfirmSprite { Ok, Upgrade, LockLevel };
 
@@ -104,14 +82,9 @@ class RoadPrice {
     bool clickable = true;
   };
 
-  struct Collaborators {
-    Toasts& toasts;
-    RoadAnalytics& analytics;
-  };
-
-  RoadPrice(const RoadController& roadController, economy::BuildController& buildController,
+  RoadPrice(const RoadController& roadController, RoadCommands& commands, economy::BuildController& buildController,
             const platform::TileMap& roadLayer, const platform::Localization& localization, platform::Tweens& tweens,
-            platform::Camera& camera, Collaborators collaborators);
+            platform::Camera& camera, services::Toasts& toasts);
   RoadPrice(const RoadPrice&) = delete;
   RoadPrice& operator=(const RoadPrice&) = delete;
 
@@ -123,8 +96,10 @@ class RoadPrice {
 
   void Show(const std::vector<hexmap::Cell>& path);
   void Hide();
-  // Checks the price against the storage and takes it; on refusal the player is told why and nothing is taken.
-  bool CheckStorageResources(const std::vector<hexmap::Cell>& path);
+  // Builds `path` as road, or raises it in upgrade mode, through the road commands; on refusal the player is told
+  // why and nothing was taken.
+  services::CommandResult Confirm(std::vector<hexmap::Cell> path);
+  services::CommandResult Delete(std::vector<hexmap::Cell> path);
   // Follows the stock of the storage's road resources; runs again whenever the buildings were loaded.
   void Init();
 
@@ -149,16 +124,18 @@ class RoadPrice {
   void ShowAnimation();
   void HideAnimation();
   void MoveButton(Button& button, Connection& tween, Vec3 to, float delay, std::function<void()> onComplete);
+  void ShowRefusal(const services::CommandResult& refusal, const std::vector<hexmap::Cell>& path);
   void MoveCameraToStorage();
   economy::StorageBuild* Storage() const;
 
   const RoadController& _roadController;
+  RoadCommands& _commands;
   economy::BuildController& _buildController;
   const platform::TileMap& _roadLayer;
   const platform::Localization& _localization;
   platform::Tweens& _tweens;
   platform::Camera& _camera;
-  Collaborators _collaborators;
+  services::Toasts& _toasts;
 
   bool _rootActive = false;
   bool _priceActive = false;

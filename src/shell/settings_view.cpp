@@ -125,7 +125,7 @@ void SettingsView::ShowReferrerDialog() {
 
 void SettingsView::CopyUserId() {
   _c.device.SetClipboard(_userIdText);
-  _c.toasts.ShowTerm(TERM_COPIED, ToastPosition::Bottom, Seconds(ToastTime::twoSecond));
+  _c.toasts.ShowTerm(TERM_COPIED, services::ToastPosition::Bottom, Seconds(ToastTime::twoSecond));
 }
 
 void SettingsView::RefreshLanguageButton() {

@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "roads/road_editing_collaborators.h"
 #include "services/sounds.h"
 
 namespace quorvale::platform {
@@ -14,26 +13,12 @@ namespace quorvale::shell {
 
 // The game's effects and music over the platform's audio, with the player's two switches. The switches live in the
 // preference store; the settings window changes them, this reads them when it starts.
-class SoundManager final : public services::Sounds, public roads::RoadSounds {
+class SoundManager final : public services::Sounds {
  public:
   static constexpr std::string_view KEY_SOUND = "sound";
   static constexpr std::string_view KEY_MUSIC = "music";
 
-  // The clips, named as their files under "sounds/".
-  static constexpr std::string_view CLICK = "click";
-  static constexpr std::string_view OPEN_WINDOW = "openWindow";
-  static constexpr std::string_view CANCEL = "cancel";
-  static constexpr std::string_view PURCHASE = "purchase";
-  static constexpr std::string_view NOTIFICATION = "notification";
-  static constexpr std::string_view ROAD_CREATION = "roadCreation";
-  static constexpr std::string_view ROAD_CREATE = "roadCreate";
-  static constexpr std::string_view ROAD_DELETE = "roadDelete";
-  static constexpr std::string_view ROUTE_CREATE = "routeCreate";
-  static constexpr std::string_view BUILD_UPGRADE = "buildUpgrade";
-  static constexpr std::string_view OPEN_TERRITORY = "openTerritory";
-  static constexpr std::string_view HARVEST_ADDED = "harvestAdded";
-  static constexpr std::string_view HARVEST_UPGRADE = "harvestUpgrade";
-  static constexpr std::string_view BUILD_RESOURCE_CLICK = "buildResourceClick";
+  // The music, named as its file under "sounds/"; the effects are named by services::SoundClip.
   static constexpr std::string_view MUSIC_TRACK = "music";
 
   SoundManager(const platform::PreferenceStore& store, platform::Audio& audio);
@@ -57,20 +42,6 @@ class SoundManager final : public services::Sounds, public roads::RoadSounds {
   bool EffectsEnabled() const { return _effectsEnabled; }
 
   void Play(services::SoundId sound) override { Play(services::SoundClip(sound)); }
-  void PlayClick() override { Play(CLICK); }
-  void PlayOpenWindow() { Play(OPEN_WINDOW); }
-  void PlayCancel() override { Play(CANCEL); }
-  void PlayPurchase() { Play(PURCHASE); }
-  void PlayRoadCreation() override { Play(ROAD_CREATION); }
-  void PlayRoadCreate() override { Play(ROAD_CREATE); }
-  void PlayRoadDelete() override { Play(ROAD_DELETE); }
-  void PlayRouteCreate() { Play(ROUTE_CREATE); }
-  void PlayNotification() override { Play(NOTIFICATION); }
-  void PlayBuildUpgrade() { Play(BUILD_UPGRADE); }
-  void PlayOpenTerritory() { Play(OPEN_TERRITORY); }
-  void PlayHarvestAdded() { Play(HARVEST_ADDED); }
-  void PlayHarvestUpgrade() { Play(HARVEST_UPGRADE); }
-  void PlayBuildResourcesClick() { Play(BUILD_RESOURCE_CLICK); }
 
  private:
   void Play(std::string_view clip);

@@ -24,15 +24,15 @@ SSTools::SSTools(platform::FrameLoop& frameLoop, const platform::Localization& l
       _localization(localization),
       _updater(frameLoop.AddUpdater([this](float) { RemoveExpired(); })) {}
 
-void SSTools::ShowMessage(std::string text, ToastPosition position, ToastTime time) {
+void SSTools::ShowMessage(std::string text, services::ToastPosition position, ToastTime time) {
   ShowMessage(std::move(text), position, Seconds(time));
 }
 
-void SSTools::ShowMessage(std::string text, ToastPosition position, float seconds) {
+void SSTools::ShowMessage(std::string text, services::ToastPosition position, float seconds) {
   _toasts.push_back({std::move(text), position, _frameLoop.Time() + static_cast<double>(seconds)});
 }
 
-void SSTools::ShowTerm(std::string_view term, ToastPosition position, float seconds) {
+void SSTools::ShowTerm(std::string_view term, services::ToastPosition position, float seconds) {
   ShowMessage(_localization.Get(term), position, seconds);
 }
 

@@ -78,24 +78,18 @@ TEST_F(RoadControllerTest, RoadUpdatedIsRaisedWhenRoadsWereAddedOrRemoved) {
   }
 }
 
-TEST_F(RoadControllerTest, UpgradeRaisesLevelsUpToThreeSkipsOtherCellsAndReports) {
+TEST_F(RoadControllerTest, UpgradeRaisesLevelsUpToThreeAndSkipsOtherCells) {
   const auto cells = Line({0, 0, 0}, Direction::RIGHT, 4);
   Confirm(cells);
   Upgrade({cells[1], cells[2]});
   Upgrade({cells[2]});
   ASSERT_EQ(At(cells[2]).Level, 3);
-  analytics.events.clear();
 
   Upgrade({cells[0], cells[1], cells[2], {20, 20, 0}});
   EXPECT_EQ(At(cells[0]).Level, 2);
   EXPECT_EQ(At(cells[1]).Level, 3);
   EXPECT_EQ(At(cells[2]).Level, 3);
   EXPECT_FALSE(roads->RoadNeighbours().Contains({20, 20, 0}));
-  ASSERT_EQ(analytics.events.size(), 1U);
-  EXPECT_EQ(analytics.events[0].name, "RoadUpgradeComplete");
-
-  Upgrade({});
-  EXPECT_EQ(analytics.events.size(), 1U);
 }
 
 TEST_F(RoadControllerTest, DeleteRemovesCellsTheirLinksTilesAndLampsAndClearsTheEditingState) {
@@ -120,6 +114,7 @@ TEST_F(RoadControllerTest, DeleteRemovesCellsTheirLinksTilesAndLampsAndClearsThe
   EXPECT_FALSE(roads->TargetPoint());
   EXPECT_THAT(roads->PathWithDirection(), IsEmpty());
   // Without buildings nothing is anyone's road and there is no toast.
+  EXPECT_THAT(toasts.terms, IsEmpty());
   EXPECT_THAT(toasts.messages, IsEmpty());
 }
 

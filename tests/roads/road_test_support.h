@@ -11,8 +11,8 @@
 #include "platform/runtime/headless_tile_map.h"
 #include "platform/testing/manual_task_runner.h"
 #include "platform/testing/memory_preference_store.h"
-#include "roads/recording_road_collaborators.h"
 #include "roads/road_controller.h"
+#include "testing/recording_services.h"
 
 namespace quorvale::roads::testing {
 
@@ -54,8 +54,7 @@ class RoadFixture : public ::testing::Test {
   void Make() {
     roads.reset();
     roads = std::make_unique<RoadController>(RoadController::Platform{store, map, tasks, scheduler}, SmallContent(),
-                                             RoadController::Collaborators{toasts, analytics},
-                                             [this] { return saveDisabled; });
+                                             toasts, [this] { return saveDisabled; });
   }
 
   void Confirm(const std::vector<Cell>& path) {
@@ -93,8 +92,7 @@ class RoadFixture : public ::testing::Test {
   platform::HeadlessTileMap map;
   platform::testing::ManualTaskRunner tasks;
   platform::FrameScheduler scheduler;
-  RecordingRoadToasts toasts;
-  RecordingRoadAnalytics analytics;
+  quorvale::testing::RecordingToasts toasts;
   bool saveDisabled = false;
   std::unique_ptr<RoadController> roads;
 };

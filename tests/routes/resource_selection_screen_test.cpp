@@ -64,9 +64,9 @@ class SelectionTest : public ::testing::Test {
     catalogue->LoadLevelTables(files);
     files.Add(economy::BuildController::DEFAULT_DATA, RouteWorld::DefaultWorld().dump());
 
-    roads = std::make_unique<roads::RoadController>(
-        roads::RoadController::Platform{store, map, tasks, frames.scheduler()}, RouteWorld::RoadContent(),
-        roads::RoadController::Collaborators{roadToasts, roadAnalytics}, [] { return false; });
+    roads =
+        std::make_unique<roads::RoadController>(roads::RoadController::Platform{store, map, tasks, frames.scheduler()},
+                                                RouteWorld::RoadContent(), roadToasts, [] { return false; });
     builds = std::make_unique<economy::BuildController>(
         economy::BuildController::Platform{store, files, terms}, *catalogue,
         economy::BuildControllerCollaborators{stand.roads, map, views, stand.levelUpWindow, stand.descriptionWindows,
@@ -133,8 +133,7 @@ class SelectionTest : public ::testing::Test {
   std::unique_ptr<economy::ResourceManager> resources;
   std::unique_ptr<economy::BuildCatalogue> catalogue;
   platform::HeadlessTileMap map;
-  roads::RecordingRoadToasts roadToasts;
-  roads::RecordingRoadAnalytics roadAnalytics;
+  RecordingToasts roadToasts;
   quorvale::testing::RecordingCollaborators stand;
 
   quorvale::testing::FixedPanelProfile profile;
@@ -154,7 +153,7 @@ class SelectionTest : public ::testing::Test {
   RecordingBorderPointers pointers;
   RecordingRewardedAds noAds;
   RewardingAds rewardingAds;
-  roads::RecordingTerritoryGate territories;
+  ::quorvale::testing::RecordingTerritoryGate territories;
   ResourceSelectionScreen selection{{sounds, pointers, noAds, analyticsManager, territories}};
   ResourceSelectionScreen rewardedSelection{{sounds, pointers, rewardingAds, analyticsManager, territories}};
 

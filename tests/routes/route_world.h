@@ -40,7 +40,6 @@
 #include "platform/testing/memory_preference_store.h"
 #include "platform/testing/table_localization.h"
 #include "roads/input_controller.h"
-#include "roads/recording_road_collaborators.h"
 #include "roads/road_controller.h"
 #include "routes/harvest.h"
 #include "routes/harvest_content.h"
@@ -53,6 +52,7 @@
 #include "testing/recording_analytics.h"
 #include "testing/recording_route_screens.h"
 #include "testing/recording_services.h"
+#include "testing/recording_territories.h"
 
 namespace quorvale::routes::testing {
 
@@ -284,9 +284,9 @@ class RouteWorld {
     catalogue->LoadLevelTables(files);
     files.Add(economy::BuildController::DEFAULT_DATA, DefaultWorld().dump());
 
-    roads = std::make_unique<roads::RoadController>(
-        roads::RoadController::Platform{store, map, tasks, frames.scheduler()}, RoadContent(),
-        roads::RoadController::Collaborators{roadToasts, roadAnalytics}, [this] { return game.disableSave; });
+    roads =
+        std::make_unique<roads::RoadController>(roads::RoadController::Platform{store, map, tasks, frames.scheduler()},
+                                                RoadContent(), roadToasts, [this] { return game.disableSave; });
     // The buildings' own road calls go to the recording stand-in: the fixture lays every road itself.
     builds = std::make_unique<economy::BuildController>(
         economy::BuildController::Platform{store, files, terms}, *catalogue, stand.Get(),
@@ -480,8 +480,7 @@ class RouteWorld {
   std::unique_ptr<economy::ResourceManager> resources;
   std::unique_ptr<economy::BuildCatalogue> catalogue;
   platform::HeadlessTileMap map;
-  roads::RecordingRoadToasts roadToasts;
-  roads::RecordingRoadAnalytics roadAnalytics;
+  RecordingToasts roadToasts;
   quorvale::testing::RecordingCollaborators stand;
   platform::PointerState input;
   platform::testing::FakeCamera camera;

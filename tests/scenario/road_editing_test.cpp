@@ -18,6 +18,8 @@ using hexmap::Cell;
 
 class RoadEditingTest : public ::testing::Test, public testing::RoadModeFixture {
  protected:
+  explicit RoadEditingTest(bool recordedGates = false) : RoadModeFixture(recordedGates) {}
+
   void EnterRoadMode() {
     editing.ClickRoadMode();
     ASSERT_TRUE(roads().RoadMode());
@@ -29,6 +31,12 @@ class RoadEditingTest : public ::testing::Test, public testing::RoadModeFixture 
     Tap(target);
     FinishSearches();
   }
+};
+
+// Road editing on the recorded step tutorial and territory gate.
+class RoadEditingGateTest : public RoadEditingTest {
+ protected:
+  RoadEditingGateTest() : RoadEditingTest(true) {}
 };
 
 TEST_F(RoadEditingTest, RoadModeButtonTogglesTheModeAndItsScreen) {
@@ -94,7 +102,7 @@ TEST_F(RoadEditingTest, TapsPlaceStartThenTargetWithHintsAndSounds) {
   EXPECT_FLOAT_EQ(editing.TargetPointPos().x, marker.x);
 }
 
-TEST_F(RoadEditingTest, RefusedCellsPlaceNoMarker) {
+TEST_F(RoadEditingGateTest, RefusedCellsPlaceNoMarker) {
   roads().AddObstacle({3, 3});
   struct Case {
     const char* name;
@@ -176,11 +184,15 @@ TEST_F(RoadEditingTest, LeavingRoadModeMidDragGivesTheCameraBack) {
   EXPECT_TRUE(camera.panAllowed);
 }
 
-TEST_F(RoadEditingTest, RoadTutorialKeepsTheStartMarkerAndLetsItsTapThroughAClosedGate) {
+TEST_F(RoadEditingGateTest, RoadTutorialKeepsTheStartMarkerAndLetsItsTapThroughAClosedGate) {
   tutorial.active = true;
-  tutorial.roadCreate = true;
+  tutorial.type = services::TutorialType::ROUTE_CREATE;
+  tutorial.stepIndex = 4;
   EnterRoadMode();
   inputController.SetEnabled(false);
+  Tap({0, 0});
+  EXPECT_FALSE(roads().StartPoint()) << "another tutorial's hint at the same step lets no tap through";
+  tutorial.type = services::TutorialType::ROAD_CREATE;
   tutorial.stepIndex = 3;
   Tap({0, 0});
   EXPECT_FALSE(roads().StartPoint()) << "a closed gate stops taps";
@@ -248,7 +260,7 @@ TEST_F(RoadEditingTest, NewestProposalWinsAndOneFinishingAfterRoadModeWasLeftIsD
 TEST_F(RoadEditingTest, SearchFinishingAfterRoadEditingIsGoneChangesNothing) {
   auto other = std::make_unique<RoadEditing>(
       roads(), builds(), price, inputController, RoadEditing::Platform{game.frames, game.taskRunner, terms},
-      RoadEditing::Collaborators{analytics, sounds, dialogs, hud, tutorial, territories, routeController,
+      RoadEditing::Collaborators{bundle.analytics, bundle.sounds, tutorial, dialogs, hud, territories, routeController,
                                  game.installer->placementTool(), screens.selection});
   other->ClickRoadMode();
   other->SetStartPoint({0, 0});

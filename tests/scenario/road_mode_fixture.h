@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,33 +25,57 @@
 #include "platform/testing/table_localization.h"
 #include "platform/tile_map.h"
 #include "roads/input_controller.h"
-#include "roads/recording_road_collaborators.h"
+#include "roads/road_commands.h"
 #include "roads/road_controller.h"
 #include "roads/road_editing.h"
-#include "roads/road_editing_collaborators.h"
 #include "roads/road_price.h"
 #include "roads/road_tiles.h"
 #include "routes/move_controller.h"
 #include "routes/route_controller.h"
+#include "services/command_result.h"
 #include "shell/alert_dialog.h"
 #include "shell/alert_manager.h"
 #include "shell/hide_menu_ui.h"
 #include "shell/sound_manager.h"
 #include "shell/ss_tools.h"
 #include "testing/headless_game.h"
+#include "testing/recording_analytics.h"
+#include "testing/recording_services.h"
+#include "testing/recording_territories.h"
 
 namespace quorvale::roads::testing {
 
 // The shipped world on fakes with road mode on top, driven by the pointer the way a player drives it. The screen is
 // the map plane (one pixel per world unit), so a tap on a cell is a press on the cell's world position. Proposal
-// searches wait in the game's manual task runner until a test runs them.
+// searches wait in the game's manual task runner until a test runs them. The roads' reports reach a recording sink on
+// the scene's analytics manager.
 class RoadModeFixture {
  public:
-  RoadModeFixture() : game(Options(terms)) {
+  // `recordedGates`: road editing is made again on a recorded step tutorial and territory gate, which a test sets;
+  // the scene's own reads this version's placeholders, which never hold the player back.
+  explicit RoadModeFixture(bool recordedGates = false) : _recordedGates(recordedGates), game(Options(terms)) {
+    game.installer->services().analytics.AddSink(analytics);
     game.Start();
     // The buildings' access roads are searched at start; they land before the test begins.
     game.taskRunner.RunAll();
     Frame();
+  }
+
+  ~RoadModeFixture() { game.installer->services().analytics.RemoveSink(analytics); }
+  RoadModeFixture(const RoadModeFixture&) = delete;
+  RoadModeFixture& operator=(const RoadModeFixture&) = delete;
+
+  // A command's answer on one line, so that a failed check shows what came back: "done", or the reason followed by
+  // each missing thing as "name:count".
+  static std::string Answer(const services::CommandResult& result) {
+    if (result.done) {
+      return "done";
+    }
+    std::string text = result.reason;
+    for (const services::Shortfall& shortfall : result.missing) {
+      text += " " + shortfall.name + ":" + std::to_string(shortfall.count);
+    }
+    return text;
   }
 
   RoadController& roads() { return game.installer->roadController(); }
@@ -180,9 +205,19 @@ class RoadModeFixture {
     auto open = dialogs.OpenDialogs();
     return open.empty() ? nullptr : open.back();
   }
+  // The roads' reports in order, without the play statistics' and the other subsystems'.
+  std::vector<services::AnalyticsEvent> RoadEvents() const {
+    std::vector<services::AnalyticsEvent> events;
+    for (const auto& event : analytics.events) {
+      if (event.name.starts_with("Road")) {
+        events.push_back(event);
+      }
+    }
+    return events;
+  }
   std::vector<std::string> Events() const {
     std::vector<std::string> names;
-    for (const auto& event : analytics.events) {
+    for (const auto& event : RoadEvents()) {
       names.push_back(event.name);
     }
     return names;
@@ -195,6 +230,7 @@ class RoadModeFixture {
     return options;
   }
 
+  const bool _recordedGates;
   platform::testing::TableLocalization terms{{
       {"RoadErrorRes", "Not enough: {count} {resource}"},
       {"RoadErrorStorage", "No room in the storage"},
@@ -216,18 +252,37 @@ class RoadModeFixture {
   game::RoadModeParts& mode = game.installer->roadMode();
   game::SceneScreens& screens = game.installer->screens();
   shell::SSTools& toasts = screens.toasts;
-  RecordingRoadAnalytics& analytics = game.installer->roadAnalytics();
+  quorvale::testing::RecordingAnalyticsSink analytics;
+  const services::Services& bundle = game.installer->services().bundle;
   shell::SoundManager& sounds = screens.sounds;
   // What the sounds played, by clip.
   std::vector<std::string>& played = game.audio.effects;
   shell::AlertManager& dialogs = screens.alerts;
   shell::HideMenuUi& hud = *screens.hideMenu;
-  RecordingRoadTutorial& tutorial = mode.tutorial;
-  RecordingTerritoryGate& territories = mode.territories;
+  quorvale::testing::RecordingTutorials tutorial;
+  quorvale::testing::RecordingTerritoryGate territories;
   routes::RouteController& routeController = game.installer->routeController();
   InputController& inputController = game.installer->inputController();
+  RoadCommands& commands = *mode.commands;
   RoadPrice& price = *mode.price;
-  RoadEditing& editing = *mode.editing;
+  RoadEditing& editing = Editing();
+
+ private:
+  RoadEditing& Editing() {
+    if (_recordedGates) {
+      auto remade = std::make_unique<RoadEditing>(
+          roads(), builds(), price, inputController, RoadEditing::Platform{game.frames, game.taskRunner, terms},
+          RoadEditing::Collaborators{bundle.analytics, bundle.sounds, tutorial, dialogs, hud, territories,
+                                     routeController, game.installer->placementTool(), screens.selection});
+      // The screens that reach road editing follow it to the new one before the old one goes.
+      screens.routeScreens.SetRoadEditing(remade.get());
+      screens.roadModeExit = std::make_unique<shell::RoadEditingModeExit>(*remade);
+      screens.windows.SetOtherViews(
+          {screens.resourcesHelp.get(), screens.roadModeExit.get(), screens.vehicleChoicePanel.get()});
+      mode.editing = std::move(remade);
+    }
+    return *mode.editing;
+  }
 };
 
 }  // namespace quorvale::roads::testing

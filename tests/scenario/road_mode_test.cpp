@@ -52,8 +52,7 @@ TEST_F(RoadModeScenario, BuildARoadByTapTapDragAndConfirm) {
   EXPECT_FALSE(roads().RoadMode());
   EXPECT_FALSE(price.PriceActive());
   EXPECT_EQ(HighlightTiles(), 0U);
-  EXPECT_EQ(analytics.events.back().name, "RoadCreated");
-  EXPECT_EQ(analytics.events.back().parameters, (std::vector<AnalyticsParameter>{{"RoadLength", length}}));
+  EXPECT_EQ(RoadEvents().back(), (services::AnalyticsEvent{"RoadCreated", {{"RoadLength", std::to_string(length)}}}));
   EXPECT_EQ(played.back(), "roadCreate");
   EXPECT_NE(StoredRoads().find("{\"x\":6,\"y\":2,\"z\":0}"), std::string::npos) << "saved at once";
 }
@@ -100,7 +99,7 @@ TEST_F(RoadModeScenario, CancelLeavesRoadModeAndBuildsNothing) {
   EXPECT_FALSE(editing.StartMarker().visible);
   EXPECT_EQ(roads().RoadsText(), before);
   EXPECT_EQ(Stock("Stone"), 40);
-  EXPECT_EQ(analytics.events.back().name, "RoadCreationCancel");
+  EXPECT_EQ(Events().back(), "RoadCreationCancel");
   EXPECT_EQ(played.back(), "cancel");
 }
 
@@ -141,10 +140,9 @@ TEST_F(RoadModeScenario, DeleteAStretchThatRunsIntoABuildingsRoadCell) {
   }
   ASSERT_FALSE(toasts.Toasts().empty());
   EXPECT_EQ(toasts.Toasts().back().text, terms.Get("DeleteBuildingRoad"));
-  EXPECT_EQ(toasts.Toasts().back().position, ToastPosition::Bottom);
-  EXPECT_EQ(analytics.events.back().name, "RoadDelete");
-  EXPECT_EQ(analytics.events.back().parameters,
-            (std::vector<AnalyticsParameter>{{"RoadLength", static_cast<int64_t>(selected.size())}}));
+  EXPECT_EQ(toasts.Toasts().back().position, services::ToastPosition::Bottom);
+  EXPECT_EQ(RoadEvents().back(),
+            (services::AnalyticsEvent{"RoadDelete", {{"RoadLength", std::to_string(selected.size())}}}));
   EXPECT_EQ(played.back(), "roadDelete");
   EXPECT_FALSE(roads().RoadMode());
   EXPECT_EQ(StoredRoads(), roads().RoadsText());
@@ -176,7 +174,8 @@ TEST_F(RoadModeScenario, UpgradeAStretchOfMixedLevels) {
   EXPECT_EQ(Stock("StoneBlock"), 3);
   EXPECT_EQ(Stock("Concrete"), 4);
   EXPECT_EQ(Stock("Stone"), 40);
-  EXPECT_EQ(game.installer->roadAnalytics().events.back().name, "RoadUpgradeComplete");
+  EXPECT_EQ(Events().back(), "RoadUpgradeComplete");
+  EXPECT_EQ(analytics.Count("RoadUpgradeComplete"), 1);
   EXPECT_FALSE(roads().RoadMode());
   EXPECT_FALSE(roads().UpgradeMode());
   EXPECT_EQ(StoredRoads(), roads().RoadsText());

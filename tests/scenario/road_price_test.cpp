@@ -17,6 +17,7 @@ using hexmap::Cell;
 
 // Open ground well away from the shipped buildings.
 const std::vector<Cell> kRow = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}};
+const std::vector<Cell> kOtherRow = {{0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}};
 
 class RoadPriceTest : public ::testing::Test, public testing::RoadModeFixture {
  protected:
@@ -154,22 +155,28 @@ TEST_F(RoadPriceTest, ButtonsMoveOutAndBackAndTheRootClosesOnlyWhenStillHidden) 
 }
 
 TEST_F(RoadPriceTest, PaysOnlyWhenEveryPriceIsInStock) {
-  // Enough: the count leaves the storage.
-  EXPECT_TRUE(price.CheckStorageResources(kRow));
+  // Enough: the count leaves the storage, the road is laid, reported and saved.
+  EXPECT_EQ(Answer(price.Confirm(kRow)), "done");
   EXPECT_EQ(Stock("Stone"), 35);
   EXPECT_TRUE(toasts.Toasts().empty());
+  for (const Cell cell : kRow) {
+    EXPECT_TRUE(roads().RoadNeighbours().Contains(cell));
+  }
+  EXPECT_EQ(RoadEvents(), (std::vector<services::AnalyticsEvent>{{"RoadCreated", {{"RoadLength", "5"}}}}));
+  EXPECT_EQ(game.store().GetString(RoadController::SAVE_KEY, ""), roads().RoadsText());
 
-  // Short by three: told, camera sent to the storage, reported, nothing taken.
+  // Short by three: told, camera sent to the storage, reported, nothing taken or laid.
   SetStock("Stone", 2);
-  EXPECT_FALSE(price.CheckStorageResources(kRow));
+  EXPECT_EQ(Answer(price.Confirm(kOtherRow)), "NotEnoughResources Stone:3");
   EXPECT_EQ(Stock("Stone"), 2);
+  EXPECT_FALSE(roads().RoadNeighbours().Contains(kOtherRow[2]));
   ASSERT_EQ(toasts.Toasts().size(), 1U);
   EXPECT_EQ(toasts.Toasts()[0].text, "Not enough: 3 stone");
-  EXPECT_EQ(toasts.Toasts()[0].position, ToastPosition::Center);
+  EXPECT_EQ(toasts.Toasts()[0].position, services::ToastPosition::Center);
   EXPECT_DOUBLE_EQ(toasts.Toasts()[0].expiresAt - game.frames.Time(), 2.0) << "shown for two seconds";
-  ASSERT_EQ(analytics.events.size(), 1U);
-  EXPECT_EQ(analytics.events[0].name, "RoadCreationNotEnoughtResources");
-  EXPECT_EQ(analytics.events[0].parameters, (std::vector<AnalyticsParameter>{{"NotEnoughtResources", 3}}));
+  ASSERT_EQ(RoadEvents().size(), 2U);
+  EXPECT_EQ(RoadEvents()[1],
+            (services::AnalyticsEvent{"RoadCreationNotEnoughtResources", {{"NotEnoughtResources", "3"}}}));
   for (int i = 0; i < 20; ++i) {
     Frame(0.1F);
   }
@@ -186,14 +193,14 @@ TEST_F(RoadPriceTest, UpgradeRefusalsComeBeforeTheStockAndTakeNothing) {
   AddStockEntry("Concrete", 50);
 
   // Locked level 2 (profile level 4): refused at once.
-  EXPECT_FALSE(price.CheckStorageResources(kRow));
+  EXPECT_EQ(Answer(price.Confirm(kRow)), "ImproveResearchCenter");
   ASSERT_EQ(toasts.Toasts().size(), 1U);
   EXPECT_EQ(toasts.Toasts()[0].text, "Reach level 4");
   EXPECT_EQ(Events(), std::vector<std::string>{"RoadUpgradeImproveResearchCenter"});
 
   // Level 2 open, level 3 (profile level 8) still locked: the level-2 cells are what is refused.
   roads().EnableRoadLevels(4);
-  EXPECT_FALSE(price.CheckStorageResources(kRow));
+  EXPECT_EQ(Answer(price.Confirm(kRow)), "ImproveResearchCenter");
   EXPECT_EQ(toasts.Toasts().back().text, "Reach level 8");
   EXPECT_EQ(Stock("StoneBlock"), 50);
   EXPECT_EQ(Stock("Concrete"), 50);
@@ -202,20 +209,28 @@ TEST_F(RoadPriceTest, UpgradeRefusalsComeBeforeTheStockAndTakeNothing) {
   roads().EnableRoadLevels(8);
   storage().SetInResources({});
   AddStockEntry("StoneBlock", 50);
-  EXPECT_FALSE(price.CheckStorageResources(kRow));
+  EXPECT_EQ(Answer(price.Confirm(kRow)), "NotInStorage Concrete:4");
   EXPECT_EQ(toasts.Toasts().back().text, "No room in the storage");
   EXPECT_EQ(Stock("StoneBlock"), 50);
 
   AddStockEntry("Concrete", 1);
-  EXPECT_FALSE(price.CheckStorageResources(kRow));
+  EXPECT_EQ(Answer(price.Confirm(kRow)), "NotEnoughResources Concrete:3");
   EXPECT_EQ(toasts.Toasts().back().text, "Not enough: 3 concrete");
-  EXPECT_EQ(analytics.events.back().name, "RoadUpgradeNotEnoughtResources");
-  EXPECT_TRUE(analytics.events.back().parameters.empty());
+  EXPECT_EQ(RoadEvents().back(), (services::AnalyticsEvent{"RoadUpgradeNotEnoughtResources", {}}));
+  EXPECT_EQ(analytics.Count("RoadUpgradeComplete"), 0);
+  EXPECT_EQ(Level(kRow[1]), 2) << "nothing raised before it is paid";
 
   AddStockEntry("Concrete", 4);
-  EXPECT_TRUE(price.CheckStorageResources(kRow));
+  EXPECT_EQ(Answer(price.Confirm(kRow)), "done");
   EXPECT_EQ(Stock("StoneBlock"), 49);
   EXPECT_EQ(Stock("Concrete"), 0);
+  EXPECT_EQ(Level(kRow[0]), 2);
+  EXPECT_EQ(Level(kRow[1]), 3);
+  EXPECT_EQ(Events().back(), "RoadUpgradeComplete");
+
+  // An upgrade of nothing takes nothing and reports nothing.
+  EXPECT_EQ(Answer(commands.UpgradeRoad({})), "done");
+  EXPECT_EQ(analytics.Count("RoadUpgradeComplete"), 1);
 }
 
 TEST_F(RoadPriceTest, LevelsPaidInOneResourceAreCheckedTogether) {
@@ -232,9 +247,9 @@ TEST_F(RoadPriceTest, LevelsPaidInOneResourceAreCheckedTogether) {
   auto content = ParseRoadContent(kSharedLevels, game.installer->resourceManager(), &error);
   ASSERT_TRUE(content) << error;
   platform::HeadlessTileMap otherMap;
-  RecordingRoadToasts roadToasts;
+  quorvale::testing::RecordingToasts roadToasts;
   RoadController shared({game.store(), otherMap, game.taskRunner, game.frames.scheduler()}, std::move(*content),
-                        {roadToasts, analytics}, [] { return true; });
+                        roadToasts, [] { return true; });
   shared.EnableRoadLevels(1);
   for (std::size_t i = 0; i + 1 < kRow.size(); ++i) {
     shared.AddNeighbours(kRow[i], kRow[i + 1]);
@@ -243,16 +258,27 @@ TEST_F(RoadPriceTest, LevelsPaidInOneResourceAreCheckedTogether) {
   shared.SetPathWithDirection({kRow[2], kRow[3], kRow[4]});
   shared.UpgradeRoad();  // levels 1, 1, 2, 2, 2
   shared.SetUpgradeMode(true);
-  RoadPrice sharedPrice(shared, builds(), otherMap, terms, game.frames.tweens(), camera, {toasts.Texts(), analytics});
+  RoadCommands sharedCommands(shared, builds(), bundle.analytics);
+  RoadPrice sharedPrice(shared, sharedCommands, builds(), otherMap, terms, game.frames.tweens(), camera, toasts);
 
-  // Two cells to level 2 and three to level 3, both paid in "Wood": five in all.
-  SetStock("Wood", 4);
-  EXPECT_FALSE(sharedPrice.CheckStorageResources(kRow));
-  EXPECT_EQ(Stock("Wood"), 4);
-  EXPECT_EQ(toasts.Toasts().back().text, "Not enough: 1 wood");
+  // Two cells to level 2 and three to level 3, both paid in "Wood": five in all, and what is missing is counted
+  // once for the resource, not once per level.
+  struct Case {
+    int32_t stock;
+    int32_t missing;
+  };
+  for (const Case c : {Case{4, 1}, Case{1, 4}, Case{0, 5}}) {
+    SCOPED_TRACE(c.stock);
+    SetStock("Wood", c.stock);
+    EXPECT_EQ(Answer(sharedPrice.Confirm(kRow)), "NotEnoughResources Wood:" + std::to_string(c.missing));
+    EXPECT_EQ(Stock("Wood"), c.stock);
+    EXPECT_EQ(toasts.Toasts().back().text, "Not enough: " + std::to_string(c.missing) + " wood");
+  }
   SetStock("Wood", 5);
-  EXPECT_TRUE(sharedPrice.CheckStorageResources(kRow));
+  EXPECT_EQ(Answer(sharedPrice.Confirm(kRow)), "done");
   EXPECT_EQ(Stock("Wood"), 0);
+  EXPECT_EQ(shared.RoadNeighbours().Find(kRow[0])->Level, 2);
+  EXPECT_EQ(shared.RoadNeighbours().Find(kRow[4])->Level, 3);
 }
 
 TEST(LowerTitleTest, LowersLatinAndCyrillicCapitals) {

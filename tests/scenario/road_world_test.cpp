@@ -4,16 +4,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "testing/headless_game.h"
+#include "common/string_compressor.h"
 #include "economy/build.h"
 #include "economy/build_controller.h"
 #include "economy/resource.h"
 #include "economy/storage_build.h"
 #include "game/wiring/scene_screens.h"
-#include "common/string_compressor.h"
 #include "hexmap/hex_helper.h"
-#include "roads/recording_road_collaborators.h"
 #include "roads/road_controller.h"
+#include "testing/headless_game.h"
 
 namespace quorvale::tests {
 namespace {
@@ -99,7 +98,7 @@ TEST_F(RoadWorldTest, DeletingAStretchKeepsTheBuildingsRoadCellsAndRefundsStoneF
   const auto& toasts = game->installer->screens().toasts.Toasts();
   ASSERT_EQ(toasts.size(), 1U);
   EXPECT_EQ(toasts[0].text, game->localization.Get("DeleteBuildingRoad"));
-  EXPECT_EQ(toasts[0].position, roads::ToastPosition::Bottom);
+  EXPECT_EQ(toasts[0].position, services::ToastPosition::Bottom);
   EXPECT_DOUBLE_EQ(toasts[0].expiresAt - game->frames.Time(), 3.0) << "shown for three seconds";
   // The access roads are whole again.
   EXPECT_THAT(roads.RoadNeighbours().Find(house.RoadPosition())->Neighbors,

@@ -101,7 +101,7 @@ TEST_F(SettingsViewTest, SwitchesStartFromTheStoreAndEachFlipIsStoredFlushedAndA
   EXPECT_TRUE(settings.SoundOn());
   EXPECT_TRUE(sounds.EffectsEnabled());
   EXPECT_EQ(store.GetFlushed("sound"), platform::PrefValue(int32_t{1}));
-  sounds.PlayClick();
+  sounds.Play(services::SoundId::Click);
   EXPECT_EQ(audio.effects, (std::vector<std::string>{"click"}));
 
   settings.MusicChange();
@@ -202,7 +202,7 @@ TEST_F(SettingsViewTest, PlayerIdCopiesWithItsPrefixAndTheInvitationShares) {
   EXPECT_EQ(device.clipboard, "UserId: abc123");
   ASSERT_EQ(toasts.Toasts().size(), 1U);
   EXPECT_EQ(toasts.Toasts()[0].text, "Copied En");
-  EXPECT_EQ(toasts.Toasts()[0].position, ToastPosition::Bottom);
+  EXPECT_EQ(toasts.Toasts()[0].position, services::ToastPosition::Bottom);
   EXPECT_DOUBLE_EQ(toasts.Toasts()[0].expiresAt, frames.Time() + 2.0);
 
   settings.ShowReferrerDialog();

@@ -45,7 +45,7 @@ TEST(SoundManagerTest, StartFollowsTheStoredSwitches) {
     if (c.musicPlays) {
       EXPECT_EQ(audio.musicTrack, "music");
     }
-    sounds.PlayRoadCreate();
+    sounds.Play(services::SoundId::RoadCreate);
     EXPECT_EQ(audio.effects, c.effects ? std::vector<std::string>{"roadCreate"} : std::vector<std::string>{});
   }
   EXPECT_EQ(SoundManager::Instance(), nullptr);
@@ -57,20 +57,14 @@ TEST(SoundManagerTest, EveryEffectPlaysItsOwnClipOnlyWhileEffectsAreOn) {
   SoundManager sounds(store, audio);
   sounds.Start();
   const auto playAll = [&] {
-    sounds.PlayClick();
-    sounds.PlayOpenWindow();
-    sounds.PlayCancel();
-    sounds.PlayPurchase();
-    sounds.PlayNotification();
-    sounds.PlayRoadCreation();
-    sounds.PlayRoadCreate();
-    sounds.PlayRoadDelete();
-    sounds.PlayRouteCreate();
-    sounds.PlayBuildUpgrade();
-    sounds.PlayOpenTerritory();
-    sounds.PlayHarvestAdded();
-    sounds.PlayHarvestUpgrade();
-    sounds.PlayBuildResourcesClick();
+    for (const services::SoundId sound :
+         {services::SoundId::Click, services::SoundId::OpenWindow, services::SoundId::Cancel,
+          services::SoundId::Purchase, services::SoundId::Notification, services::SoundId::RoadCreation,
+          services::SoundId::RoadCreate, services::SoundId::RoadDelete, services::SoundId::RouteCreate,
+          services::SoundId::BuildUpgrade, services::SoundId::OpenTerritory, services::SoundId::HarvestAdded,
+          services::SoundId::HarvestUpgrade, services::SoundId::BuildResourceClick}) {
+      sounds.Play(sound);
+    }
   };
   playAll();
   EXPECT_EQ(audio.effects,

@@ -11,6 +11,8 @@
 namespace quorvale::shell {
 namespace {
 
+using services::ToastPosition;
+
 class SSToolsTest : public ::testing::Test {
  protected:
   std::vector<std::string> Texts() const {
@@ -50,11 +52,10 @@ TEST_F(SSToolsTest, ToastsLeaveWhenTheirTimeIsUpOnTheGameClock) {
 TEST_F(SSToolsTest, SeveralToastsShowTogetherAndLeaveEachOnItsOwnTime) {
   toasts.ShowMessage("long", ToastPosition::Top, 3.0F);
   frames.Step(1.0F);
-  // The controllers' faces: one translates a term, the other shows a text as it is.
-  roads::RoadToasts& terms = toasts.Terms();
-  terms.ShowMessage("NotEnoughPeople", ToastPosition::Bottom, 1.0F);
-  roads::Toasts& texts = toasts.Texts();
-  texts.ShowMessage("Need 3 Stone", ToastPosition::Center, 2.0F);
+  // Through the service: a term is translated, a text is shown as it is.
+  services::Toasts& service = toasts;
+  service.ShowTerm("NotEnoughPeople", ToastPosition::Bottom, 1.0F);
+  service.ShowMessage("Need 3 Stone", ToastPosition::Center, 2.0F);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"long", "Not enough people", "Need 3 Stone"}));
   EXPECT_EQ(toasts.Toasts()[1].position, ToastPosition::Bottom);
 

@@ -26,14 +26,28 @@ class RecordingToasts final : public services::Toasts {
     float seconds = 0;
   };
 
+  // A toast as it was asked for, kept apart by kind.
+  struct Message {
+    std::string text;
+    services::ToastPosition position = services::ToastPosition::Center;
+    float seconds = 0;
+
+    friend bool operator==(const Message&, const Message&) = default;
+  };
+
   void ShowMessage(std::string text, services::ToastPosition position, float seconds) override {
+    messages.push_back({text, position, seconds});
     shown.push_back({std::move(text), false, position, seconds});
   }
   void ShowTerm(std::string_view term, services::ToastPosition position, float seconds) override {
+    terms.push_back({std::string(term), position, seconds});
     shown.push_back({std::string(term), true, position, seconds});
   }
 
+  // Every toast in order, and the texts and the terms apart (a term is translated on its way to the screen).
   std::vector<Toast> shown;
+  std::vector<Message> messages;
+  std::vector<Message> terms;
 };
 
 class RecordingSounds final : public services::Sounds {

@@ -20,7 +20,7 @@
 #include "platform/runtime/tween_player.h"
 #include "progression/profile.h"
 #include "roads/input_controller.h"
-#include "roads/recording_road_collaborators.h"
+#include "roads/road_commands.h"
 #include "roads/road_controller.h"
 #include "roads/road_editing.h"
 #include "routes/harvest_content.h"
@@ -151,7 +151,6 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
     installer->_ownTaskRunner = std::make_unique<NextFrameTaskRunner>(platform.frameLoop);
   }
   platform::TaskRunner& taskRunner = platform.taskRunner != nullptr ? *platform.taskRunner : *installer->_ownTaskRunner;
-  installer->_roadAnalytics = std::make_unique<roads::RecordingRoadAnalytics>();
 
   progression::Profile& profile = *installer->_profile;
   economy::GlobalResource& people = *game.FindGlobalResource(economy::GlobalResource::NAME_PEOPLE);
@@ -181,8 +180,7 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
 
   installer->_roadController = std::make_unique<roads::RoadController>(
       roads::RoadController::Platform{platform.store, *installer->_tileMap, taskRunner, platform.scheduler},
-      std::move(*roadContent), roads::RoadController::Collaborators{screens.toasts.Terms(), *installer->_roadAnalytics},
-      [&game] { return game.DisableSave(); });
+      std::move(*roadContent), services.toasts, [&game] { return game.DisableSave(); });
   roads::RoadController& roadController = *installer->_roadController;
   BuildingScreenPlaceholders& buildingScreens = *installer->_buildingScreens;
   installer->_levelUpWindow =
@@ -226,15 +224,17 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
                                                  *installer->_buildController, roadController, routeController);
   game.SetWorld(installer->_world.get());
 
-  mode.price = std::make_unique<roads::RoadPrice>(
-      roadController, *installer->_buildController, *installer->_tileMap, platform.localization, tweens, camera,
-      roads::RoadPrice::Collaborators{screens.toasts.Texts(), *installer->_roadAnalytics});
+  const services::Services& bundle = services.bundle;
+  mode.commands = std::make_unique<roads::RoadCommands>(roadController, *installer->_buildController, bundle.analytics);
+  mode.price =
+      std::make_unique<roads::RoadPrice>(roadController, *mode.commands, *installer->_buildController,
+                                         *installer->_tileMap, platform.localization, tweens, camera, bundle.toasts);
   mode.editing = std::make_unique<roads::RoadEditing>(
       roadController, *installer->_buildController, *mode.price, *installer->_inputController,
       roads::RoadEditing::Platform{platform.frameLoop, taskRunner, platform.localization},
-      roads::RoadEditing::Collaborators{*installer->_roadAnalytics, screens.sounds, screens.alerts, *screens.hideMenu,
-                                        mode.tutorial, mode.territories, routeController, buildingScreens.placementTool,
-                                        screens.selection});
+      roads::RoadEditing::Collaborators{bundle.analytics, bundle.sounds, bundle.tutorials, screens.alerts,
+                                        *screens.hideMenu, mode.territories, routeController,
+                                        buildingScreens.placementTool, screens.selection});
   installer->_referrerManager =
       std::make_unique<ReferrerManager>(*installer->_networkManager, platform.store, platform.device);
   const auto& downloaded = installer->_networkManager->Save();

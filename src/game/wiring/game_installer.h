@@ -24,7 +24,6 @@ class ResourceManager;
 }  // namespace quorvale::economy
 
 namespace quorvale::roads {
-class RecordingRoadAnalytics;
 class InputController;
 class RoadController;
 }  // namespace quorvale::roads
@@ -102,11 +101,9 @@ class GameInstaller {
   routes::RouteController& routeController() { return *_routeController; }
   // The game's switches as the vehicles read them, the vehicle hit test and the vehicles' random source.
   RouteParts& routeParts() { return *_routeParts; }
-  // Road mode: the price panel, the editing and the stand-ins for the screens it reports to.
+  // Road mode: the road commands, the price panel, the editing and the territories' placeholder.
   RoadModeParts& roadMode() { return *_roadMode; }
   platform::TileMap& tileMap() { return *_tileMap; }
-  // The stand-in for the analytics the roads report to.
-  roads::RecordingRoadAnalytics& roadAnalytics() { return *_roadAnalytics; }
   // The screens the face draws: toasts, alerts, sound, windows, building panels, selection, vehicle choice, menu.
   SceneScreens& screens() { return *_screens; }
   // The cross-cutting services: analytics, toasts, sounds, alerts, tutorial triggers, the Banks gate.
@@ -137,9 +134,8 @@ class GameInstaller {
   Connection _ownTweensUpdater;
   // The first per-frame updater, so every other one sees this frame's taps.
   std::unique_ptr<roads::InputController> _inputController;
-  std::unique_ptr<roads::RecordingRoadAnalytics> _roadAnalytics;
   std::unique_ptr<RouteParts> _routeParts;
-  // Road mode's price panel and editing are destroyed first of all (see the destructor); its stand-ins live on.
+  // Road mode's price panel and editing are destroyed first of all (see the destructor); the rest lives on.
   std::unique_ptr<RoadModeParts> _roadMode;
   // Made before the screens and the controllers, which report to them, and destroyed after both.
   std::unique_ptr<GameServices> _services;

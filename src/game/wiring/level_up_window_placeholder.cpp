@@ -42,7 +42,7 @@ void LevelUpWindowPlaceholder::Show() {
 }
 
 void LevelUpWindowPlaceholder::Close() {
-  _screens.sounds.PlayCancel();
+  _screens.sounds.Play(services::SoundId::Cancel);
   Hide();
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "economy/build_controller_collaborators.h"
+#include "roads/road_editing_collaborators.h"
 #include "routes/harvest_scroll_view.h"
 #include "routes/resource_selection_screen.h"
 #include "services/tutorial_triggers.h"
@@ -70,6 +71,15 @@ struct BuildingScreenPlaceholders {
 };
 
 // Roads.
+
+// The territories: every cell counts as open, since the map has no closed territory in this version.
+class TerritoryPlaceholder final : public roads::TerritoryGate {
+ public:
+  bool IsOpen() const override;
+
+ private:
+  mutable bool _logged = false;
+};
 
 // Routes and vehicles.
 

@@ -2,17 +2,18 @@
 
 #include <memory>
 
+#include "game/wiring/placeholders.h"
+#include "roads/road_commands.h"
 #include "roads/road_editing.h"
-#include "roads/road_editing_collaborators.h"
 #include "roads/road_price.h"
 
 namespace quorvale::game {
 
-// Road mode as the main scene holds it: the price panel, the editing, and the stand-ins for what it asks of the step
-// tutorial and the territories until those exist.
+// Road mode as the main scene holds it: the road commands, the price panel that shows their answers, the editing,
+// and what stands for the territories until they exist.
 struct RoadModeParts {
-  roads::RecordingRoadTutorial tutorial;
-  roads::RecordingTerritoryGate territories;
+  TerritoryPlaceholder territories;
+  std::unique_ptr<roads::RoadCommands> commands;
   std::unique_ptr<roads::RoadPrice> price;
   std::unique_ptr<roads::RoadEditing> editing;
 };
