@@ -10,6 +10,7 @@
 #include "game/cloud_save_fixture.h"
 #include "game/net/referrer_manager.h"
 #include "game/save/save_backups.h"
+#include "testing/recording_alert_presenter.h"
 
 namespace quorvale::game {
 namespace {
@@ -58,7 +59,7 @@ class AuthManagerTest : public testing::CloudSaveFixture {
     http.Poll();
   }
 
-  RecordingAlertPresenter alerts;
+  ::quorvale::testing::RecordingAlertPresenter alerts;
   std::vector<std::string> calls;
   std::unique_ptr<AuthManager> auth;
 };

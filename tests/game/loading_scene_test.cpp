@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cloud_save_fixture.h"
+#include "testing/recording_alert_presenter.h"
 
 namespace quorvale::game {
 namespace {
@@ -28,7 +29,7 @@ class LoadingSceneTest : public testing::CloudSaveFixture {
            R"("globalResources":[{"Name":"Banks","Count":77,"Capacity":100}],"bonus":)" + bonus + "}";
   }
 
-  RecordingAlertPresenter alerts;
+  ::quorvale::testing::RecordingAlertPresenter alerts;
   std::vector<std::string> loaded;
   std::unique_ptr<LoadingScene> scene;
 };

@@ -20,6 +20,7 @@
 #include "roads/road_controller.h"
 #include "routes/route_controller.h"
 #include "testing/headless_game.h"
+#include "testing/recording_alert_presenter.h"
 
 namespace quorvale::tests {
 namespace {
@@ -52,7 +53,7 @@ StartOutcome Launch(MemoryPreferenceStore& store) {
   common::Epoch::ScopedClock epochClock{clock};
   platform::testing::FakeGameServices services;
   platform::testing::TableLocalization terms;
-  game::RecordingAlertPresenter alerts;
+  ::quorvale::testing::RecordingAlertPresenter alerts;
   bool mainRequested = false;
   game::LoadingScene loading(
       {store, services, terms, alerts, nullptr, [&](std::string_view) { mainRequested = true; }});
@@ -123,7 +124,7 @@ TEST(FirstStartKillTest, EveryKillDuringTheFirstStartRestartsIntoTheWholeStartin
     }
     const bool started = !durable.empty();
     EXPECT_TRUE(durable.empty() || durable.size() == FIRST_START_KEYS.size())
-        << "the first start is stored in part: " << testing::PrintToString(durable);
+        << "the first start is stored in part: " << ::testing::PrintToString(durable);
 
     const StartOutcome restart = Launch(store);
     EXPECT_EQ(restart.firstRun, !started) << "a first run that stored nothing is still the first run";

@@ -27,27 +27,4 @@ class AlertPresenter {
   virtual void Show(AlertDialog dialog) = 0;
 };
 
-// Keeps what it was asked to show, for tests and for a face without a window.
-class RecordingAlertPresenter final : public AlertPresenter {
- public:
-  void Show(AlertDialog dialog) override { open.push_back(std::move(dialog)); }
-
-  // Presses button `index` of the newest open dialog, as the shell would; false when there is no such button.
-  bool Press(std::size_t index) {
-    if (open.empty() || index >= open.back().buttons.size()) {
-      return false;
-    }
-    AlertDialog dialog = std::move(open.back());
-    open.pop_back();
-    closed.push_back(dialog);
-    if (dialog.buttons[index].onPress) {
-      dialog.buttons[index].onPress();
-    }
-    return true;
-  }
-
-  std::vector<AlertDialog> open;
-  std::vector<AlertDialog> closed;
-};
-
 }  // namespace quorvale::game
