@@ -21,7 +21,7 @@ function(quorvale_library target folder)
 endfunction()
 
 # One test executable per tests/ folder, linking only the libraries of what it tests (and the tests' own support);
-# each test case becomes its own ctest entry.
+# each test case becomes its own ctest entry, labelled with its folder (ctest -L server).
 function(quorvale_test_folder folder)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp")
@@ -31,5 +31,5 @@ function(quorvale_test_folder folder)
   set(target tests_${folder})
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} test_support GTest::gmock GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS ${folder})
 endfunction()

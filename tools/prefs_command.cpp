@@ -41,8 +41,7 @@ json::Json ToJson(const PrefValue& value) {
 }
 
 void PrintUsage() {
-  std::cerr << "usage: quorvale-tool prefs list|export|get KEY|set KEY VALUE [--int|--float|--string] "
-               "[--profile DIR]\n";
+  std::cerr << "usage: quorvale-tool " << PREFS_USAGE << "\n";
 }
 
 std::optional<PrefValue> ParseValue(std::string_view text, std::string_view type) {

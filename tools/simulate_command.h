@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quorvale::tool {
 
@@ -30,8 +31,10 @@ struct SimulateRequest {
 // with `failure` saying why.
 int SimulateProfile(const SimulateRequest& request, std::string& summary, std::string& failure);
 
-// simulate --profile DIR [--seconds S] [--fixed-dt D] [--data DIR] [--events FILE]
-// offline --profile DIR --elapsed S [--data DIR] [--events FILE]
+inline constexpr std::string_view SIMULATE_USAGE =
+    "simulate --profile DIR [--seconds S] [--fixed-dt D] [--data DIR] [--events FILE]";
+inline constexpr std::string_view OFFLINE_USAGE = "offline --profile DIR --elapsed S [--data DIR] [--events FILE]";
+
 // Both print the summary: {"buildings":[{"name","level"?,"inputs":[{"name","count","capacity"}],"outputs":[...]}],
 // "vehicles":[{"name","tier","level","route":{"resource","from","to"}|null,"status"}],"people":{"count",
 // "capacity"},"electricity":{...},"last_date":N}. Wrong arguments: one line on stderr, exit 2.

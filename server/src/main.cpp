@@ -57,8 +57,9 @@ int Serve(const CommandLine& line) {
     server.Stop();
   });
   const bool served = server.Run();
-  // Wakes the waiter when the server ended on its own.
-  pthread_kill(waiter.native_handle(), SIGTERM);
+  // Wakes the waiter when the server ended on its own. SIGTERM is blocked in every thread and taken only by the
+  // waiter's sigwait, so it ends the wait, not the thread.
+  pthread_kill(waiter.native_handle(), SIGTERM);  // NOLINT(bugprone-bad-signal-to-kill-thread)
   waiter.join();
   log::Info("Save server: stopped");
   return served ? 0 : 1;

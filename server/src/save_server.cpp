@@ -183,7 +183,7 @@ struct Core {
   void Unregister(Connection* connection);
   template <typename F>
   void ForEachConnection(F&& f);
-  Reply Serve(Route route, const Target& target, std::string body);
+  Reply Serve(Route route, const Target& target, std::string_view body);
 
   SaveService& service;
   ServerOptions options;
@@ -368,7 +368,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     // Holding the I/O context's work keeps Run serving until the answer is back on this connection.
     asio::post(_core.workers, [self = shared_from_this(), body = std::move(request.body()),
                                work = asio::make_work_guard(_core.ioc)]() mutable {
-      Reply reply = self->_core.Serve(self->_route, self->_target, std::move(body));
+      Reply reply = self->_core.Serve(self->_route, self->_target, body);
       asio::post(self->_stream.get_executor(),
                  [self, reply = std::move(reply)]() mutable { self->Answer(std::move(reply), false); });
     });
@@ -413,11 +413,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
     log::Info("Save server: request method={} route=\"{}\" status={} ms={:.1f} in={} out={}", _method,
               RouteName(_route), _status, seconds * 1000.0, _bytesIn, bytesOut);
     _response.reset();
-    if (ec) {
-      Close();
-    } else if (thenLinger) {
+    if (!ec && thenLinger) {
       Linger();
-    } else if (close) {
+    } else if (ec || close) {
       Close();
     } else {
       WaitForRequest();
@@ -576,7 +574,7 @@ void Core::ForceCloseAll() {
   ForEachConnection([](Connection& connection) { connection.ForceClose(); });
 }
 
-Reply Core::Serve(Route route, const Target& target, std::string body) {
+Reply Core::Serve(Route route, const Target& target, std::string_view body) {
   try {
     switch (route) {
       case Route::Download:

@@ -44,7 +44,7 @@ void ServerMetrics::CountRequest(Route route, int status, double seconds) {
 
 std::string ServerMetrics::Text(uint64_t storeErrors) const {
   std::string out;
-  auto line = [&out](std::string text) {
+  auto line = [&out](const std::string& text) {
     out += text;
     out += '\n';
   };

@@ -1,9 +1,10 @@
+#include "common/epoch.h"
+
 #include <chrono>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
 
-#include "common/epoch.h"
 #include "platform/testing/manual_clock.h"
 
 namespace quorvale::common {

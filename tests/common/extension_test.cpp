@@ -1,3 +1,5 @@
+#include "common/extension.h"
+
 #include <cmath>
 #include <limits>
 #include <set>
@@ -5,8 +7,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-
-#include "common/extension.h"
 
 namespace quorvale::common {
 namespace {

@@ -1,3 +1,5 @@
+#include "common/open_url.h"
+
 #include <regex>
 #include <string>
 #include <vector>
@@ -6,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "base/log.h"
-#include "common/open_url.h"
 #include "platform/testing/fake_device.h"
 
 namespace quorvale::common {

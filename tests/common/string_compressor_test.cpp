@@ -1,3 +1,5 @@
+#include "common/string_compressor.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -10,7 +12,6 @@
 #include "base/base64.h"
 #include "base/log.h"
 #include "base/random.h"
-#include "common/string_compressor.h"
 #include "platform/zlib/zlib_compression.h"
 
 namespace quorvale::common {

@@ -1,3 +1,5 @@
+#include "common/utils.h"
+
 #include <map>
 #include <set>
 #include <string>
@@ -8,7 +10,6 @@
 
 #include "base/log.h"
 #include "common/epoch.h"
-#include "common/utils.h"
 #include "platform/testing/fake_game_services.h"
 #include "platform/testing/manual_clock.h"
 #include "platform/testing/memory_preference_store.h"

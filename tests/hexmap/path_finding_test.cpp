@@ -1,5 +1,8 @@
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -9,6 +12,7 @@
 #include "hexmap/hex_helper.h"
 #include "hexmap/priority_queue.h"
 #include "hexmap_test_support.h"
+#include "platform/runtime/thread_pool_task_runner.h"
 #include "platform/testing/manual_task_runner.h"
 
 namespace quorvale::hexmap {
@@ -224,6 +228,55 @@ TEST(PathFindingAsyncTest, SearchesReadAFrozenCopyAndDeliverOnTheMainThread) {
   EXPECT_THAT(delivered[0], ElementsAre(Cell{3, 0}, Cell{2, 1}, Cell{1, 1}, Cell{0, 1}, Cell{0, 0}));
   EXPECT_THAT(delivered[1], ElementsAre(Cell{2, 0}, Cell{1, 0}, Cell{0, 0}));
   EXPECT_EQ(runner.Pending(), 0u);
+}
+
+// On real worker threads, as the game runs them: each search keeps its own scratch, and the table shared by several
+// searches is only read. Results must match the same searches on this thread, found and not found alike.
+TEST(PathFindingAsyncTest, SearchesOnWorkerThreadsMatchTheSameSearchesOnTheCallingThread) {
+  platform::ThreadPoolTaskRunner runner(4);
+  const auto disc = std::make_shared<const RoadTable>(RoadDisc(25));
+  const CellSet fence = Ring({15, 15});
+  struct Search {
+    Cell start;
+    Cell target;
+  };
+  std::vector<Search> searches;
+  for (int i = 0; i < 16; ++i) {
+    searches.push_back({{-12 + i, (i * 5) % 15 - 7}, {12 - i, 7 - (i * 3) % 15}});
+  }
+  searches.push_back({{0, 0}, {15, 15}});  // inside the fence: no open-ground path
+  searches.push_back({{0, 0}, {40, 0}});   // off the disc: no road path
+
+  constexpr int KINDS = 3;
+  std::vector<std::optional<Path>> found(searches.size() * KINDS);
+  for (std::size_t i = 0; i < searches.size(); ++i) {
+    const auto [start, target] = searches[i];
+    HexHelper::RoadPathFindingAsync(runner, start, target, disc, [&found, i](Path path) { found[i * KINDS] = path; });
+    HexHelper::RoadPathFindingAsync(runner, start, target, *disc,
+                                    [&found, i](Path path) { found[i * KINDS + 1] = path; });
+    HexHelper::PathFindingAsync(runner, start, target, fence, [&found, i](Path path) { found[i * KINDS + 2] = path; });
+  }
+  // Generous: the sanitizer build runs these several times slower.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (runner.Pending() > 0 && std::chrono::steady_clock::now() < deadline) {
+    runner.RunContinuations();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  runner.RunContinuations();
+  ASSERT_EQ(runner.Pending(), 0u);
+
+  for (std::size_t i = 0; i < searches.size(); ++i) {
+    const auto [start, target] = searches[i];
+    SCOPED_TRACE(::testing::Message() << "search " << i);
+    const Path road = HexHelper::RoadPathFinding(start, target, *disc);
+    const Path ground = HexHelper::PathFinding(start, target, fence);
+    EXPECT_EQ(found[i * KINDS], road);
+    EXPECT_EQ(found[i * KINDS + 1], road);
+    EXPECT_EQ(found[i * KINDS + 2], ground);
+    // Only the two searches built to fail may come back empty.
+    EXPECT_EQ(road.empty(), i == searches.size() - 1);
+    EXPECT_EQ(ground.empty(), i == searches.size() - 2);
+  }
 }
 
 }  // namespace

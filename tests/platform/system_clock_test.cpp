@@ -39,7 +39,9 @@ TEST(SystemClockTest, UnixMillisFollowsTheWallClock) {
   SystemClock clock;
   const double before = static_cast<double>(std::time(nullptr)) * 1000.0;
   const double now = clock.UnixMillis();
-  const double after = static_cast<double>(std::time(nullptr) + 1) * 1000.0;
+  // std::time reads the kernel's coarse clock, which changes second only at the next tick: just past a second's
+  // boundary it can still give the one before, so the bound allows a second more.
+  const double after = static_cast<double>(std::time(nullptr) + 2) * 1000.0;
   EXPECT_GE(now, before);
   EXPECT_LE(now, after);
 }

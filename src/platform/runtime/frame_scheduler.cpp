@@ -99,9 +99,9 @@ std::size_t FrameScheduler::ActiveCount() const {
 
 Connection FrameScheduler::Add(std::shared_ptr<Entry> entry) {
   entry->order = _state->nextOrder++;
-  _state->entries.push_back(entry);
   std::weak_ptr<State> weakState = _state;
   std::weak_ptr<Entry> weakEntry = entry;
+  _state->entries.push_back(std::move(entry));
   return Connection([weakState, weakEntry] {
     auto state = weakState.lock();
     auto entry = weakEntry.lock();

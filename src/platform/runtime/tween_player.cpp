@@ -198,9 +198,9 @@ std::size_t TweenPlayer::ActiveCount() const {
 }
 
 Connection TweenPlayer::Start(std::shared_ptr<Timeline> timeline) {
-  _state->timelines.push_back(timeline);
   std::weak_ptr<State> weakState = _state;
   std::weak_ptr<Timeline> weakTimeline = timeline;
+  _state->timelines.push_back(std::move(timeline));
   return Connection([weakState, weakTimeline] {
     auto state = weakState.lock();
     auto timeline = weakTimeline.lock();

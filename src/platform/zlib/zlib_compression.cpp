@@ -16,7 +16,7 @@ namespace {
 // windowBits 15 with 16 added: the largest window, wrapped in a gzip header and trailer rather than zlib's own.
 constexpr int GZIP_WINDOW_BITS = 15 + 16;
 constexpr int MEMORY_LEVEL = 8;
-constexpr std::size_t CHUNK = 64 * 1024;
+constexpr std::size_t CHUNK = std::size_t{64} * 1024;
 // zlib counts in uInt; bigger inputs are fed in pieces.
 constexpr std::size_t MAX_FEED = std::numeric_limits<uInt>::max();
 

@@ -1,4 +1,6 @@
 // quorvale-tool validate: loads every content file the way the game does and checks that the pieces fit together.
+#include "tools/validate_command.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -38,7 +40,6 @@
 #include "roads/road_editing.h"
 #include "roads/road_level.h"
 #include "roads/road_price.h"
-#include "tools/validate_command.h"
 
 namespace quorvale::tool {
 
@@ -940,7 +941,7 @@ std::vector<std::string> ValidateContent(const std::filesystem::path& dataDir) {
 
 int RunValidate(int argc, char** argv, std::ostream& out) {
   if (argc > 1) {
-    out << "usage: quorvale-tool validate [DATA_DIR]\n";
+    out << "usage: quorvale-tool " << VALIDATE_USAGE << "\n";
     return 2;
   }
   const std::filesystem::path dir = argc == 1 ? std::filesystem::path(argv[0]) : std::filesystem::path("data");

@@ -1,3 +1,5 @@
+#include "tools/backups_command.h"
+
 #include <charconv>
 #include <filesystem>
 #include <iostream>
@@ -12,14 +14,13 @@
 #include "platform/fs/profile_folder.h"
 #include "platform/runtime/system_clock.h"
 #include "platform/sqlite/sqlite_preference_store.h"
-#include "tools/backups_command.h"
 
 namespace quorvale::tool {
 
 namespace {
 
 void PrintUsage() {
-  std::cerr << "usage: quorvale-tool backups list|restore N [--profile DIR]\n";
+  std::cerr << "usage: quorvale-tool " << BACKUPS_USAGE << "\n";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // quorvale-tool compress | decompress: the saved game's compressed text form from and to plain text, through
 // standard input and output, so a stored road record can be read or written by hand.
+#include "tools/compress_command.h"
+
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -7,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "commands.h"
 #include "common/string_compressor.h"
 #include "platform/zlib/zlib_compression.h"
 
@@ -15,15 +16,15 @@ namespace quorvale::tool {
 
 namespace {
 
-// argv[0] is the subcommand's own name; it takes no further arguments. Returns the exit code when the command
-// should stop here (help shown, or a wrong argument).
-std::optional<int> CheckArguments(int argc, char** argv, std::string_view name, std::string_view what) {
-  if (argc <= 1) {
+// Returns the exit code when the command should stop here (help shown, or a wrong argument).
+std::optional<int> CheckArguments(int argc, char** argv, std::string_view name, std::string_view usage,
+                                  std::string_view what) {
+  if (argc == 0) {
     return std::nullopt;
   }
-  const std::string_view first = argv[1];
-  if (argc == 2 && (first == "-h" || first == "--help")) {
-    std::cout << "usage: quorvale-tool " << name << " < INPUT > OUTPUT\n" << what << "\n";
+  const std::string_view first = argv[0];
+  if (argc == 1 && (first == "-h" || first == "--help")) {
+    std::cout << "usage: quorvale-tool " << usage << "\n" << what << "\n";
     return 0;
   }
   std::cerr << "quorvale-tool " << name << ": unexpected argument '" << first << "' (the input is read from stdin)\n";
@@ -54,7 +55,8 @@ std::string_view TrimWhitespace(std::string_view text) {
 }  // namespace
 
 int RunCompress(int argc, char** argv) {
-  if (const auto stop = CheckArguments(argc, argv, "compress", "Writes the compressed text form of standard input.")) {
+  if (const auto stop = CheckArguments(argc, argv, "compress", COMPRESS_USAGE,
+                                       "Writes the compressed text form of standard input.")) {
     return *stop;
   }
   std::string text;
@@ -78,7 +80,7 @@ int RunCompress(int argc, char** argv) {
 }
 
 int RunDecompress(int argc, char** argv) {
-  if (const auto stop = CheckArguments(argc, argv, "decompress",
+  if (const auto stop = CheckArguments(argc, argv, "decompress", DECOMPRESS_USAGE,
                                        "Reads a compressed text form from standard input and writes the plain text.")) {
     return *stop;
   }

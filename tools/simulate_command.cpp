@@ -1,4 +1,6 @@
 // quorvale-tool simulate and offline: the stored game of a profile run without a window, then saved and summarised.
+#include "tools/simulate_command.h"
+
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -31,7 +33,6 @@
 #include "routes/harvest.h"
 #include "routes/route_controller.h"
 #include "tools/record_store.h"
-#include "tools/simulate_command.h"
 
 namespace quorvale::tool {
 
@@ -226,9 +227,8 @@ int RunCommand(std::string_view command, int argc, char** argv, bool offline) {
   int exitCode = 0;
   auto request = ParseRequest(command, argc, argv, offline, exitCode);
   if (!request) {
-    std::cerr
-        << "usage: quorvale-tool simulate --profile DIR [--seconds S] [--fixed-dt D] [--data DIR] [--events FILE]\n"
-           "       quorvale-tool offline --profile DIR --elapsed S [--data DIR] [--events FILE]\n";
+    std::cerr << "usage: quorvale-tool " << SIMULATE_USAGE << "\n"
+              << "       quorvale-tool " << OFFLINE_USAGE << "\n";
     return exitCode;
   }
   // The game's notes about its load would bury the summary's errors; warnings and errors still reach stderr.

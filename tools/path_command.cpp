@@ -1,5 +1,7 @@
 // quorvale-tool path | line | stretch | waypoints: the map's searches and walks from a shell, over an obstacle list
 // or a stored "roads" record (the text of the preference store's "roads" key), printed as [[x,y],...].
+#include "tools/path_command.h"
+
 #include <charconv>
 #include <fstream>
 #include <iostream>
@@ -13,7 +15,6 @@
 #include "hexmap/cell_set.h"
 #include "hexmap/hex_helper.h"
 #include "hexmap/road.h"
-#include "tools/path_commands.h"
 
 namespace quorvale::tool {
 
@@ -24,6 +25,10 @@ using hexmap::HexHelper;
 
 // Far enough for any map, near enough that stepping to a neighbour can never overflow.
 constexpr int COORDINATE_LIMIT = 1 << 28;
+
+std::string Usage(std::string_view usage) {
+  return "usage: " + std::string(usage);
+}
 
 int Fail(std::string_view command, std::string_view message) {
   std::cerr << "quorvale-tool " << command << ": " << message << "\n";
@@ -163,7 +168,7 @@ int RunPath(int argc, char** argv) {
     return 2;
   }
   if (args->plain.size() != 2) {
-    return Fail("path", "usage: path [--obstacles \"x,y;...\"] [--roads FILE] FX,FY TX,TY");
+    return Fail("path", Usage(PATH_USAGE));
   }
   if (args->obstacles && args->roads) {
     return Fail("path", "--obstacles and --roads do not go together");
@@ -201,7 +206,7 @@ int RunLine(int argc, char** argv) {
     return 2;
   }
   if (args->plain.size() != 2 || args->roads) {
-    return Fail("line", "usage: line AX,AY BX,BY");
+    return Fail("line", Usage(LINE_USAGE));
   }
   const auto cells = ParsePlainCells(*args, "line");
   if (!cells) {
@@ -217,7 +222,7 @@ int RunStretch(int argc, char** argv) {
     return 2;
   }
   if (args->plain.size() != 1 || !args->roads) {
-    return Fail("stretch", "usage: stretch X,Y --roads FILE");
+    return Fail("stretch", Usage(STRETCH_USAGE));
   }
   const auto cells = ParsePlainCells(*args, "stretch");
   if (!cells) {
@@ -239,7 +244,7 @@ int RunWaypoints(int argc, char** argv) {
     return 2;
   }
   if (!args->roads) {
-    return Fail("waypoints", "usage: waypoints --roads FILE X,Y X,Y ...");
+    return Fail("waypoints", Usage(WAYPOINTS_USAGE));
   }
   const auto cells = ParsePlainCells(*args, "waypoints");
   if (!cells) {

@@ -1,4 +1,6 @@
 // quorvale-tool road-price: what a path costs, computed by the game's own price rules over a stored "roads" record.
+#include "tools/road_price_command.h"
+
 #include <charconv>
 #include <fstream>
 #include <iostream>
@@ -20,20 +22,21 @@
 #include "roads/road_controller.h"
 #include "roads/road_price.h"
 #include "tools/record_store.h"
-#include "tools/road_price_command.h"
 
 namespace quorvale::tool {
 
 namespace {
 
-constexpr std::string_view USAGE =
-    "usage: road-price --roads FILE [--upgrade] [--stock \"Name=N;...\"] [--data DIR] X,Y X,Y ...";
 // Far enough for any map, near enough that stepping to a neighbour can never overflow.
 constexpr int COORDINATE_LIMIT = 1 << 28;
 
 int Fail(std::string_view message, int code = 2) {
   std::cerr << "quorvale-tool road-price: " << message << "\n";
   return code;
+}
+
+int FailUsage() {
+  return Fail("usage: " + std::string(ROAD_PRICE_USAGE));
 }
 
 std::string_view Trim(std::string_view text) {
@@ -118,11 +121,11 @@ int RunRoadPrice(int argc, char** argv) {
     } else if (const auto cell = ParseCell(arg)) {
       path.push_back(*cell);
     } else {
-      return Fail(USAGE);
+      return FailUsage();
     }
   }
   if (!roadsFile || path.empty()) {
-    return Fail(USAGE);
+    return FailUsage();
   }
   // The game's controller reads the record, so a stored level 0 is priced as the level 1 it loads as.
   std::string failure;

@@ -1,5 +1,7 @@
 // quorvale-tool road-tiles: what the road layer shows for a stored "roads" record, computed by the game's own road
 // controller on a map kept in memory.
+#include "tools/road_tiles_command.h"
+
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -18,17 +20,18 @@
 #include "platform/runtime/headless_tile_map.h"
 #include "roads/road_controller.h"
 #include "tools/record_store.h"
-#include "tools/roads_commands.h"
 
 namespace quorvale::tool {
 
 namespace {
 
-constexpr std::string_view USAGE = "usage: road-tiles --roads FILE [--data DIR]";
-
 int Fail(std::string_view message, int code = 2) {
   std::cerr << "quorvale-tool road-tiles: " << message << "\n";
   return code;
+}
+
+int FailUsage() {
+  return Fail("usage: " + std::string(ROAD_TILES_USAGE));
 }
 
 }  // namespace
@@ -41,11 +44,11 @@ int RunRoadTiles(int argc, char** argv) {
     if ((arg == "--roads" || arg == "--data") && i + 1 < argc) {
       (arg == "--roads" ? roadsFile : dataFolder) = argv[++i];
     } else {
-      return Fail(USAGE);
+      return FailUsage();
     }
   }
   if (!roadsFile) {
-    return Fail(USAGE);
+    return FailUsage();
   }
   std::string failure;
   int exitCode = 2;

@@ -1,8 +1,0 @@
-#pragma once
-
-namespace quorvale::tool {
-
-int RunCompress(int argc, char** argv);
-int RunDecompress(int argc, char** argv);
-
-}  // namespace quorvale::tool
