@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "game/wiring/game_installer.h"
 #include "common/epoch.h"
+#include "game/wiring/game_installer.h"
 #include "platform/fs/folder_data_files.h"
 #include "platform/runtime/frame_runner.h"
 #include "platform/runtime/json_localization.h"

@@ -12,8 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "base/json.h"
-#include "game/save/network_records.h"
 #include "common/string_compressor.h"
+#include "game/save/network_records.h"
 #include "platform/zlib/zlib_compression.h"
 
 namespace quorvale::tests {

@@ -5,9 +5,9 @@
 
 #include "base/json.h"
 #include "base/log.h"
-#include "game/save/game_controller.h"
 #include "common/epoch.h"
 #include "common/utils.h"
+#include "game/save/game_controller.h"
 
 namespace quorvale::game {
 

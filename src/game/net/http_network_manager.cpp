@@ -9,9 +9,9 @@
 
 #include "base/json.h"
 #include "base/log.h"
-#include "common/stored_keys.h"
 #include "common/epoch.h"
 #include "common/open_url.h"
+#include "common/stored_keys.h"
 
 namespace quorvale::game {
 

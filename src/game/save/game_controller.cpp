@@ -8,6 +8,7 @@
 #include "base/json.h"
 #include "base/log.h"
 #include "common/epoch.h"
+#include "common/stored_keys.h"
 #include "common/string_compressor.h"
 #include "common/utils.h"
 #include "economy/global_resource.h"
@@ -15,10 +16,6 @@
 #include "game/save/preferences.h"
 #include "game/save/save_backups.h"
 #include "game/save/saved_world.h"
-#include "common/stored_keys.h"
-#include "common/epoch.h"
-#include "common/string_compressor.h"
-#include "common/utils.h"
 #include "progression/profile.h"
 #include "services/analytics.h"
 

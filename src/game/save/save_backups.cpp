@@ -8,8 +8,8 @@
 
 #include "base/json.h"
 #include "base/log.h"
-#include "game/save/preferences.h"
 #include "common/stored_keys.h"
+#include "game/save/preferences.h"
 
 namespace quorvale::game {
 

@@ -1,12 +1,12 @@
 #include "game/scenes/loading_scene.h"
 
 #include "base/log.h"
+#include "common/epoch.h"
+#include "common/stored_keys.h"
+#include "common/utils.h"
 #include "game/net/auth_manager.h"
 #include "game/net/http_network_manager.h"
 #include "game/net/network_manager.h"
-#include "common/stored_keys.h"
-#include "common/epoch.h"
-#include "common/utils.h"
 
 namespace quorvale::game {
 

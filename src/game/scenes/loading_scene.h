@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/scenes/alert_presenter.h"
 #include "game/save/network_records.h"
+#include "game/scenes/alert_presenter.h"
 #include "platform/game_services.h"
 #include "platform/localization.h"
 #include "platform/preference_store.h"
