@@ -50,7 +50,7 @@ BuildController::BuildController(Platform platform, const BuildCatalogue& catalo
       _resourceElectricity(globalResources.electricity),
       _resourcePeople(globalResources.people),
       _banks(globalResources.banks),
-      _map(map),
+      _map(std::move(map)),
       _saveDisabled(std::move(saveDisabled)),
       _recordTexts(platform.localization) {}
 

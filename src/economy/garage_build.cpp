@@ -64,7 +64,7 @@ void GarageBuild::CopyValues(const SavedBuild& saved) {
   _harvestType = static_cast<ResourceType>(saved.harvestType);
   _harvestTier = saved.harvestTier;
   // The levelled steps, then one merge: the colony load would run the merge twice.
-  LevelBuild::CopyValues(saved);
+  LevelBuild::CopyValues(saved);  // NOLINT(bugprone-parent-virtual-call): the colony step would merge a second time
   MergeResources();
 }
 

@@ -161,7 +161,7 @@ void HarvestScrollView::SlidePanel(float to) {
                                             [this](float height) { _pagesHeight = height; });
 }
 
-void HarvestScrollView::MoveButtons(const SideButtons& to, std::function<void()> onSpecialOfferDone) {
+void HarvestScrollView::MoveButtons(const SideButtons& to, const std::function<void()>& onSpecialOfferDone) {
   for (std::size_t i = 0; i < BUTTON_FIELDS.size(); ++i) {
     const ButtonField field = BUTTON_FIELDS[i];
     platform::TweenSettings settings;

@@ -156,7 +156,7 @@ class HarvestScrollView final : public VehicleChoice {
   void RemoveItems();
   void UpdateEmptyState();
   void TutorialCheck();
-  void MoveButtons(const SideButtons& to, std::function<void()> onSpecialOfferDone);
+  void MoveButtons(const SideButtons& to, const std::function<void()>& onSpecialOfferDone);
   void SlidePanel(float to);
   void HandleTap();
   void OnHarvestDeleted(Harvest& harvest);

@@ -116,7 +116,7 @@ void AuthManager::SetButton(std::string& text, bool connected) {
 void AuthManager::AuthRequest(const std::string& network, const std::string& accessToken, const std::string& fbid) {
   const std::string deviceId = common::Utils::DeviceId(_platform.gameServices, _platform.store);
   std::weak_ptr<bool> alive = _alive;
-  _network.Auth(network, deviceId, accessToken, fbid, [this, alive, network](NetworkLoad record) {
+  _network.Auth(network, deviceId, accessToken, fbid, [this, alive, network](const NetworkLoad& record) {
     if (alive.expired()) {
       return;
     }

@@ -68,7 +68,7 @@ HttpNetworkManager::HttpNetworkManager(platform::HttpClient& http, platform::Pre
 
 HttpNetworkManager::~HttpNetworkManager() = default;
 
-void HttpNetworkManager::Send(HttpMethod method, std::string pathAndQuery, std::string body,
+void HttpNetworkManager::Send(HttpMethod method, const std::string& pathAndQuery, std::string body,
                               std::function<void(HttpResponse)> done, bool toAppStore) {
   platform::HttpRequest request;
   request.method = method;
@@ -137,7 +137,7 @@ void HttpNetworkManager::UploadSave(NetworkSave record) {
     return;
   }
   ++_uploadsInFlight;
-  Send(HttpMethod::Put, "/user", record.ToJsonText(), [this](HttpResponse response) {
+  Send(HttpMethod::Put, "/user", record.ToJsonText(), [this](const HttpResponse& response) {
     --_uploadsInFlight;
     if (Failed(response)) {
       log::Error("Upload failed: {}", FailureText(response));
@@ -151,7 +151,7 @@ void HttpNetworkManager::Auth(const std::string& network, const std::string& dev
                               const std::string& fbid, std::function<void(NetworkLoad)> done) {
   std::string query = "/user/auth?network=" + Encode(network) + "&device_id=" + Encode(deviceId) +
                       "&access_token=" + Encode(accessToken) + "&fbid=" + Encode(fbid);
-  Send(HttpMethod::Post, std::move(query), "", [done = std::move(done)](HttpResponse response) {
+  Send(HttpMethod::Post, query, "", [done = std::move(done)](const HttpResponse& response) {
     if (Failed(response)) {
       log::Error("Auth failed: {}", FailureText(response));
       return;
@@ -170,7 +170,7 @@ void HttpNetworkManager::Auth(const std::string& network, const std::string& dev
 void HttpNetworkManager::Referrer(const std::string& userId, const std::string& referrerId,
                                   std::function<void(bool)> done) {
   std::string query = "/user/referrer?user=" + Encode(userId) + "&referrer=" + Encode(referrerId);
-  Send(HttpMethod::Post, std::move(query), "", [done = std::move(done)](HttpResponse response) {
+  Send(HttpMethod::Post, query, "", [done = std::move(done)](HttpResponse response) {
     bool accepted = false;
     if (Failed(response)) {
       log::Error("Referrer failed: {}", FailureText(response));
@@ -186,7 +186,7 @@ void HttpNetworkManager::Referrer(const std::string& userId, const std::string& 
 
 void HttpNetworkManager::PushToken(const std::string& deviceId, const std::string& token) {
   std::string query = "/user/pushtoken?device_id=" + Encode(deviceId) + "&token=" + Encode(token);
-  Send(HttpMethod::Post, std::move(query), "", [](HttpResponse response) {
+  Send(HttpMethod::Post, query, "", [](HttpResponse response) {
     if (Failed(response)) {
       log::Error("PushToken failed: {}", FailureText(response));
     } else {
@@ -197,7 +197,7 @@ void HttpNetworkManager::PushToken(const std::string& deviceId, const std::strin
 
 void HttpNetworkManager::NewGame(const std::string& userId, const std::string& deviceId) {
   std::string query = "/user/newGame?user=" + Encode(userId) + "&device_id=" + Encode(deviceId);
-  Send(HttpMethod::Post, std::move(query), "", [](HttpResponse response) {
+  Send(HttpMethod::Post, query, "", [](HttpResponse response) {
     if (Failed(response)) {
       log::Error("NewGame failed: {}", FailureText(response));
     } else {
@@ -210,7 +210,7 @@ void HttpNetworkManager::CheckIOSUpdate(std::function<void(bool)> done) {
   const platform::DeviceInfo info = _device.Info();
   Send(
       HttpMethod::Get, "/lookup?bundleId=" + Encode(info.bundleId), "",
-      [done = std::move(done), appVersion = info.appVersion](HttpResponse response) {
+      [done = std::move(done), appVersion = info.appVersion](const HttpResponse& response) {
         const auto finish = [&](bool newer) {
           if (done) {
             done(newer);

@@ -76,7 +76,7 @@ class HttpNetworkManager final : public NetworkManager {
   static std::optional<int> CompareVersions(std::string_view a, std::string_view b);
 
  private:
-  void Send(platform::HttpMethod method, std::string pathAndQuery, std::string body,
+  void Send(platform::HttpMethod method, const std::string& pathAndQuery, std::string body,
             std::function<void(platform::HttpResponse)> done, bool toAppStore = false);
   void ApplyDownloaded(const platform::HttpResponse& response);
 
