@@ -39,6 +39,7 @@ check: check-format tidy
 
 check-format: deps
 	git ls-files -z '*.h' '*.cpp' | xargs -0 -P $(JOBS) -n 50 clang-format --dry-run -Werror
+	scripts/check-layering
 
 # clang-tidy reads the flags of the default build, so that build is configured (not built) first.
 tidy: deps
