@@ -10,6 +10,7 @@
 
 #include "base/revision.h"
 #include "base/signal.h"
+#include "common/stored_keys.h"
 #include "economy/build_commands.h"
 #include "economy/build_controller_collaborators.h"
 #include "economy/map_content.h"
@@ -38,8 +39,8 @@ struct SavedBuild;
 // writes the stored record "builds".
 class BuildController {
  public:
-  static constexpr std::string_view SAVE_KEY = "builds";
-  static constexpr std::string_view SAVE_DATE_AD_INF = "SAVE_DATE_AD_INF";
+  static constexpr std::string_view SAVE_KEY = keys::BUILDS;
+  static constexpr std::string_view SAVE_DATE_AD_INF = keys::SAVE_DATE_AD_INF;
   // The default world: a new game's buildings, and where every later building stands.
   static constexpr std::string_view DEFAULT_DATA = "Save/builds";
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/signal.h"
+#include "common/stored_keys.h"
 #include "economy/build_controller_collaborators.h"
 #include "hexmap/cell.h"
 #include "hexmap/cell_set.h"
@@ -53,7 +54,7 @@ struct RoutePreview {
 // connectivity questions for the other controllers.
 class RoadController final : public economy::RoadController {
  public:
-  static constexpr std::string_view SAVE_KEY = "roads";
+  static constexpr std::string_view SAVE_KEY = keys::ROADS;
   // Deleted road is refunded in this resource whatever its level.
   static constexpr std::string_view REFUND_RESOURCE = "Stone";
   static constexpr std::string_view TERM_DELETE_BUILDING_ROAD = "DeleteBuildingRoad";

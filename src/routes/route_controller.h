@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/signal.h"
+#include "common/stored_keys.h"
 #include "economy/resource_type.h"
 #include "hexmap/cell.h"
 #include "roads/road_editing_collaborators.h"
@@ -64,11 +65,11 @@ class RouteGameState {
 // upgrade) are its commands: each checks, applies, reports and answers done or why not.
 class RouteController final : public roads::VehicleSelection {
  public:
-  static constexpr std::string_view SAVE_KEY = "harvests";
-  static constexpr std::string_view SAVE_ROUTE_SPEEDS_KEY = "routeSpeeds";
-  static constexpr std::string_view SAVE_ROUTE_SPEEDS_COUNT_KEY = "routeSpeedsCount";
-  static constexpr std::string_view SAVE_LAST_DATE = "last_date";
-  static constexpr int32_t ROUTE_SPEEDS_COUNT_DEFAULT = 10;
+  static constexpr std::string_view SAVE_KEY = keys::HARVESTS;
+  static constexpr std::string_view SAVE_ROUTE_SPEEDS_KEY = keys::ROUTE_SPEEDS;
+  static constexpr std::string_view SAVE_ROUTE_SPEEDS_COUNT_KEY = keys::ROUTE_SPEEDS_COUNT;
+  static constexpr std::string_view SAVE_LAST_DATE = keys::LAST_DATE;
+  static constexpr int32_t ROUTE_SPEEDS_COUNT_DEFAULT = keys::Find(keys::ROUTE_SPEEDS_COUNT)->defaultNumber;
   static constexpr float ROUTE_SPEED_STEP = 0.5F;
   static constexpr float TAP_RAY_LENGTH = 200.0F;
   static constexpr float NOT_ENOUGH_PEOPLE_SECONDS = 3.0F;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/signal.h"
+#include "common/stored_keys.h"
 #include "services/analytics.h"
 
 namespace quorvale::platform {
@@ -18,13 +19,13 @@ namespace quorvale::services {
 // total play time, building level-ups, the first start's date and whether the player ever bought something.
 class AnalyticsManager final : public Analytics {
  public:
-  static constexpr std::string_view KEY_SESSION = "session";
-  static constexpr std::string_view KEY_TIME = "time";
-  static constexpr std::string_view KEY_PROGRESS = "progress";
-  static constexpr std::string_view KEY_START_DATE = "startDate";
-  static constexpr std::string_view KEY_ELAPSED_DAYS = "elapsedDays";
-  static constexpr std::string_view KEY_LEVEL_TIME_SPENT = "level_time_spent";
-  static constexpr std::string_view KEY_UNIQUE_PURCHASE = "Unique_PU";
+  static constexpr std::string_view KEY_SESSION = keys::SESSION;
+  static constexpr std::string_view KEY_TIME = keys::TIME;
+  static constexpr std::string_view KEY_PROGRESS = keys::PROGRESS;
+  static constexpr std::string_view KEY_START_DATE = keys::START_DATE;
+  static constexpr std::string_view KEY_ELAPSED_DAYS = keys::ELAPSED_DAYS;
+  static constexpr std::string_view KEY_LEVEL_TIME_SPENT = keys::LEVEL_TIME_SPENT;
+  static constexpr std::string_view KEY_UNIQUE_PURCHASE = keys::UNIQUE_PURCHASE;
   // Minute reports cover the first hour of total play time.
   static constexpr int32_t LAST_MINUTE_REPORTED = 60;
 

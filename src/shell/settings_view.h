@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/signal.h"
+#include "common/stored_keys.h"
 #include "shell/sound_manager.h"
 #include "shell/window.h"
 
@@ -56,7 +57,7 @@ class SettingsView final : public Window {
 
   static constexpr std::string_view KEY_SOUND = SoundManager::KEY_SOUND;
   static constexpr std::string_view KEY_MUSIC = SoundManager::KEY_MUSIC;
-  static constexpr std::string_view KEY_NOTIFY = "notify";
+  static constexpr std::string_view KEY_NOTIFY = keys::NOTIFY;
   static constexpr std::string_view USER_ID_PREFIX = "UserId: ";
   static constexpr float OPEN_SECONDS = 0.3F;
 

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "common/stored_keys.h"
 #include "services/sounds.h"
 
 namespace quorvale::platform {
@@ -15,8 +16,8 @@ namespace quorvale::shell {
 // preference store; the settings window changes them, this reads them when it starts.
 class SoundManager final : public services::Sounds {
  public:
-  static constexpr std::string_view KEY_SOUND = "sound";
-  static constexpr std::string_view KEY_MUSIC = "music";
+  static constexpr std::string_view KEY_SOUND = keys::SOUND;
+  static constexpr std::string_view KEY_MUSIC = keys::MUSIC;
 
   // The music, named as its file under "sounds/"; the effects are named by services::SoundClip.
   static constexpr std::string_view MUSIC_TRACK = "music";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/signal.h"
+#include "common/stored_keys.h"
 #include "game/net/network_manager.h"
 #include "game/save/stored_record.h"
 #include "platform/compression.h"
@@ -33,9 +34,9 @@ class SavedWorld;
 // Owns the order in which the world loads, the global resources, the profile wiring and the save cycle.
 class GameController {
  public:
-  static constexpr std::string_view SAVE_LAST_DATE = "last_date";
-  static constexpr std::string_view SAVE_RESOURCES_KEY = "global_resources";
-  static constexpr std::string_view SAVE_PROFILE_KEY = "profile";
+  static constexpr std::string_view SAVE_LAST_DATE = keys::LAST_DATE;
+  static constexpr std::string_view SAVE_RESOURCES_KEY = keys::GLOBAL_RESOURCES;
+  static constexpr std::string_view SAVE_PROFILE_KEY = keys::PROFILE;
   static constexpr double SAVE_INTERVAL_SECONDS = 20.0;
   static constexpr int32_t UPLOAD_INTERVAL_SECONDS = 30;
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/stored_keys.h"
 #include "platform/preference_store.h"
 
 namespace quorvale::game {
@@ -11,13 +12,13 @@ namespace quorvale::game {
 // The store keys that travel inside the saved-game record as its "settings" map.
 class Preferences {
  public:
-  static constexpr std::string_view SPECIAL_OFFER_TIMER = "SPECIAL_OFFER_TIMER";
-  static constexpr std::string_view SPECIAL_OFFER_ADDED_TIME = "SPECIAL_OFFER_ADDED_TIME";
-  static constexpr std::string_view CURRENT_SPECIAL_OFFER = "CURRENT_SPECIAL_OFFER";
-  static constexpr std::string_view SUBSCRIPTION_DAY_REWARD_TIME = "SUBSCRIPTION_DAY_REWARD_TIME";
-  static constexpr std::string_view LAST_SPECIAL_OFFER = "LAST_SPECIAL_OFFER";
-  static constexpr std::string_view RANDOM_AD_TIMER = "RANDOM_AD_TIMER";
-  static constexpr std::string_view BONUS_BANKS_SHOWN = "BONUS_BANKS_SHOWN";
+  static constexpr std::string_view SPECIAL_OFFER_TIMER = keys::SPECIAL_OFFER_TIMER;
+  static constexpr std::string_view SPECIAL_OFFER_ADDED_TIME = keys::SPECIAL_OFFER_ADDED_TIME;
+  static constexpr std::string_view CURRENT_SPECIAL_OFFER = keys::CURRENT_SPECIAL_OFFER;
+  static constexpr std::string_view SUBSCRIPTION_DAY_REWARD_TIME = keys::SUBSCRIPTION_DAY_REWARD_TIME;
+  static constexpr std::string_view LAST_SPECIAL_OFFER = keys::LAST_SPECIAL_OFFER;
+  static constexpr std::string_view RANDOM_AD_TIMER = keys::RANDOM_AD_TIMER;
+  static constexpr std::string_view BONUS_BANKS_SHOWN = keys::BONUS_BANKS_SHOWN;
   static constexpr std::string_view UniquePurchaseUser = "Unique_PU";
 
   // In the order the map is written.

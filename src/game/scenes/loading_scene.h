@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/stored_keys.h"
 #include "game/save/network_records.h"
 #include "game/scenes/alert_presenter.h"
 #include "platform/game_services.h"
@@ -19,7 +20,7 @@ class HttpNetworkManager;
 // fresh game, the server's bonus message, and then the main scene.
 class LoadingScene {
  public:
-  static constexpr std::string_view FIRST_RUN = "FirstRun";
+  static constexpr std::string_view FIRST_RUN = keys::FIRST_RUN;
   static constexpr std::string_view MAIN_SCENE = "Main";
   static constexpr std::string_view TERM_NEW_GAME = "Settings/AlertNewGameBtn1";
   static constexpr std::string_view TERM_CONTINUE = "Settings/AlertNewGameBtn2";
