@@ -78,7 +78,7 @@ class SelectionTest : public ::testing::Test {
     inputController = std::make_unique<roads::InputController>(input, camera, frames);
     auto harvests = ParseHarvestCatalogue(VehicleCatalogue(), *resources);
     auto levels = ParseHarvestLevels(kHarvestLevels, *resources);
-    analyticsManager.AddSink(analytics);
+    hardCurrency.banks = 100;
     routes = std::make_unique<RouteController>(
         RouteController::Platform{store, frames, terms, random},
         RouteController::World{*resources, *builds, *roads, *inputController, People(), game},
@@ -143,13 +143,14 @@ class SelectionTest : public ::testing::Test {
                                      pictures};
   RecordingVehicleChoice vehicleChoice;
   PanelTitleHud hud;
-  services::AnalyticsManager analyticsManager{store};
-  RecordingAnalyticsSink analytics;
-  RecordingToasts toasts;
-  RecordingSounds sounds;
-  RecordingTutorials tutorials;
-  RecordingHardCurrency hardCurrency{100};
-  services::Services services{analyticsManager, toasts, sounds, tutorials, hardCurrency};
+  // One set of services for the panels and the routes, as the game has.
+  services::AnalyticsManager& analyticsManager = stand.services.analytics;
+  RecordingAnalyticsSink& analytics = stand.services.sink;
+  RecordingToasts& toasts = stand.services.toasts;
+  RecordingSounds& sounds = stand.services.sounds;
+  RecordingTutorials& tutorials = stand.services.tutorials;
+  RecordingHardCurrency& hardCurrency = stand.services.hardCurrency;
+  services::Services services = stand.services.Get();
   RecordingBorderPointers pointers;
   RecordingRewardedAds noAds;
   RewardingAds rewardingAds;

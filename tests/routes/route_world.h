@@ -299,7 +299,6 @@ class RouteWorld {
     EXPECT_TRUE(harvests.has_value());
     auto levels = ParseHarvestLevels(kHarvestLevels, *resources);
     EXPECT_TRUE(levels.has_value());
-    analyticsManager.AddSink(analytics);
     routes = std::make_unique<RouteController>(
         RouteController::Platform{store, frames, terms, random},
         RouteController::World{*resources, *builds, *roads, *inputController, People(), game},
@@ -486,13 +485,14 @@ class RouteWorld {
   platform::testing::FakeCamera camera;
   TestGameState game;
   // The real catalogue of reports, sent to the recording sink.
-  services::AnalyticsManager analyticsManager{store};
-  RecordingAnalyticsSink analytics;
-  RecordingToasts toasts;
-  RecordingSounds sounds;
-  RecordingTutorials tutorials;
-  RecordingHardCurrency hardCurrency{100};
-  services::Services services{analyticsManager, toasts, sounds, tutorials, hardCurrency};
+  ::quorvale::testing::RecordedServices recorded{100};
+  services::AnalyticsManager& analyticsManager = recorded.analytics;
+  RecordingAnalyticsSink& analytics = recorded.sink;
+  RecordingToasts& toasts = recorded.toasts;
+  RecordingSounds& sounds = recorded.sounds;
+  RecordingTutorials& tutorials = recorded.tutorials;
+  RecordingHardCurrency& hardCurrency = recorded.hardCurrency;
+  services::Services services = recorded.Get();
   RecordingRouteAlerts alerts;
   RecordingRouteScreens screens;
   RecordingVehicleHitTest hitTest;

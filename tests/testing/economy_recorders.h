@@ -272,25 +272,6 @@ class FixedPanelProfile final : public economy::PanelProfile {
   std::vector<std::pair<int32_t, int32_t>> explorationLabLevels;
 };
 
-// The services as a subsystem's tests see them: the real analytics manager with a recording sink, and recorders of
-// the rest. The play statistics go to a store of their own, so they never mix with the store a test inspects.
-struct RecordedServices {
-  RecordedServices() { analytics.AddSink(sink); }
-  RecordedServices(const RecordedServices&) = delete;
-  RecordedServices& operator=(const RecordedServices&) = delete;
-  ~RecordedServices() { analytics.RemoveSink(sink); }
-
-  services::Services Get() { return {analytics, toasts, sounds, tutorials, hardCurrency}; }
-
-  platform::testing::MemoryPreferenceStore statistics;
-  RecordingAnalyticsSink sink;
-  services::AnalyticsManager analytics{statistics};
-  RecordingToasts toasts;
-  RecordingSounds sounds;
-  RecordingTutorials tutorials;
-  RecordingHardCurrency hardCurrency;
-};
-
 // One of each, ready to hand to a building controller; the tile map and the camera are the plain ones the game
 // runs on without a face.
 struct RecordingCollaborators {

@@ -7,10 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "platform/testing/memory_preference_store.h"
+#include "services/analytics_manager.h"
 #include "services/hard_currency.h"
+#include "services/services.h"
 #include "services/sounds.h"
 #include "services/toasts.h"
 #include "services/tutorial_triggers.h"
+#include "testing/recording_analytics.h"
 
 namespace quorvale::testing {
 
@@ -109,6 +113,26 @@ class RecordingHardCurrency final : public services::HardCurrency {
   std::vector<int32_t> asked;
   std::vector<int32_t> payments;
   int refusals = 0;
+};
+
+// The services as a subsystem's tests see them: the real analytics manager with a recording sink, and recorders of
+// the rest. The play statistics go to a store of their own, so they never mix with the store a test inspects.
+struct RecordedServices {
+  RecordedServices() { analytics.AddSink(sink); }
+  explicit RecordedServices(int32_t banks) : RecordedServices() { hardCurrency.banks = banks; }
+  RecordedServices(const RecordedServices&) = delete;
+  RecordedServices& operator=(const RecordedServices&) = delete;
+  ~RecordedServices() { analytics.RemoveSink(sink); }
+
+  services::Services Get() { return {analytics, toasts, sounds, tutorials, hardCurrency}; }
+
+  platform::testing::MemoryPreferenceStore statistics;
+  RecordingAnalyticsSink sink;
+  services::AnalyticsManager analytics{statistics};
+  RecordingToasts toasts;
+  RecordingSounds sounds;
+  RecordingTutorials tutorials;
+  RecordingHardCurrency hardCurrency;
 };
 
 }  // namespace quorvale::testing
