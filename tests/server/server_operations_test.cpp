@@ -1,8 +1,10 @@
 // What the operator sees and decides: health and metrics, the log, the connection maximum, the new-identity budget
 // and the stop.
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,19 +53,45 @@ TEST_F(ServerOperationsTest, HealthAndMetricsOnTheAdminAddressAndOneLogLinePerRe
   ASSERT_TRUE(health);
   EXPECT_EQ(health->status, 200);
   EXPECT_EQ(health->body, "ok");
+  // A request is counted once its answer is written, which may come just after the client has read it: the scrape is
+  // repeated until the requests above are all in it, and its histogram is held to its own counters.
+  const std::vector<std::string> counted = {"quorvale_requests_total{route=\"PUT /user\",status=\"200\"} 1\n",
+                                            "quorvale_requests_total{route=\"GET /user/:id\",status=\"200\"} 1\n",
+                                            "quorvale_requests_total{route=\"GET /user/:id\",status=\"404\"} 1\n",
+                                            "quorvale_requests_total{route=\"GET /healthz\",status=\"200\"} 1\n"};
+  const auto hasAll = [&counted](const std::string& body) {
+    return std::all_of(counted.begin(), counted.end(),
+                       [&body](const std::string& line) { return body.find(line) != std::string::npos; });
+  };
   auto metrics = admin->Get("/metrics");
+  for (int attempt = 0; attempt < 200 && metrics && !hasAll(metrics->body); ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    metrics = admin->Get("/metrics");
+  }
   ASSERT_TRUE(metrics);
   ASSERT_EQ(metrics->status, 200);
-  for (const char* line :
-       {"quorvale_requests_total{route=\"PUT /user\",status=\"200\"} 1\n",
-        "quorvale_requests_total{route=\"GET /user/:id\",status=\"200\"} 1\n",
-        "quorvale_requests_total{route=\"GET /user/:id\",status=\"404\"} 1\n",
-        "quorvale_requests_total{route=\"GET /healthz\",status=\"200\"} 1\n",
-        "quorvale_request_duration_seconds_count 4\n", "quorvale_request_duration_seconds_bucket{le=\"+Inf\"} 4\n",
-        "# TYPE quorvale_request_duration_seconds histogram\n", "quorvale_refused_connections_total 0\n",
-        "quorvale_store_errors_total 0\n"}) {
+  for (const std::string& line : counted) {
     EXPECT_NE(metrics->body.find(line), std::string::npos) << "missing: " << line << metrics->body;
   }
+  for (const char* line : {"# TYPE quorvale_request_duration_seconds histogram\n",
+                           "quorvale_refused_connections_total 0\n", "quorvale_store_errors_total 0\n"}) {
+    EXPECT_NE(metrics->body.find(line), std::string::npos) << "missing: " << line << metrics->body;
+  }
+  // Every counted request is in the histogram once: its count, its last bucket and the routes' counters agree.
+  const std::regex routeCount(R"(quorvale_requests_total\{[^}]*\} (\d+)\n)");
+  uint64_t requests = 0;
+  for (auto it = std::sregex_iterator(metrics->body.begin(), metrics->body.end(), routeCount);
+       it != std::sregex_iterator(); ++it) {
+    requests += std::stoull((*it)[1].str());
+  }
+  EXPECT_GE(requests, 4U);
+  EXPECT_NE(metrics->body.find("quorvale_request_duration_seconds_count " + std::to_string(requests) + "\n"),
+            std::string::npos)
+      << metrics->body;
+  EXPECT_NE(
+      metrics->body.find("quorvale_request_duration_seconds_bucket{le=\"+Inf\"} " + std::to_string(requests) + "\n"),
+      std::string::npos)
+      << metrics->body;
   // At least the admin client's own connection is open while the metrics are written.
   EXPECT_EQ(metrics->body.find("quorvale_open_connections 0\n"), std::string::npos) << metrics->body;
   EXPECT_NE(metrics->body.find("quorvale_open_connections "), std::string::npos) << metrics->body;
