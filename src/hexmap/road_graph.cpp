@@ -1,6 +1,8 @@
 #include "hexmap/road_graph.h"
 
 #include <algorithm>
+#include <bit>
+#include <cassert>
 #include <utility>
 
 #include "base/log.h"
@@ -14,73 +16,88 @@ namespace {
 constexpr std::size_t OPEN_LIMIT = 1000;
 constexpr const char* LIMIT_LINE = "RoadPathFinding: PriorityQueue over 1000 elements!";
 
-// An open-list entry. Priorities are whole numbers (sums of whole step costs and hex distances), so integers order
-// them exactly as the table search's doubles do; the insertion number breaks ties the same way.
-struct OpenEntry {
-  int64_t priority;
-  uint32_t order;
-  int32_t node;
-};
-
-constexpr bool Before(const OpenEntry& a, const OpenEntry& b) {
-  return a.priority != b.priority ? a.priority < b.priority : a.order < b.order;
-}
-
-// A binary min-heap on (priority, insertion number). Entries are distinct in that order, so any correct heap
-// dequeues them in the same sequence as the table search's queue.
+// The open list, dequeuing in the table search's order (smallest priority, earliest enqueued among equals) with a
+// ring of first-in-first-out buckets instead of a heap. That is exact because of what the priorities are here: every
+// step costs the same whole number D (the start-target distance) and the estimate is a hex distance, which changes by
+// at most 1 per step. So an expansion enqueues at no less than its own priority and at most D + 1 above it (2D + 1
+// from the start, enqueued at 0), and an entry left behind by a cheaper way to its node enqueues nothing, as that
+// cheaper entry came out first and already offered the same costs. Everything queued therefore lies within 2D + 2 of
+// the smallest priority, and a ring that long holds each priority in a bucket of its own.
 class OpenList {
  public:
-  void Clear() {
-    _heap.clear();
-    _inserted = 0;
+  void Begin(int64_t stepCost) {
+    std::size_t ring = 64;
+    while (ring < static_cast<std::size_t>(2 * stepCost + 2)) {
+      ring *= 2;
+    }
+    _mask = ring - 1;
+    _heads.assign(ring, RoadGraph::NONE);
+    _tails.assign(ring, RoadGraph::NONE);
+    _occupied.assign(ring / 64, 0);
+    _entries.clear();
+    _count = 0;
+    _lowest = 0;
   }
-  std::size_t Count() const { return _heap.size(); }
+
+  std::size_t Count() const { return _count; }
 
   void Push(int32_t node, int64_t priority) {
-    const OpenEntry entry{priority, _inserted++, node};
-    std::size_t i = _heap.size();
-    _heap.push_back(entry);
-    while (i > 0) {
-      const std::size_t parent = (i - 1) / 2;
-      if (!Before(entry, _heap[parent])) {
-        break;
-      }
-      _heap[i] = _heap[parent];
-      i = parent;
+    assert(priority >= _lowest && static_cast<uint64_t>(priority - _lowest) <= _mask);
+    const auto entry = static_cast<int32_t>(_entries.size());
+    _entries.push_back(Entry{node, RoadGraph::NONE});
+    const std::size_t bucket = static_cast<std::size_t>(priority) & _mask;
+    if (_tails[bucket] == RoadGraph::NONE) {
+      _heads[bucket] = entry;
+      _occupied[bucket / 64] |= uint64_t{1} << (bucket % 64);
+    } else {
+      _entries[static_cast<std::size_t>(_tails[bucket])].next = entry;
     }
-    _heap[i] = entry;
+    _tails[bucket] = entry;
+    ++_count;
   }
 
+  // The queue must not be empty.
   int32_t Pop() {
-    const int32_t top = _heap.front().node;
-    const OpenEntry last = _heap.back();
-    _heap.pop_back();
-    const std::size_t count = _heap.size();
-    if (count == 0) {
-      return top;
+    const std::size_t from = static_cast<std::size_t>(_lowest) & _mask;
+    const std::size_t bucket = NextOccupied(from);
+    _lowest += static_cast<int64_t>((bucket - from) & _mask);
+    const Entry& entry = _entries[static_cast<std::size_t>(_heads[bucket])];
+    _heads[bucket] = entry.next;
+    if (entry.next == RoadGraph::NONE) {
+      _tails[bucket] = RoadGraph::NONE;
+      _occupied[bucket / 64] &= ~(uint64_t{1} << (bucket % 64));
     }
-    std::size_t i = 0;
-    for (;;) {
-      std::size_t child = 2 * i + 1;
-      if (child >= count) {
-        break;
-      }
-      if (child + 1 < count && Before(_heap[child + 1], _heap[child])) {
-        ++child;
-      }
-      if (!Before(_heap[child], last)) {
-        break;
-      }
-      _heap[i] = _heap[child];
-      i = child;
-    }
-    _heap[i] = last;
-    return top;
+    --_count;
+    return entry.node;
   }
 
  private:
-  std::vector<OpenEntry> _heap;
-  uint32_t _inserted = 0;
+  struct Entry {
+    int32_t node;
+    int32_t next;
+  };
+
+  // The first occupied bucket at or after `from`, going round the ring.
+  std::size_t NextOccupied(std::size_t from) const {
+    const std::size_t words = _occupied.size();
+    std::size_t word = from / 64;
+    uint64_t bits = _occupied[word] & (~uint64_t{0} << (from % 64));
+    for (std::size_t seen = 0; bits == 0; ++seen) {
+      assert(seen <= words);
+      word = (word + 1) % words;
+      bits = _occupied[word];
+    }
+    return word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+  }
+
+  std::vector<int32_t> _heads;
+  std::vector<int32_t> _tails;
+  std::vector<uint64_t> _occupied;
+  std::vector<Entry> _entries;
+  std::size_t _mask = 0;
+  std::size_t _count = 0;
+  // The priority of the bucket last dequeued from; nothing queued lies below it.
+  int64_t _lowest = 0;
 };
 
 // Cost and came-from per node, stamped with the number of the search that wrote them, so a search clears nothing.
@@ -92,7 +109,7 @@ struct Workspace {
     uint32_t search = 0;
   };
 
-  void Begin(std::size_t nodes) {
+  void Begin(std::size_t nodes, int64_t stepCost) {
     if (_nodes.size() < nodes) {
       _nodes.resize(nodes);
     }
@@ -102,7 +119,7 @@ struct Workspace {
       }
       search = 1;
     }
-    open.Clear();
+    open.Begin(stepCost);
   }
   Node& operator[](int32_t node) { return _nodes[static_cast<std::size_t>(node)]; }
   bool Reached(const Node& node) const { return node.search == search; }
@@ -153,7 +170,7 @@ RoadGraph::RoadGraph(const RoadTable& table) {
         continue;
       }
       const int32_t to = AddNode(neighbor);
-      _links[static_cast<std::size_t>(from)][static_cast<std::size_t>(at - around.begin())] = to;
+      _links[static_cast<std::size_t>(from)].to[static_cast<std::size_t>(at - around.begin())] = to;
     }
   }
 
@@ -162,7 +179,7 @@ RoadGraph::RoadGraph(const RoadTable& table) {
     _component[node] = static_cast<int32_t>(node);
   }
   for (std::size_t node = 0; node < _cells.size(); ++node) {
-    for (const int32_t to : _links[node]) {
+    for (const int32_t to : _links[node].to) {
       if (to != NONE) {
         const int32_t a = Root(static_cast<int32_t>(node));
         const int32_t b = Root(to);
@@ -216,8 +233,11 @@ int32_t RoadGraph::AddNode(Cell cell) {
   _indexKeys[i] = key;
   _indexNodes[i] = node;
   _cells.push_back(Cell{cell.x, cell.y, 0});
-  _links.emplace_back();
-  _links.back().fill(NONE);
+  const Cube cube = HexHelper::OffsetToCube(cell);
+  Links& links = _links.emplace_back();
+  links.to.fill(NONE);
+  links.cubeX = cube.x;
+  links.cubeZ = cube.z;
   return node;
 }
 
@@ -256,11 +276,11 @@ std::vector<Cell> RoadGraph::FindPath(Cell start, Cell target) const {
   // The table search's loop step for step: no closed set, a node reached again at a lower cost is queued again,
   // and an entry left behind by that is still expanded when it comes up (from the node's newest cost).
   Workspace& w = t_workspace;
-  w.Begin(_cells.size());
+  const int64_t stepCost = HexHelper::OffsetDistance(start, target);
+  w.Begin(_cells.size(), stepCost);
   w.open.Push(from, 0);
   w[from] = Workspace::Node{0, from, w.search};
   const Cube targetCube = HexHelper::OffsetToCube(target);
-  const int64_t stepCost = HexHelper::OffsetDistance(start, target);
   bool found = false;
   while (w.open.Count() > 0) {
     if (w.open.Count() > OPEN_LIMIT) {
@@ -273,7 +293,7 @@ std::vector<Cell> RoadGraph::FindPath(Cell start, Cell target) const {
       break;
     }
     const int64_t newCost = w[current].cost + stepCost;
-    for (const int32_t next : _links[static_cast<std::size_t>(current)]) {
+    for (const int32_t next : _links[static_cast<std::size_t>(current)].to) {
       if (next == NONE) {
         continue;
       }
@@ -282,7 +302,8 @@ std::vector<Cell> RoadGraph::FindPath(Cell start, Cell target) const {
         continue;
       }
       node = Workspace::Node{newCost, current, w.search};
-      const Cube nextCube = HexHelper::OffsetToCube(_cells[static_cast<std::size_t>(next)]);
+      const Links& at = _links[static_cast<std::size_t>(next)];
+      const Cube nextCube{at.cubeX, -at.cubeX - at.cubeZ, at.cubeZ};
       w.open.Push(next, newCost + HexHelper::CubeDistance(nextCube, targetCube));
     }
   }

@@ -41,8 +41,14 @@ class RoadGraph {
   int32_t Root(int32_t node);
 
   std::vector<Cell> _cells;
-  // Per node and direction, the linked neighbour's node or NONE.
-  std::vector<std::array<int32_t, DIRECTION_COUNT>> _links;
+  // What a search reads of a node when it expands it, in one half cache line: per direction the linked
+  // neighbour's node or NONE, and the node's cube coordinates for the distance estimate (y is -x - z).
+  struct Links {
+    std::array<int32_t, DIRECTION_COUNT> to;
+    int32_t cubeX;
+    int32_t cubeZ;
+  };
+  std::vector<Links> _links;
   // Nodes joined by links in either direction share a component; a path never leaves one.
   std::vector<int32_t> _component;
   // Open addressing from packed cells to nodes; a slot is free while its node is NONE.
