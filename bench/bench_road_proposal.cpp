@@ -4,9 +4,14 @@
 // table) against a plain reference (an unsorted open list scanned at every dequeue, node-based maps and sets), on a
 // 120 x 120 map with building footprints and roads. Both must give identical paths and prices before anything is
 // timed.
-// UpgradeMarkerMove: an upgrade-mode marker move on a network of 10,000 road cells, as the road controller posts it
-// (a search along the roads on a frozen table shared until the roads change), against the way each move once took a
-// copy of the whole table for its search. Both must find the same paths first.
+// UpgradeMarkerMove/<kind>: an upgrade-mode marker move on a network of 10,000 road cells, as the road controller posts
+// it, against the way each move once took a copy of the whole table and searched it. Both must find the same paths
+// first. The frozen form the controller searches is made once per road change, at the first move after it; the
+// timed loop changes no road, so what is timed is the move alone (UpgradeSnapshot times the making of it). The kinds:
+// `along` drags the marker along the selected stretch (short paths), `across` onto the next road over (the search
+// walks round the network's joint), `off_road` onto cells beside the roads (nothing to find).
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -251,6 +256,9 @@ RoadTable UpgradeNetwork() {
   return table;
 }
 
+enum class MoveKind { ALONG, ACROSS, OFF_ROAD };
+constexpr std::size_t MOVE_KINDS = 3;
+
 // The road controller in upgrade mode with the network loaded as a saved game brings it.
 struct UpgradeWorld {
   UpgradeWorld() {
@@ -267,9 +275,11 @@ struct UpgradeWorld {
     roads->LoadRoads();
     roads->SetUpgradeMode(true);
     // The selection is a road's plain stretch, from its dead east end; the target marker is dragged back along it,
-    // as a player shortens or lengthens what is to be upgraded.
+    // as a player shortens or lengthens what is to be upgraded, then over the next road up, then beside the roads.
     for (int x = 200; x < 230; ++x) {
-      targets.push_back({x, 20});
+      targets[static_cast<std::size_t>(MoveKind::ALONG)].push_back({x, 20});
+      targets[static_cast<std::size_t>(MoveKind::ACROSS)].push_back({x, 22});
+      targets[static_cast<std::size_t>(MoveKind::OFF_ROAD)].push_back({x, 21});
     }
   }
 
@@ -280,7 +290,7 @@ struct UpgradeWorld {
   NoToasts toasts;
   std::unique_ptr<quorvale::roads::RoadController> roads;
   Cell start{NETWORK_ROW_CELLS - 1, 20};
-  std::vector<Cell> targets;
+  std::array<std::vector<Cell>, MOVE_KINDS> targets;
 };
 
 UpgradeWorld& TheUpgradeWorld() {
@@ -313,47 +323,70 @@ void CheckUpgradeIdentical() {
       std::fprintf(stderr, "the upgrade network has %zu road cells, not 10,000\n", w.roads->RoadNeighbours().Size());
       std::abort();
     }
-    for (Cell target : w.targets) {
-      const Path game = GameMarkerMove(w, target);
-      if (game.empty() || game != ReferenceMarkerMove(w, target)) {
-        std::fprintf(stderr, "upgrade proposal differs from the reference or is empty: -> (%d,%d)\n", target.x,
-                     target.y);
-        std::abort();
+    for (std::size_t kind = 0; kind < MOVE_KINDS; ++kind) {
+      std::size_t longest = 0;
+      for (Cell target : w.targets[kind]) {
+        const Path game = GameMarkerMove(w, target);
+        const bool expectPath = kind != static_cast<std::size_t>(MoveKind::OFF_ROAD);
+        if (game.empty() == expectPath || game != ReferenceMarkerMove(w, target)) {
+          std::fprintf(stderr, "upgrade proposal differs from the reference or from what the kind wants: -> (%d,%d)\n",
+                       target.x, target.y);
+          std::abort();
+        }
+        longest = std::max(longest, game.size());
       }
+      std::fprintf(stderr,
+                   "upgrade marker moves, kind %zu: %zu targets, longest path %zu cells; game and reference "
+                   "identical\n",
+                   kind, w.targets[kind].size(), longest);
     }
     return true;
   }();
   (void)checked;
 }
 
-void BM_UpgradeMarkerMove(benchmark::State& state) {
+template <typename Move>
+void RunMarkerMoves(benchmark::State& state, std::size_t kind, Move move) {
   CheckUpgradeIdentical();
   UpgradeWorld& w = TheUpgradeWorld();
+  const std::vector<Cell>& targets = w.targets[kind];
   std::size_t next = 0;
   std::size_t cells = 0;
   for (auto _ : state) {
-    const Path path = GameMarkerMove(w, w.targets[next]);
+    const Path path = move(w, targets[next]);
     cells += path.size();
-    next = (next + 1) % w.targets.size();
+    next = (next + 1) % targets.size();
   }
   benchmark::DoNotOptimize(cells);
   state.counters["road_cells"] = static_cast<double>(w.roads->RoadNeighbours().Size());
 }
-BENCHMARK(BM_UpgradeMarkerMove)->Unit(benchmark::kMicrosecond);
 
-void BM_UpgradeMarkerMoveReference(benchmark::State& state) {
+// The move's road table changes by nothing, but it is an edit: the frozen form is let go and made again at the next
+// move, which is what a player's road edit in road mode costs the proposals.
+void BM_UpgradeSnapshot(benchmark::State& state) {
   CheckUpgradeIdentical();
   UpgradeWorld& w = TheUpgradeWorld();
-  std::size_t next = 0;
-  std::size_t cells = 0;
   for (auto _ : state) {
-    const Path path = ReferenceMarkerMove(w, w.targets[next]);
-    cells += path.size();
-    next = (next + 1) % w.targets.size();
+    w.roads->AddNeighbours(w.start, {w.start.x - 1, w.start.y});
+    benchmark::DoNotOptimize(w.roads->RoadSnapshot());
   }
-  benchmark::DoNotOptimize(cells);
   state.counters["road_cells"] = static_cast<double>(w.roads->RoadNeighbours().Size());
 }
-BENCHMARK(BM_UpgradeMarkerMoveReference)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpgradeSnapshot)->Unit(benchmark::kMicrosecond);
+
+constexpr std::array<const char*, MOVE_KINDS> MOVE_NAMES = {"along", "across", "off_road"};
+
+const bool MARKER_MOVES_REGISTERED = [] {
+  for (std::size_t kind = 0; kind < MOVE_KINDS; ++kind) {
+    const std::string name = MOVE_NAMES[kind];
+    benchmark::RegisterBenchmark(("BM_UpgradeMarkerMove/" + name).c_str(), [kind](benchmark::State& state) {
+      RunMarkerMoves(state, kind, GameMarkerMove);
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("BM_UpgradeMarkerMoveReference/" + name).c_str(), [kind](benchmark::State& state) {
+      RunMarkerMoves(state, kind, ReferenceMarkerMove);
+    })->Unit(benchmark::kMicrosecond);
+  }
+  return true;
+}();
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "hexmap/cube.h"
 #include "hexmap/direction.h"
 #include "hexmap/road.h"
+#include "hexmap/road_graph.h"
 
 namespace quorvale::platform {
 class TaskRunner;
@@ -84,6 +85,8 @@ class HexHelper {
   // Each cell paired with the vector from the cell before it to this one; the start is paired with (0, 0, 0).
   static DirectedPath PathFindingWithDirection(Cell start, Cell target, const TileLayer& obstacleLayer);
   static Path RoadPathFinding(Cell start, Cell target, const RoadTable& table);
+  // The same path as the search of the table the graph was made from (see RoadGraph for its one difference).
+  static Path RoadPathFinding(Cell start, Cell target, const RoadGraph& graph) { return graph.FindPath(start, target); }
 
   // The same searches on a background worker. The obstacle set or road table is taken by value, so the search reads
   // a frozen copy while the main thread goes on editing its own; `then` receives the list on the main thread.
@@ -94,6 +97,8 @@ class HexHelper {
   // On a table nobody changes any more, shared by every search that reads it: nothing is copied per search.
   static void RoadPathFindingAsync(platform::TaskRunner& runner, Cell start, Cell target,
                                    std::shared_ptr<const RoadTable> table, std::function<void(Path)> then);
+  static void RoadPathFindingAsync(platform::TaskRunner& runner, Cell start, Cell target,
+                                   std::shared_ptr<const RoadGraph> graph, std::function<void(Path)> then);
 
   // Both ends of the plain stretch of road through point (cells with exactly two links), for the upgrade selection.
   // Main thread only: it keeps the walk's origin in `_startPoint`.

@@ -284,6 +284,12 @@ void HexHelper::RoadPathFindingAsync(platform::TaskRunner& runner, Cell start, C
                    std::move(then));
 }
 
+void HexHelper::RoadPathFindingAsync(platform::TaskRunner& runner, Cell start, Cell target,
+                                     std::shared_ptr<const RoadGraph> graph, std::function<void(Path)> then) {
+  runner.Run<Path>([start, target, graph = std::move(graph)] { return graph->FindPath(start, target); },
+                   std::move(then));
+}
+
 HexHelper::Path HexHelper::FindRoadStartEnd(Cell point, Cell previous, const RoadTable& table) {
   _startPoint = point;
   Path ends = RoadStartEnd(point, previous, table);

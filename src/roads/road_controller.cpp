@@ -51,9 +51,9 @@ hexmap::RoadTable& RoadController::EditRoads() {
   return _roadNeighbours;
 }
 
-std::shared_ptr<const hexmap::RoadTable> RoadController::RoadSnapshot() const {
+std::shared_ptr<const hexmap::RoadGraph> RoadController::RoadSnapshot() const {
   if (_roadSnapshot == nullptr) {
-    _roadSnapshot = std::make_shared<const hexmap::RoadTable>(_roadNeighbours);
+    _roadSnapshot = std::make_shared<const hexmap::RoadGraph>(_roadNeighbours);
   }
   return _roadSnapshot;
 }

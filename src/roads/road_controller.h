@@ -14,6 +14,7 @@
 #include "hexmap/cell.h"
 #include "hexmap/cell_set.h"
 #include "hexmap/road.h"
+#include "hexmap/road_graph.h"
 #include "roads/road_highlight.h"
 #include "roads/road_level.h"
 #include "roads/road_tiles.h"
@@ -134,10 +135,10 @@ class RoadController final : public economy::RoadController {
   void SetPathWithDirection(std::vector<hexmap::Cell> path) { _pathWithDirection = std::move(path); }
 
   const hexmap::RoadTable& RoadNeighbours() const { return _roadNeighbours; }
-  // The road table as it is now, frozen for background searches: made on the first call after a change and shared
-  // until the next one, so that road mode's proposals copy the table once rather than at every marker move. The
-  // controller never writes to a table it has handed out.
-  std::shared_ptr<const hexmap::RoadTable> RoadSnapshot() const;
+  // The road table as it is now, frozen for background searches in the compact form they search fastest: made on
+  // the first call after a change and shared until the next one, so that road mode's proposals pay for it once per
+  // road edit rather than at every marker move. Nobody writes to a graph once it is made.
+  std::shared_ptr<const hexmap::RoadGraph> RoadSnapshot() const;
   // Road mode's proposal between the markers, searched in the background: along the roads in upgrade mode, over open
   // ground otherwise. `then` gets the path on the main thread.
   void SearchProposal(hexmap::Cell startPoint, hexmap::Cell targetPoint,
@@ -161,7 +162,7 @@ class RoadController final : public economy::RoadController {
   void DeleteAndSaveRoad();
 
   bool IsBuildRoadPosition(hexmap::Cell cell) const;
-  // Every change of the road table goes through here, which lets go of the frozen copy.
+  // Every change of the road table goes through here, which lets go of the frozen graph.
   hexmap::RoadTable& EditRoads();
 
   Platform _platform;
@@ -172,7 +173,7 @@ class RoadController final : public economy::RoadController {
   economy::BuildController* _buildController = nullptr;
 
   hexmap::RoadTable _roadNeighbours;
-  mutable std::shared_ptr<const hexmap::RoadTable> _roadSnapshot;
+  mutable std::shared_ptr<const hexmap::RoadGraph> _roadSnapshot;
   hexmap::CellSet _obstacles;
   RoadLamps _roadLamps;
   std::vector<hexmap::Cell> _pathWithDirection;

@@ -5,6 +5,7 @@
 
 #include "hexmap/cell.h"
 #include "hexmap/cube.h"
+#include "hexmap/hex_helper.h"
 #include "hexmap/road.h"
 
 namespace quorvale::hexmap {
@@ -39,6 +40,26 @@ inline void DrawPath(RoadTable& table, const std::vector<Cell>& path, int level 
       link(path[i], path[i + 1]);
     }
   }
+}
+
+// Every cell within `radius` of the origin, linked to each neighbour that is also within it.
+inline RoadTable RoadDisc(int radius) {
+  RoadTable table;
+  for (int y = -radius; y <= radius; ++y) {
+    for (int x = -radius - 1; x <= radius + 1; ++x) {
+      const Cell cell{x, y};
+      if (HexHelper::OffsetDistance(cell, {0, 0}) > radius) {
+        continue;
+      }
+      Road& road = table.GetOrAdd(cell);
+      for (Cell next : HexHelper::NeighborsOffset(cell)) {
+        if (HexHelper::OffsetDistance(next, {0, 0}) <= radius) {
+          road.Neighbors.push_back(next);
+        }
+      }
+    }
+  }
+  return table;
 }
 
 }  // namespace quorvale::hexmap

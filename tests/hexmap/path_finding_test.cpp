@@ -54,26 +54,6 @@ Path CellsOf(const HexHelper::DirectedPath& path) {
   return cells;
 }
 
-// Every cell within `radius` of the origin, linked to each neighbour that is also within it.
-RoadTable RoadDisc(int radius) {
-  RoadTable table;
-  for (int y = -radius; y <= radius; ++y) {
-    for (int x = -radius - 1; x <= radius + 1; ++x) {
-      const Cell cell{x, y};
-      if (HexHelper::OffsetDistance(cell, {0, 0}) > radius) {
-        continue;
-      }
-      Road& road = table.GetOrAdd(cell);
-      for (Cell next : HexHelper::NeighborsOffset(cell)) {
-        if (HexHelper::OffsetDistance(next, {0, 0}) <= radius) {
-          road.Neighbors.push_back(next);
-        }
-      }
-    }
-  }
-  return table;
-}
-
 TEST(PriorityQueueTest, SmallestPriorityFirstAndEarliestAmongEquals) {
   PriorityQueue<int> queue;
   const std::pair<int, double> entries[] = {{1, 5}, {2, 3}, {3, 5}, {4, 3}, {5, 1}, {6, 3}, {7, 5}, {8, 0}};
@@ -230,11 +210,12 @@ TEST(PathFindingAsyncTest, SearchesReadAFrozenCopyAndDeliverOnTheMainThread) {
   EXPECT_EQ(runner.Pending(), 0u);
 }
 
-// On real worker threads, as the game runs them: each search keeps its own scratch, and the table shared by several
-// searches is only read. Results must match the same searches on this thread, found and not found alike.
+// On real worker threads, as the game runs them: each search keeps its own scratch, and the table or graph shared by
+// several searches is only read. Results must match the same searches on this thread, found and not found alike.
 TEST(PathFindingAsyncTest, SearchesOnWorkerThreadsMatchTheSameSearchesOnTheCallingThread) {
   platform::ThreadPoolTaskRunner runner(4);
   const auto disc = std::make_shared<const RoadTable>(RoadDisc(25));
+  const auto graph = std::make_shared<const RoadGraph>(*disc);
   const CellSet fence = Ring({15, 15});
   struct Search {
     Cell start;
@@ -247,7 +228,7 @@ TEST(PathFindingAsyncTest, SearchesOnWorkerThreadsMatchTheSameSearchesOnTheCalli
   searches.push_back({{0, 0}, {15, 15}});  // inside the fence: no open-ground path
   searches.push_back({{0, 0}, {40, 0}});   // off the disc: no road path
 
-  constexpr int KINDS = 3;
+  constexpr int KINDS = 4;
   std::vector<std::optional<Path>> found(searches.size() * KINDS);
   for (std::size_t i = 0; i < searches.size(); ++i) {
     const auto [start, target] = searches[i];
@@ -255,6 +236,8 @@ TEST(PathFindingAsyncTest, SearchesOnWorkerThreadsMatchTheSameSearchesOnTheCalli
     HexHelper::RoadPathFindingAsync(runner, start, target, *disc,
                                     [&found, i](Path path) { found[i * KINDS + 1] = path; });
     HexHelper::PathFindingAsync(runner, start, target, fence, [&found, i](Path path) { found[i * KINDS + 2] = path; });
+    HexHelper::RoadPathFindingAsync(runner, start, target, graph,
+                                    [&found, i](Path path) { found[i * KINDS + 3] = path; });
   }
   // Generous: the sanitizer build runs these several times slower.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -273,6 +256,7 @@ TEST(PathFindingAsyncTest, SearchesOnWorkerThreadsMatchTheSameSearchesOnTheCalli
     EXPECT_EQ(found[i * KINDS], road);
     EXPECT_EQ(found[i * KINDS + 1], road);
     EXPECT_EQ(found[i * KINDS + 2], ground);
+    EXPECT_EQ(found[i * KINDS + 3], road);
     // Only the two searches built to fail may come back empty.
     EXPECT_EQ(road.empty(), i == searches.size() - 1);
     EXPECT_EQ(ground.empty(), i == searches.size() - 2);

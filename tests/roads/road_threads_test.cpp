@@ -1,10 +1,12 @@
 #include <memory>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "hexmap/hex_helper.h"
 #include "platform/runtime/thread_pool_task_runner.h"
 #include "road_test_support.h"
 
@@ -26,6 +28,8 @@ TEST(RoadThreadsTest, ProposalsOnWorkersMatchTheSameSearchesInLineWhileRoadsChan
   struct Asked {
     std::vector<Cell> expected;
     std::vector<Cell> found;
+    // Along the roads, the search of the live table as it was when asked, which the frozen graph must agree with.
+    std::optional<std::vector<Cell>> tableSearch;
     bool answered = false;
   };
   std::vector<std::unique_ptr<Asked>> asked;
@@ -34,6 +38,9 @@ TEST(RoadThreadsTest, ProposalsOnWorkersMatchTheSameSearchesInLineWhileRoadsChan
     reference.SearchProposal(from, to, [&entry](std::vector<Cell> path) { entry.expected = std::move(path); });
     inline_.RunAll();
     inline_.RunContinuations();
+    if (threaded.UpgradeMode()) {
+      entry.tableSearch = hexmap::HexHelper::RoadPathFinding(from, to, threaded.RoadNeighbours());
+    }
     threaded.SearchProposal(from, to, [&entry](std::vector<Cell> path) {
       entry.found = std::move(path);
       entry.answered = true;
@@ -70,6 +77,9 @@ TEST(RoadThreadsTest, ProposalsOnWorkersMatchTheSameSearchesInLineWhileRoadsChan
     SCOPED_TRACE(i);
     ASSERT_TRUE(asked[i]->answered);
     EXPECT_EQ(asked[i]->found, asked[i]->expected);
+    if (asked[i]->tableSearch) {
+      EXPECT_EQ(asked[i]->found, *asked[i]->tableSearch);
+    }
   }
   EXPECT_FALSE(asked.front()->expected.empty());
 }
