@@ -1,11 +1,21 @@
-// One whole frame of the main scene with 100 to 100,000 vehicles driving on the shipped world (vehicle_world.h), as
-// the desktop runs it: the frame runner's step with every updater the game registers (input controller, the route
-// controller's taps and vehicles, the screens' timers, tweens, scheduled work, continuations), then the camera's ease
-// and the map's draw list for a 1280×720 view on the colony's heart. The frame as a whole has no plain counterpart;
-// its draw list is also timed alone against a plain reference (reference_draw_list.h) that visits every vehicle of
-// the route controller's list, after both are checked to hold the same visible items in the same order.
+// One whole frame of the main scene with 100 to 100,000 vehicles driving, as the desktop runs it: the frame runner's
+// step with every updater the game registers (input controller, the route controller's taps and vehicles, the
+// screens' timers, tweens, scheduled work, continuations), then the camera's ease and the map's draw list for a
+// 1280×720 view on the colony's heart. The frame as a whole has no plain counterpart; its draw list is also timed
+// alone against a plain reference (reference_draw_list.h) that visits every vehicle of the route controller's list,
+// after both are checked to hold the same visible items in the same order.
 // DrawListOpeningZoom is the draw list alone at the zoom the game opens with, for fleets of 1,000 to 100,000.
+//
+// The world: the shipped map (vehicle_world.h) carries up to 1,000 vehicles on its long road. A larger fleet does not
+// crowd onto that one road, which would put a hundred times the traffic in front of the camera; it plays on a map
+// grown with it, as a player's would: every further 1,000 vehicles drive in a district of their own beside the
+// shipped map, a copy of its mine, two of its targets and its road round the edge. The view on the colony's heart
+// therefore shows the same traffic at 1,000 and at 100,000 vehicles, and what grows is the map and the fleet around
+// it, which is what the draw list must not pay for.
+#include <algorithm>
 #include <cstddef>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,12 +24,18 @@
 
 #include "app/map_draw_list.h"
 #include "app/map_view.h"
+#include "economy/build.h"
 #include "economy/build_controller.h"
+#include "economy/global_resource.h"
+#include "economy/resource_manager.h"
 #include "platform/runtime/frame_runner.h"
 #include "platform/runtime/map_camera.h"
 #include "platform/runtime/pointer_state.h"
 #include "platform/testing/manual_task_runner.h"
+#include "platform/tile_map.h"
 #include "reference_draw_list.h"
+#include "roads/road_controller.h"
+#include "routes/harvest.h"
 #include "routes/route_controller.h"
 #include "vehicle_world.h"
 
@@ -33,6 +49,14 @@ constexpr float VIEW_WIDTH = 1280.0F;
 constexpr float VIEW_HEIGHT = 720.0F;
 // Ten seconds of play before anything is timed, so that vehicles are at every stage of their trips.
 constexpr int WARM_FRAMES = 600;
+// Vehicles on the shipped map's road and on each district's.
+constexpr int DISTRICT_VEHICLES = 1000;
+// Cells between districts' origins, each way: the shipped map spans about 80. Rows stay even, so that a shifted
+// building keeps the shape its odd and even rows give it.
+constexpr int DISTRICT_SPACING = 100;
+// What a district copies of the shipped map; the central control and the storage are the game's by name and stay
+// one of each.
+constexpr std::string_view DISTRICT_TARGETS[] = {"StorageLevel", "House"};
 
 // The desktop's side of a frame: the frame runner and what the window hands the game.
 struct Face {
@@ -48,7 +72,19 @@ struct Face {
 
 struct World : Face, bench::VehicleWorld {
   World(int vehicles, float orthographicSize)
-      : VehicleWorld(vehicles, {frames, frames.scheduler(), &pointer, &camera, [this] { frames.Step(0.0F); }}) {
+      : VehicleWorld(0, {frames, frames.scheduler(), &pointer, &camera, [this] { frames.Step(0.0F); }}) {
+    // Every road is laid before the first vehicle starts: each new road sends every driving vehicle to look its path
+    // up again, which would make the set-up grow with the square of the fleet.
+    std::vector<District> districts;
+    for (int index = 1; index * DISTRICT_VEHICLES < vehicles; ++index) {
+      districts.push_back(LayDistrict(DistrictShift(index)));
+    }
+    StartRoutes(std::min(vehicles, DISTRICT_VEHICLES));
+    int left = vehicles - DISTRICT_VEHICLES;
+    for (District& district : districts) {
+      StartDistrictRoutes(district, std::min(left, DISTRICT_VEHICLES));
+      left -= DISTRICT_VEHICLES;
+    }
     camera.SetOrthographicSize(orthographicSize);
     view.SetViewport(VIEW_WIDTH, VIEW_HEIGHT);
     const economy::Build& centre = Build(economy::BuildController::NAME_CENTRAL_CONTROL);
@@ -89,6 +125,109 @@ struct World : Face, bench::VehicleWorld {
   }
 
   app::MapDrawList drawList;
+
+ private:
+  struct Shift {
+    int x = 0;
+    int y = 0;
+  };
+
+  struct District {
+    economy::Build* source = nullptr;
+    std::vector<economy::Build*> targets;
+  };
+
+  // Districts fill rings round the shipped map, nearest ring first, so that the map grows outwards with the fleet.
+  static Shift DistrictShift(int index) {
+    for (int ring = 1;; ++ring) {
+      const int side = 2 * ring + 1;
+      const int inRing = side * side - (side - 2) * (side - 2);
+      if (index <= inRing) {
+        // Along the ring's edge, starting at its lower left corner.
+        const int step = index - 1;
+        const int edge = side - 1;
+        int x = -ring;
+        int y = -ring;
+        if (step < edge) {
+          x += step;
+        } else if (step < 2 * edge) {
+          x = ring;
+          y += step - edge;
+        } else if (step < 3 * edge) {
+          x = ring - (step - 2 * edge);
+          y = ring;
+        } else {
+          y = ring - (step - 3 * edge);
+        }
+        return {x * DISTRICT_SPACING, y * DISTRICT_SPACING};
+      }
+      index -= inRing;
+    }
+  }
+
+  static hexmap::Cell Shifted(hexmap::Cell cell, Shift shift) { return {cell.x + shift.x, cell.y + shift.y, cell.z}; }
+
+  // A copy of a shipped building at the same place in the district.
+  economy::Build& Copy(std::string_view name, Shift shift) {
+    const economy::Build& original = Build(name);
+    std::unique_ptr<economy::Build> copy = original.Clone();
+    std::vector<hexmap::Cell> cells;
+    for (hexmap::Cell cell : original.Positions()) {
+      cells.push_back(Shifted(cell, shift));
+    }
+    copy->SetPositions(std::move(cells));
+    copy->SetEntrancePosition(Shifted(original.EntrancePosition(), shift));
+    const platform::TileMap& map = game->tileMap();
+    const platform::MapPoint from = map.CellToWorld({0, 0, 0});
+    const platform::MapPoint to = map.CellToWorld({shift.x, shift.y, 0});
+    const hexmap::WorldPos at = original.PositionWorld();
+    economy::Build* placed =
+        game->buildController().ApplyBuild(std::move(copy), {at.x + to.x - from.x, at.y + to.y - from.y, at.z});
+    Require(placed != nullptr, "a district's building was not placed");
+    return *placed;
+  }
+
+  District LayDistrict(Shift shift) {
+    economy::Build& source = Copy(bench::SOURCE, shift);
+    for (const auto& out : source.OutResources()) {
+      out->SetInfinity(true);
+    }
+    District district{&source, {}};
+    std::vector<economy::Build*>& targets = district.targets;
+    for (std::string_view name : DISTRICT_TARGETS) {
+      targets.push_back(&Copy(name, shift));
+      for (const auto& in : targets.back()->InResources()) {
+        in->SetCapacity(bench::NEVER_FULL);
+      }
+    }
+    roads::RoadController& roads = game->roadController();
+    hexmap::Cell from = source.EntrancePosition();
+    for (hexmap::Cell corner : bench::CORNERS) {
+      roads.CreateRoad(from, Shifted(corner, shift));
+      frames.Step(0.0F);
+      from = Shifted(corner, shift);
+    }
+    for (const economy::Build* target : targets) {
+      roads.CreateRoad(from, target->EntrancePosition());
+      frames.Step(0.0F);
+    }
+    return district;
+  }
+
+  void StartDistrictRoutes(const District& district, int vehicles) {
+    routes::RouteController& routes = game->routeController();
+    economy::GlobalResource* people = game->gameController().FindGlobalResource(economy::GlobalResource::NAME_PEOPLE);
+    people->SetCapacity(people->Capacity() + vehicles);
+    const economy::Resource* resource = game->resourceManager().Get("Stone");
+    Require(resource != nullptr, "the districts' resource is not in the catalogue");
+    for (int i = 0; i < vehicles; ++i) {
+      routes.AddHarvest(resource->Type(), 1);
+      routes::Harvest& harvest = *routes.GetHarvests().back();
+      economy::Build& target = *district.targets[static_cast<std::size_t>(i) % district.targets.size()];
+      Require(routes.StartRoute(harvest, *district.source, target, *resource, false).done,
+              "a district's route did not start");
+    }
+  }
 };
 
 std::vector<app::DrawItem> Visible(const std::vector<app::DrawItem>& items, const app::MapView& view) {

@@ -129,6 +129,27 @@ class VehicleWorld {
   platform::testing::FakeDevice device;
   std::unique_ptr<game::GameInstaller> game;
 
+ protected:
+  // Vehicles start where a loaded game resumes them, spread along their roads.
+  void StartRoutes(int vehicles) {
+    routes::RouteController& routes = game->routeController();
+    economy::GlobalResource* people = game->gameController().FindGlobalResource(economy::GlobalResource::NAME_PEOPLE);
+    people->SetCapacity(people->Count() + vehicles);
+    const std::size_t owned = routes.GetHarvests().size();
+    const std::size_t driving = routes.MoveControllers().size();
+    for (int i = 0; i < vehicles; ++i) {
+      const Target& target = TARGETS[static_cast<std::size_t>(i) % std::size(TARGETS)];
+      const economy::Resource* resource = game->resourceManager().Get(target.resource);
+      Require(resource != nullptr, "a resource of the benchmark is not in the catalogue");
+      routes.AddHarvest(resource->Type(), 1);
+      routes::Harvest& harvest = *routes.GetHarvests()[owned + static_cast<std::size_t>(i)];
+      const bool started = routes.StartRoute(harvest, Build(SOURCE), Build(target.build), *resource, false).done;
+      Require(started, "a route did not start");
+    }
+    Require(routes.MoveControllers().size() == driving + static_cast<std::size_t>(vehicles),
+            "not every vehicle drives");
+  }
+
  private:
   void LayRoads(const std::function<void()>& settle) {
     roads::RoadController& roads = game->roadController();
@@ -161,24 +182,6 @@ class VehicleWorld {
         in->SetCapacity(NEVER_FULL);
       }
     }
-  }
-
-  // Vehicles start where a loaded game resumes them, spread along their roads.
-  void StartRoutes(int vehicles) {
-    routes::RouteController& routes = game->routeController();
-    economy::GlobalResource* people = game->gameController().FindGlobalResource(economy::GlobalResource::NAME_PEOPLE);
-    people->SetCapacity(people->Count() + vehicles);
-    const std::size_t owned = routes.GetHarvests().size();
-    for (int i = 0; i < vehicles; ++i) {
-      const Target& target = TARGETS[static_cast<std::size_t>(i) % std::size(TARGETS)];
-      const economy::Resource* resource = game->resourceManager().Get(target.resource);
-      Require(resource != nullptr, "a resource of the benchmark is not in the catalogue");
-      routes.AddHarvest(resource->Type(), 1);
-      routes::Harvest& harvest = *routes.GetHarvests()[owned + static_cast<std::size_t>(i)];
-      const bool started = routes.StartRoute(harvest, Build(SOURCE), Build(target.build), *resource, false).done;
-      Require(started, "a route did not start");
-    }
-    Require(routes.MoveControllers().size() == static_cast<std::size_t>(vehicles), "not every vehicle drives");
   }
 };
 

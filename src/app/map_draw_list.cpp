@@ -18,6 +18,8 @@ namespace quorvale::app {
 namespace {
 
 constexpr float ROW_HEIGHT = 0.75F;
+// Cells beyond the view's range that may hold a lamp reaching into the view.
+constexpr int LAMP_MARGIN = 2;
 constexpr DrawColor ROUTE_LINE_COLOR{255, 244, 160, 230};
 constexpr DrawColor TRAIL_COLOR{255, 255, 255, 255};
 constexpr DrawColor OUTLINE_COLOR{255, 214, 64, 255};
@@ -172,11 +174,11 @@ void AddBuildings(const MapScene& scene, const MapView& view, std::vector<MapDra
   }
 }
 
-void AddLamps(const roads::RoadController& roads, const MapView& view, std::vector<MapDrawList::Placed>& placed,
-              std::vector<DrawItem>& items) {
+void AddLamps(const roads::RoadController& roads, const MapView& view, const CellRange& range,
+              std::vector<MapDrawList::Placed>& placed, std::vector<DrawItem>& items) {
   const float height = LAMP_HEIGHT * view.PixelsPerUnit();
   placed.clear();
-  for (const auto& [cell, lamp] : roads.Lamps()) {
+  const auto place = [&](const roads::RoadLamp& lamp) {
     DrawItem item;
     item.kind = DrawItem::Kind::Lamp;
     // Beside the road rather than on its middle, so the lamp does not hide a vehicle.
@@ -186,6 +188,28 @@ void AddLamps(const roads::RoadController& roads, const MapView& view, std::vect
     if (item.at.x > -height && item.at.x < view.ViewportWidth() + height && item.at.y > -height &&
         item.at.y < view.ViewportHeight() + height) {
       placed.push_back({&lamp, std::move(item)});
+    }
+  };
+  const roads::RoadLamps& lamps = roads.Lamps();
+  // A lamp stands on its cell's centre and leans out by less than its height, under a unit: the cells in view and
+  // LAMP_MARGIN more each way hold every lamp that can show. Looking those cells up costs more a cell than walking
+  // the table costs a lamp, so a map of few lamps is walked instead; either way the cost is bounded by the view.
+  const CellRange near{range.xMin - LAMP_MARGIN, range.xMax + LAMP_MARGIN, range.yMin - LAMP_MARGIN,
+                       range.yMax + LAMP_MARGIN};
+  const auto nearCells =
+      static_cast<std::size_t>(near.xMax - near.xMin + 1) * static_cast<std::size_t>(near.yMax - near.yMin + 1);
+  if (lamps.size() > 2 * nearCells) {
+    for (int y = near.yMin; y <= near.yMax; ++y) {
+      for (int x = near.xMin; x <= near.xMax; ++x) {
+        const auto found = lamps.find({x, y, 0});
+        if (found != lamps.end()) {
+          place(found->second);
+        }
+      }
+    }
+  } else {
+    for (const auto& [cell, lamp] : lamps) {
+      place(lamp);
     }
   }
   // The lamp table is unordered; a fixed order keeps frames identical and puts nearer lamps in front.
@@ -307,7 +331,7 @@ void MapDrawList::Build(const MapScene& scene, const MapView& view, std::vector<
     AddBuildings(scene, view, _placed, items);
   }
   if (scene.roads != nullptr) {
-    AddLamps(*scene.roads, view, _placed, items);
+    AddLamps(*scene.roads, view, range, _placed, items);
   }
   if (scene.vehicleGrid != nullptr) {
     // A vehicle's picture reaches half its size from its position; the wider margin covers rounding at the edge.

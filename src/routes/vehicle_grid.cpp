@@ -95,6 +95,7 @@ void VehicleGrid::Insert(Handle handle, int64_t bucket) {
   const auto [found, added] = _buckets.try_emplace(bucket, static_cast<int32_t>(_lists.size()));
   if (added) {
     _lists.emplace_back();
+    _listKeys.push_back(bucket);
   }
   std::vector<Member>& list = _lists[static_cast<std::size_t>(found->second)];
   Entry& entry = _entries[static_cast<std::size_t>(handle)];
@@ -114,27 +115,20 @@ void VehicleGrid::Erase(Handle handle) {
   list.pop_back();
 }
 
-void VehicleGrid::Mark(const std::vector<Member>& members, float left, float bottom, float right, float top) const {
+void VehicleGrid::Collect(const std::vector<Member>& members, float left, float bottom, float right, float top) const {
   for (const Member& member : members) {
-    if (!InBox(member.x, member.y, left, bottom, right, top)) {
-      continue;
+    if (InBox(member.x, member.y, left, bottom, right, top)) {
+      _hits.push_back(_entries[static_cast<std::size_t>(member.handle)].sequence);
     }
-    const Entry& entry = _entries[static_cast<std::size_t>(member.handle)];
-    const std::size_t word = entry.sequence / 64U;
-    _marks[word] |= uint64_t{1} << (entry.sequence % 64U);
-    _firstMark = std::min(_firstMark, word);
-    _lastMark = std::max(_lastMark, word + 1);
   }
 }
 
 void VehicleGrid::Query(float left, float bottom, float right, float top, std::vector<const VehicleView*>& out) const {
   out.clear();
+  _hits.clear();
   if (_live == 0 || !(left <= right && bottom <= top)) {
     return;
   }
-  _marks.resize((_bySequence.size() + 63U) / 64U);
-  _firstMark = _marks.size();
-  _lastMark = 0;
   const int64_t xMin = BucketCoordinate(left);
   const int64_t xMax = BucketCoordinate(right);
   const int64_t yMin = BucketCoordinate(bottom);
@@ -145,17 +139,41 @@ void VehicleGrid::Query(float left, float bottom, float right, float top, std::v
       for (int64_t y = yMin; y <= yMax; ++y) {
         const auto found = _buckets.find(BucketKey(static_cast<int32_t>(x), static_cast<int32_t>(y)));
         if (found != _buckets.end()) {
-          Mark(_lists[static_cast<std::size_t>(found->second)], left, bottom, right, top);
+          Collect(_lists[static_cast<std::size_t>(found->second)], left, bottom, right, top);
         }
       }
     }
   } else {
-    // A view wider than the fleet's spread: fewer buckets are used than the box covers.
-    for (const std::vector<Member>& members : _lists) {
-      Mark(members, left, bottom, right, top);
+    // A view wider than the buckets in use: the buckets are walked instead of the view's cells.
+    for (std::size_t list = 0; list < _lists.size(); ++list) {
+      const auto key = static_cast<uint64_t>(_listKeys[list]);
+      const auto x = static_cast<int32_t>(static_cast<uint32_t>(key >> 32U));
+      const auto y = static_cast<int32_t>(static_cast<uint32_t>(key));
+      if (x >= xMin && x <= xMax && y >= yMin && y <= yMax) {
+        Collect(_lists[list], left, bottom, right, top);
+      }
     }
   }
-  for (std::size_t word = _firstMark; word < _lastMark; ++word) {
+  if (_hits.empty()) {
+    return;
+  }
+  const auto [lowest, highest] = std::minmax_element(_hits.begin(), _hits.end());
+  const std::size_t firstWord = *lowest / 64U;
+  const std::size_t endWord = *highest / 64U + 1;
+  const std::size_t hits = _hits.size();
+  // A sort costs about log2(hits) steps a hit; the bits cost one step a word they span and one a hit.
+  if (hits * static_cast<std::size_t>(std::bit_width(hits)) <= endWord - firstWord + hits) {
+    std::sort(_hits.begin(), _hits.end());
+    for (const uint32_t sequence : _hits) {
+      out.push_back(_entries[static_cast<std::size_t>(_bySequence[sequence])].view);
+    }
+    return;
+  }
+  _marks.resize(std::max(_marks.size(), endWord));
+  for (const uint32_t sequence : _hits) {
+    _marks[sequence / 64U] |= uint64_t{1} << (sequence % 64U);
+  }
+  for (std::size_t word = firstWord; word < endWord; ++word) {
     uint64_t bits = _marks[word];
     _marks[word] = 0;
     while (bits != 0) {

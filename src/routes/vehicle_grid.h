@@ -60,7 +60,7 @@ class VehicleGrid {
   static int64_t BucketOf(const VehicleView& view);
   void Insert(Handle handle, int64_t bucket);
   void Erase(Handle handle);
-  void Mark(const std::vector<Member>& members, float left, float bottom, float right, float top) const;
+  void Collect(const std::vector<Member>& members, float left, float bottom, float right, float top) const;
   // Drops the sequence numbers of removed vehicles, keeping the others' order.
   void Renumber();
 
@@ -71,12 +71,16 @@ class VehicleGrid {
   // the most common, needs no lookup.
   std::unordered_map<int64_t, int32_t> _buckets;
   std::vector<std::vector<Member>> _lists;
+  // Each list's bucket key, so that a query wider than the buckets in use skips those outside it without reading
+  // their members.
+  std::vector<int64_t> _listKeys;
   // Sequence number → handle, NONE once removed; the sequence is the order of adding.
   std::vector<Handle> _bySequence;
-  // One bit per sequence number: the query's hits, read back in sequence order.
+  // The query's hits by sequence number, put back in order by sorting them or, when they are dense, by one bit per
+  // sequence number read back in turn: whichever costs less, so that neither the fleet's size nor a few hits far
+  // apart in its order make a query dear.
+  mutable std::vector<uint32_t> _hits;
   mutable std::vector<uint64_t> _marks;
-  mutable std::size_t _firstMark = 0;
-  mutable std::size_t _lastMark = 0;
 };
 
 }  // namespace quorvale::routes

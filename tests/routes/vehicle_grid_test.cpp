@@ -1,5 +1,6 @@
 #include "routes/vehicle_grid.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -60,6 +61,40 @@ TEST(VehicleGridTest, BoxEdgesAndBucketEdgesAreInsideAndNegativeCoordinatesWork)
   }
   EXPECT_EQ(Queried(grid, boxes[0]).size(), 2U);
   EXPECT_EQ(Queried(grid, boxes[3]).size(), 5U);
+}
+
+// A query puts its hits back in the order of adding whether they are few and far apart in that order or many and
+// close together, and a box wider than the buckets in use still leaves out the buckets outside it.
+TEST(VehicleGridTest, HitsComeBackInOrderWhetherFewAndFarApartOrMany) {
+  constexpr int FLEET = 5000;
+  std::vector<std::unique_ptr<VehicleView>> views;
+  std::vector<const VehicleView*> listed;
+  VehicleGrid grid;
+  for (int i = 0; i < FLEET; ++i) {
+    views.push_back(std::make_unique<VehicleView>());
+    // Strewn along a line, so that neighbours on the line are far apart in the order of adding.
+    const int at = (i * 2503) % FLEET;
+    views.back()->position = {static_cast<float>(at) * 0.1F, static_cast<float>(i % 7) * 0.01F, 0.0F};
+    listed.push_back(views.back().get());
+    grid.Add(*views.back());
+  }
+  const Box boxes[] = {
+      {99.65F, 0, 100.15F, 1},         // five vehicles over two buckets, far apart in the order
+      {10, 0, 490, 1},                 // nearly all of them
+      {-1000, -1000, 1000, 1000},      // wider than every bucket in use
+      {-1000, -1000, 12, 1000},        // wider too, but it ends early on the line
+      {120.02F, 0.015F, 380, 0.035F},  // a thin band: every seventh vehicle or so
+  };
+  const std::vector<const VehicleView*> few = Plain(listed, boxes[0]);
+  ASSERT_EQ(few.size(), 5U);
+  ASSERT_FALSE(std::is_sorted(few.begin(), few.end(), [](const VehicleView* a, const VehicleView* b) {
+    return a->position.x < b->position.x;
+  })) << "the order of adding must differ from the order along the line for the check to mean anything";
+  for (const Box& box : boxes) {
+    const std::vector<const VehicleView*> plain = Plain(listed, box);
+    ASSERT_FALSE(plain.empty()) << box.left;
+    EXPECT_EQ(Queried(grid, box), plain) << box.left;
+  }
 }
 
 // Adds, removals and moves of every size in a random order, each step checked against the plain list; the removals
