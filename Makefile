@@ -1,7 +1,8 @@
 # The two commands a player or developer needs: `make play` and `make test`; `make server` runs the save server.
 # Each installs what is missing, configures and builds first: `make play` and `make server` only what they run,
 # `make test` what the preset's build and test presets name (everything, but for tsan: the threaded tests).
-# PRESET picks the CMake preset (default, debug, asan, tsan). `make check` runs CI's formatting and clang-tidy checks.
+# PRESET picks the CMake preset (default, debug, asan, tsan). `make check` runs CI's formatting, layering and clang-tidy
+# checks.
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
