@@ -29,6 +29,8 @@ class PanelProfile {
 
   // The profile level changed.
   Signal<> LevelChanged;
+  // The player closed the window that showed a profile level-up.
+  Signal<> LevelUpped;
 };
 
 // Everything a panel or a building view reads or reports to; the view factory hands the same set to each. What a

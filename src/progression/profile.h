@@ -44,6 +44,8 @@ class Profile {
 
   Signal<int32_t> onExperienceChanged;
   Signal<int32_t> onLevelChanged;
+  // Raised with the level when the player closes the window that shows a profile level-up.
+  Signal<int32_t> onLevelUpped;
 
  private:
   int32_t _experience = 0;

@@ -2,11 +2,11 @@
 
 #include "economy/build_controller.h"
 #include "economy/build_resources_panel.h"
+#include "economy/build_resources_panel_collaborators.h"
 #include "economy/colony_build.h"
 #include "economy/garage_build.h"
 #include "platform/frame_loop.h"
 #include "platform/tweens.h"
-#include "progression/profile.h"
 #include "roads/input_controller.h"
 #include "shell/window_manager.h"
 
@@ -60,7 +60,7 @@ void HideMenuUi::Start() {
     _buttonsPosition[i] = _state[i].anchor;
   }
   EnableUI();
-  _profileLevel = _c.profile.onLevelChanged.Connect([this](int32_t) { EnableUI(); });
+  _profileLevel = _c.profile.LevelUpped.Connect([this] { EnableUI(); });
   _buildings = _c.buildings.Changed.Connect([this] { EnableUI(); });
   _updater = _c.frameLoop.AddUpdater([this](float) { Update(); });
 }

@@ -18,12 +18,9 @@ class Tweens;
 namespace quorvale::economy {
 class BuildController;
 class BuildResourcesPanel;
+class PanelProfile;
 class Resource;
 }  // namespace quorvale::economy
-
-namespace quorvale::progression {
-class Profile;
-}
 
 namespace quorvale::roads {
 class InputController;
@@ -94,7 +91,8 @@ class HideMenuUi final : public roads::RoadHud, public routes::SelectionHud {
   static constexpr float OFF_QUESTS = -500.0F;
 
   struct Collaborators {
-    progression::Profile& profile;
+    // The level gates; the menu grows when a level-up has been shown to the player.
+    economy::PanelProfile& profile;
     MenuBuildings& buildings;
     roads::InputController& input;
     platform::FrameLoop& frameLoop;

@@ -9,12 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include "economy/build_resources_panel_collaborators.h"
 #include "economy/resource.h"
 #include "platform/runtime/frame_runner.h"
 #include "platform/testing/fake_camera.h"
 #include "platform/testing/manual_task_runner.h"
 #include "platform/testing/scripted_input.h"
-#include "progression/profile.h"
 #include "roads/input_controller.h"
 #include "shell/window_manager.h"
 
@@ -28,6 +28,13 @@ struct Buildings final : MenuBuildings {
   std::optional<int32_t> ExplorationLabLevel() const override { return lab; }
   std::optional<int32_t> garage;
   std::optional<int32_t> lab;
+};
+
+struct Profile final : economy::PanelProfile {
+  int32_t Level() const override { return level; }
+  int32_t ExplorationLabUnlockLevel(int32_t) const override { return 0; }
+  void SetLevel(int32_t value) { level = value; }
+  int32_t level = 1;
 };
 
 struct Panel final : HudResourcePanel {
@@ -78,7 +85,7 @@ class HideMenuUiTest : public ::testing::Test {
     return away;
   }
 
-  progression::Profile profile;
+  Profile profile;
   Buildings buildings;
   Choice choice;
   platform::testing::ScriptedInput input;
@@ -145,8 +152,11 @@ TEST_F(HideMenuUiTest, TheMenuFollowsLevelUpsAndBuildingChangesByItself) {
   buildings.Changed.Emit();
   EXPECT_TRUE(menu.Visible(E::RoadButton));
   EXPECT_FALSE(menu.Visible(E::GlobalResourcePanel));
+  // The new level's buttons wait until the player has closed the window that shows the level-up.
   profile.SetLevel(2);
-  profile.onLevelChanged.Emit(2);
+  profile.LevelChanged.Emit();
+  EXPECT_FALSE(menu.Visible(E::GlobalResourcePanel));
+  profile.LevelUpped.Emit();
   EXPECT_TRUE(menu.Visible(E::GlobalResourcePanel));
 }
 

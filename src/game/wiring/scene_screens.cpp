@@ -15,7 +15,9 @@
 namespace quorvale::game {
 
 GamePanelProfile::GamePanelProfile(progression::Profile& profile)
-    : _profile(profile), _levelChanged(profile.onLevelChanged.Connect([this](int32_t) { LevelChanged.Emit(); })) {}
+    : _profile(profile),
+      _levelChanged(profile.onLevelChanged.Connect([this](int32_t) { LevelChanged.Emit(); })),
+      _levelUpped(profile.onLevelUpped.Connect([this](int32_t) { LevelUpped.Emit(); })) {}
 
 int32_t GamePanelProfile::Level() const {
   return _profile.Level();
@@ -106,7 +108,7 @@ void SceneScreens::WireControllers(World world) {
   _input = &world.inputController;
   menuBuildings = std::make_unique<shell::BuildControllerMenuBuildings>(world.buildController);
   hideMenu = std::make_unique<shell::HideMenuUi>(
-      shell::HideMenuUi::Collaborators{world.profile, *menuBuildings, world.inputController, platform.frameLoop,
+      shell::HideMenuUi::Collaborators{panelProfile, *menuBuildings, world.inputController, platform.frameLoop,
                                        platform.tweens, vehicleChoicePanel.get()});
   purchases = std::make_unique<routes::ResourcePurchase>(world.buildController);
   selection.Wire({*vehicleChoice, *hideMenu, world.buildController, world.routeController, world.roadController,

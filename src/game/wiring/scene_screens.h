@@ -58,6 +58,7 @@ class GamePanelProfile final : public economy::PanelProfile {
  private:
   progression::Profile& _profile;
   Connection _levelChanged;
+  Connection _levelUpped;
 };
 
 // The shell's face of the vehicle choice panel.
