@@ -36,10 +36,12 @@
 #include "hexmap/road.h"
 #include "platform/fs/folder_data_files.h"
 #include "platform/runtime/headless_tile_map.h"
+#include "progression/level_up_window.h"
 #include "roads/road_controller.h"
 #include "roads/road_editing.h"
 #include "roads/road_level.h"
 #include "roads/road_price.h"
+#include "routes/harvest_choose_item.h"
 
 namespace quorvale::tool {
 
@@ -75,7 +77,14 @@ constexpr std::string_view CODE_TERMS[] = {
     "Harvest/LiquidAutoDescription", "NotEnoughPeople", "RouteNotFound", "RouteNotFoundOk",
     "NotEnoughResourcesInStorage", "AlertDialogOkShop", "StockIsFull", "NotEnoughResources", "Confirmation",
     // the opening cartoon
-    "Cartoon/Skip"};
+    "Cartoon/Skip",
+    // the building level-up window and the garage's vehicle choice in it
+    progression::LevelUpWindow::TERM_LEVEL, progression::LevelUpWindow::TERM_LVL_REQUIRES,
+    progression::LevelUpWindow::TERM_NEW_RESOURCE, progression::LevelUpWindow::TERM_CHOOSE_HARVEST_TYPE,
+    progression::LevelUpWindow::TERM_HARVEST_TAKEN, progression::LevelUpWindow::TERM_NEW_BUILD_ADDED,
+    progression::LevelUpWindow::TERM_NEW_TERRITORY, routes::HarvestChooseTierItem::TERM_SHORT_LEVEL,
+    routes::HarvestChooseTierItem::TERM_NEED_LEVEL, routes::HarvestChooseTierItem::TERM_UPGRADE_PROFILE_LEVEL,
+    "LevelUp/ChooseVehicle", "LevelUp/Back"};
 
 // The road tutorial starts when the lab has reached this level and grants this much Stone for its road.
 constexpr int32_t ROAD_TUTORIAL_LAB_LEVEL = 2;

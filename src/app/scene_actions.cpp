@@ -7,12 +7,12 @@
 #include "economy/build_resources_panel.h"
 #include "economy/resource.h"
 #include "game/wiring/game_installer.h"
-#include "game/wiring/level_up_window_placeholder.h"
 #include "game/wiring/road_mode_parts.h"
 #include "game/wiring/route_parts.h"
 #include "game/wiring/scene_screens.h"
 #include "platform/frame_loop.h"
 #include "platform/preference_store.h"
+#include "progression/level_up_window.h"
 #include "roads/road_editing.h"
 #include "routes/harvest_scroll_item.h"
 #include "routes/harvest_scroll_view.h"
@@ -251,6 +251,22 @@ void GameSceneActions::CloseLevelUp() {
 
 void GameSceneActions::CloseVehicleList() {
   _game.screens().vehicleList.Close();
+}
+
+void GameSceneActions::TapLevelUpVehicle(std::size_t index) {
+  _game.levelUpWindow().ClickVehicle(index);
+}
+
+void GameSceneActions::TapLevelUpTier(std::size_t index) {
+  _game.levelUpWindow().ClickTier(index);
+}
+
+void GameSceneActions::TapLevelUpBack() {
+  _game.levelUpWindow().Back();
+}
+
+void GameSceneActions::TapLevelUpOutside() {
+  _game.levelUpWindow().Hide();
 }
 
 }  // namespace quorvale::app

@@ -68,6 +68,13 @@ class SceneActions {
   // The other windows' closing buttons.
   virtual void CloseLevelUp() = 0;
   virtual void CloseVehicleList() = 0;
+  // The garage's vehicle choice in the level-up window: a vehicle kind, a tier (each by its place in the list
+  // shown) and the way back to the kinds.
+  virtual void TapLevelUpVehicle(std::size_t index) = 0;
+  virtual void TapLevelUpTier(std::size_t index) = 0;
+  virtual void TapLevelUpBack() = 0;
+  // A tap off the level-up window's panels, which closes it.
+  virtual void TapLevelUpOutside() = 0;
 };
 
 // The presses on the game's view-models and the face's own windows.
@@ -105,6 +112,10 @@ class GameSceneActions final : public SceneActions {
   void PressAlert(uint64_t dialog, AlertPress press) override;
   void CloseLevelUp() override;
   void CloseVehicleList() override;
+  void TapLevelUpVehicle(std::size_t index) override;
+  void TapLevelUpTier(std::size_t index) override;
+  void TapLevelUpBack() override;
+  void TapLevelUpOutside() override;
 
  private:
   economy::BuildResourcesPanel* Panel(std::string_view build) const;

@@ -7,11 +7,11 @@
 #include "economy/level_build.h"
 #include "game/save/game_controller.h"
 #include "game/wiring/game_installer.h"
-#include "game/wiring/level_up_window_placeholder.h"
 #include "game/wiring/road_mode_parts.h"
 #include "game/wiring/route_parts.h"
 #include "game/wiring/scene_screens.h"
 #include "platform/frame_loop.h"
+#include "progression/level_up_window.h"
 #include "roads/input_controller.h"
 #include "roads/road_controller.h"
 #include "routes/route_controller.h"
@@ -125,9 +125,13 @@ std::vector<const shell::AlertDialog*> SceneView::OpenDialogs() const {
   return {open.begin(), open.end()};
 }
 
-const economy::LevelBuild* SceneView::LevelUpShown() const {
-  const game::LevelUpWindowPlaceholder& window = _game.levelUpWindow();
-  return window.Active() ? dynamic_cast<const economy::LevelBuild*>(window.ShownBuild()) : nullptr;
+const progression::LevelUpWindow* SceneView::LevelUpShown() const {
+  const progression::LevelUpWindow& window = _game.levelUpWindow();
+  return window.Active() ? &window : nullptr;
+}
+
+const progression::LevelUpWindow& SceneView::LevelUpEffects() const {
+  return _game.levelUpWindow();
 }
 
 bool SceneView::LevelUpOpen() const {

@@ -37,6 +37,9 @@ class SettingsView;
 namespace quorvale::game {
 class GameInstaller;
 }
+namespace quorvale::progression {
+class LevelUpWindow;
+}
 
 namespace quorvale::app {
 
@@ -80,8 +83,10 @@ class SceneView {
   const shell::SettingsView* Settings() const;
   const shell::SettingsView* OpenSettings() const;
   std::vector<const shell::AlertDialog*> OpenDialogs() const;
-  // The building the level-up window shows.
-  const economy::LevelBuild* LevelUpShown() const;
+  // The building level-up window while it is shown.
+  const progression::LevelUpWindow* LevelUpShown() const;
+  // The same window, shown or not, for the star it may leave on the map (a reward's plays on its own).
+  const progression::LevelUpWindow& LevelUpEffects() const;
   bool LevelUpOpen() const;
   bool VehicleListOpen() const;
 

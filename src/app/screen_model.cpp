@@ -8,6 +8,7 @@
 #include "economy/build_resources_item.h"
 #include "economy/build_resources_panel.h"
 #include "economy/resource.h"
+#include "progression/level_up_window.h"
 #include "roads/road_editing.h"
 #include "roads/road_price.h"
 #include "routes/harvest_scroll_item.h"
@@ -241,6 +242,17 @@ ScreenFrame BuildScreenFrame(const ScreenInputs& inputs, SceneActions& actions, 
                     [&actions, i] { actions.TapRowDelete(i); });
       }
     }
+  }
+
+  if (const std::optional<progression::LevelUpEffect>& effect = scene.LevelUpEffects().Effect();
+      effect && effect->build != nullptr) {
+    // Centred on the building's picture, which stands on its row.
+    const hexmap::WorldPos position = effect->build->PositionWorld();
+    const PixelPoint at = inputs.view.WorldToPixel(position.x, position.y - 0.5F + BUILD_PICTURE_SIZE * 0.5F);
+    frame.levelUpEffect.shown = true;
+    frame.levelUpEffect.at = {at.x / inputs.pixelScale, at.y / inputs.pixelScale};
+    frame.levelUpEffect.size = BUILD_PICTURE_SIZE * inputs.view.PixelsPerUnit() / inputs.pixelScale;
+    frame.levelUpEffect.phase = effect->phase;
   }
   return frame;
 }

@@ -70,6 +70,15 @@ struct RoadModeFrame {
   RoadButtonFrame cancel;
 };
 
+// The star the level-up window puts on a building, in window points.
+struct LevelUpEffectFrame {
+  bool shown = false;
+  PixelPoint at;
+  // The building picture's width.
+  float size = 0.0F;
+  float phase = 0.0F;
+};
+
 // The game's own screens laid out for one frame, in window points, with their tap targets registered.
 struct ScreenFrame {
   float scale = 1.0F;
@@ -82,6 +91,7 @@ struct ScreenFrame {
   RoadModeFrame road;
   bool routesButton = false;
   bool settingsButton = false;
+  LevelUpEffectFrame levelUpEffect;
 };
 
 // Where a building panel stands: centred over the building, its lower edge near the top of the drawn picture.

@@ -67,6 +67,10 @@ class RecordingActions final : public SceneActions {
   void PressAlert(uint64_t, AlertPress) override { Note("alert"); }
   void CloseLevelUp() override { Note("close level-up"); }
   void CloseVehicleList() override { Note("close vehicle list"); }
+  void TapLevelUpVehicle(std::size_t index) override { Note("level-up vehicle " + std::to_string(index)); }
+  void TapLevelUpTier(std::size_t index) override { Note("level-up tier " + std::to_string(index)); }
+  void TapLevelUpBack() override { Note("level-up back"); }
+  void TapLevelUpOutside() override { Note("level-up outside"); }
 
   std::vector<std::string> taps;
 

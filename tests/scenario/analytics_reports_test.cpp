@@ -8,8 +8,8 @@
 #include "economy/garage_build.h"
 #include "economy/level_build.h"
 #include "game/wiring/game_services.h"
-#include "game/wiring/level_up_window_placeholder.h"
 #include "platform/testing/memory_preference_store.h"
+#include "progression/level_up_window.h"
 #include "testing/headless_game.h"
 #include "testing/recording_analytics.h"
 
@@ -61,7 +61,7 @@ TEST(AnalyticsReportsTest, TheLevelUpWindowReportsItsBuildingAsItShows) {
   sink.events.clear();
   platform->SetLevel(platform->Level() + 1);
   game->Play(1.0);
-  game::LevelUpWindowPlaceholder& window = game->installer->levelUpWindow();
+  progression::LevelUpWindow& window = game->installer->levelUpWindow();
   ASSERT_TRUE(window.Active());
   ASSERT_EQ(sink.Count("BuildLevelUp"), 1);
   for (const auto& event : sink.events) {
@@ -81,7 +81,7 @@ TEST(AnalyticsReportsTest, AGarageAskingForAVehicleTypeReportsTheChoiceInsteadOf
   ASSERT_NE(game->installer, nullptr);
   auto* garage = dynamic_cast<economy::GarageBuild*>(game->installer->buildController().GetBuild("Garage"));
   ASSERT_NE(garage, nullptr);
-  game::LevelUpWindowPlaceholder& window = game->installer->levelUpWindow();
+  progression::LevelUpWindow& window = game->installer->levelUpWindow();
   for (const bool quest : {true, false}) {
     SCOPED_TRACE(quest ? "asking for a vehicle type" : "levelling up");
     sink.events.clear();

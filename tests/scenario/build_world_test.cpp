@@ -12,8 +12,8 @@
 #include "economy/global_resource.h"
 #include "economy/level_build.h"
 #include "economy/storage_build.h"
-#include "game/wiring/level_up_window_placeholder.h"
 #include "game/wiring/scene_screens.h"
+#include "progression/level_up_window.h"
 #include "progression/profile.h"
 #include "roads/input_controller.h"
 #include "shell/hide_menu_ui.h"
@@ -79,7 +79,7 @@ TEST(BuildWorldTest, CentralControlLevelUpBringsTheNextBuildingsOfTheDefaultWorl
   EXPECT_GT(builds.Builds().size(), before);
   EXPECT_FALSE(game.camera.panTargets.empty());
   // The map's views play no animation, so the level-up window has opened on the central control.
-  const game::LevelUpWindowPlaceholder& window = game.installer->levelUpWindow();
+  const progression::LevelUpWindow& window = game.installer->levelUpWindow();
   EXPECT_TRUE(window.Active());
   ASSERT_NE(window.ShownBuild(), nullptr);
   EXPECT_EQ(window.ShownBuild()->Name(), "CentralControl");
@@ -111,7 +111,7 @@ TEST(BuildWorldTest, ClosingTheLevelUpWindowBringsBackThePanelsTheMenusAndInput)
 
   platform->SetLevel(platform->Level() + 1);
   game.Play(1.0);
-  game::LevelUpWindowPlaceholder& window = game.installer->levelUpWindow();
+  progression::LevelUpWindow& window = game.installer->levelUpWindow();
   ASSERT_TRUE(window.Active());
   EXPECT_FALSE(game.installer->inputController().Enabled());
   EXPECT_TRUE(game.installer->screens().hideMenu->IsActive());
@@ -126,7 +126,7 @@ TEST(BuildWorldTest, ClosingTheLevelUpWindowBringsBackThePanelsTheMenusAndInput)
   EXPECT_TRUE(game.installer->inputController().Enabled());
   EXPECT_FALSE(game.installer->screens().hideMenu->IsActive());
   EXPECT_GE(VisibleItems(*game.installer), resting) << "every panel shows its resources again";
-  EXPECT_EQ(game.installer->profile().Experience(), experience + game::LevelUpWindowPlaceholder::LEVEL_UP_EXPERIENCE);
+  EXPECT_EQ(game.installer->profile().Experience(), experience + progression::LevelUpWindow::LEVEL_UP_EXPERIENCE);
   EXPECT_EQ(game.installer->screens().windows.Current(), nullptr) << "the window left the queue";
 }
 

@@ -16,7 +16,6 @@
 #include "economy/resource_manager.h"
 #include "economy/storage_build.h"
 #include "game/wiring/game_installer.h"
-#include "game/wiring/level_up_window_placeholder.h"
 #include "game/wiring/road_mode_parts.h"
 #include "game/wiring/scene_screens.h"
 #include "hexmap/cell.h"
@@ -24,6 +23,7 @@
 #include "platform/testing/scripted_input.h"
 #include "platform/testing/table_localization.h"
 #include "platform/tile_map.h"
+#include "progression/level_up_window.h"
 #include "roads/input_controller.h"
 #include "roads/road_commands.h"
 #include "roads/road_controller.h"
@@ -174,7 +174,7 @@ class RoadModeFixture {
     smeltery->SetLevel(smeltery->BaseBuildLevel() + 1);
     // The level-up window shuts input until the player closes it.
     Frame();
-    game::LevelUpWindowPlaceholder& window = game.installer->levelUpWindow();
+    progression::LevelUpWindow& window = game.installer->levelUpWindow();
     ASSERT_TRUE(window.Active());
     window.Close();
     Frame();

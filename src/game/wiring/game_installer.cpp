@@ -9,7 +9,6 @@
 #include "economy/resource_manager.h"
 #include "game/net/referrer_manager.h"
 #include "game/wiring/game_services.h"
-#include "game/wiring/level_up_window_placeholder.h"
 #include "game/wiring/placeholders.h"
 #include "game/wiring/road_mode_parts.h"
 #include "game/wiring/route_parts.h"
@@ -18,6 +17,7 @@
 #include "platform/runtime/map_camera.h"
 #include "platform/runtime/pointer_state.h"
 #include "platform/runtime/tween_player.h"
+#include "progression/level_up_window.h"
 #include "progression/profile.h"
 #include "roads/input_controller.h"
 #include "roads/road_commands.h"
@@ -183,9 +183,12 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
       std::move(*roadContent), services.toasts, [&game] { return game.DisableSave(); });
   roads::RoadController& roadController = *installer->_roadController;
   BuildingScreenPlaceholders& buildingScreens = *installer->_buildingScreens;
-  installer->_levelUpWindow =
-      std::make_unique<LevelUpWindowPlaceholder>(screens, *installer->_inputController, profile);
-  LevelUpWindowPlaceholder& levelUpWindow = *installer->_levelUpWindow;
+  installer->_levelUpWindow = std::make_unique<progression::LevelUpWindow>(
+      progression::LevelUpWindow::Platform{platform.localization, camera, tweens},
+      progression::LevelUpWindow::Collaborators{screens.windows, *installer->_inputController, screens.selection,
+                                                profile, services.bundle, *installer->_resourceManager, banks,
+                                                routeParts.random, nullptr});
+  progression::LevelUpWindow& levelUpWindow = *installer->_levelUpWindow;
   installer->_buildController = std::make_unique<economy::BuildController>(
       economy::BuildController::Platform{platform.store, platform.dataFiles, platform.localization},
       *installer->_buildCatalogue,
@@ -213,6 +216,7 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
   routeParts.hitTest.SetRouteController(&routeController);
   screens.WireControllers({*installer->_resourceManager, *installer->_buildController, routeController, roadController,
                            *installer->_inputController, people, banks, profile, game.OnLoaded});
+  levelUpWindow.Wire({routeController.AllHarvests(), routeController.GetHarvests(), *screens.hideMenu});
   // The vehicle tiers the profile level unlocks, as for the road levels.
   installer->_tiersOnLoad =
       game.OnLoaded.Connect([&routeController, &profile] { routeController.EnableHarvestTiers(profile.Level()); });

@@ -32,6 +32,10 @@ namespace quorvale::routes {
 class RouteController;
 }
 
+namespace quorvale::progression {
+class LevelUpWindow;
+}
+
 namespace quorvale::platform {
 class AnalyticsSink;
 }
@@ -42,7 +46,6 @@ struct Services;
 namespace quorvale::game {
 
 struct BuildingScreenPlaceholders;
-class LevelUpWindowPlaceholder;
 class ReferrerManager;
 struct RoadModeParts;
 struct RouteParts;
@@ -108,7 +111,7 @@ class GameInstaller {
   SceneScreens& screens() { return *_screens; }
   // The cross-cutting services: analytics, toasts, sounds, alerts, tutorial triggers, the Banks gate.
   GameServices& services() { return *_services; }
-  LevelUpWindowPlaceholder& levelUpWindow() { return *_levelUpWindow; }
+  progression::LevelUpWindow& levelUpWindow() { return *_levelUpWindow; }
   // The placement tool as the building controller and road editing ask it.
   economy::PlacementTool& placementTool();
 
@@ -143,7 +146,7 @@ class GameInstaller {
   // Made before the controllers and destroyed after them: they report to the screens, whose panels they own.
   std::unique_ptr<SceneScreens> _screens;
   // Outlives the building controller, which opens it.
-  std::unique_ptr<LevelUpWindowPlaceholder> _levelUpWindow;
+  std::unique_ptr<progression::LevelUpWindow> _levelUpWindow;
   // Made before the building controller, which places buildings on it, and destroyed after it.
   std::unique_ptr<roads::RoadController> _roadController;
   std::unique_ptr<economy::BuildController> _buildController;
