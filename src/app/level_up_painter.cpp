@@ -217,7 +217,7 @@ Pressed TierPage(PaintContext& paint, const progression::LevelUpWindow& window, 
   }
   ImGui::Spacing();
   const auto& items = window.TierItems();
-  const ImVec2 size{156.0F * s, 214.0F * s};
+  const ImVec2 size{156.0F * s, 226.0F * s};
   ImGui::SetCursorPosX(CardsLeft(items.size(), size.x));
   for (std::size_t i = 0; i < items.size(); ++i) {
     const routes::HarvestChooseTierItem& item = *items[i];
@@ -228,16 +228,18 @@ Pressed TierPage(PaintContext& paint, const progression::LevelUpWindow& window, 
     if (ChoiceCard(paint, "levelup:tier:" + std::to_string(i), size, inactive, [&](ImDrawList* d, ImVec2 c, ImVec2 sz) {
           const ImU32 tint = inactive ? IM_COL32(150, 150, 150, 200) : WHITE;
           const float x = c.x + sz.x * 0.5F;
-          CentredText(d, item.TierName(), V(x, c.y + 16.0F * s), 16.0F * s, inactive ? GREY : YELLOW);
-          Picture(d, paint.Art(), item.Sprite(), V(x, c.y + sz.y * 0.32F), sz.x * 0.56F, tint);
-          CentredText(d, item.LevelText(), V(x, c.y + sz.y * 0.54F), 14.0F * s, WHITE);
+          // The badges take the top corners; the tier's name goes under them.
+          const std::string name = paint.Text("HarvestTier/" + item.TierName(), item.TierName());
+          CentredText(d, name, V(x, c.y + 46.0F * s), 15.0F * s, inactive ? GREY : YELLOW);
+          Picture(d, paint.Art(), item.Sprite(), V(x, c.y + sz.y * 0.42F), sz.x * 0.5F, tint);
+          CentredText(d, item.LevelText(), V(x, c.y + sz.y * 0.6F), 14.0F * s, WHITE);
           // The price of the tier: what the garage will ask to be delivered.
           const auto& price = item.Price();
           const std::size_t shown = std::min<std::size_t>(price.size(), 4);
           const float icon = 34.0F * s;
           const float left = c.x + (sz.x - icon * static_cast<float>(shown)) * 0.5F;
           for (std::size_t r = 0; r < shown; ++r) {
-            const ImVec2 centre{left + icon * (static_cast<float>(r) + 0.5F), c.y + sz.y * 0.68F};
+            const ImVec2 centre{left + icon * (static_cast<float>(r) + 0.5F), c.y + sz.y * 0.72F};
             Picture(d, paint.Art(), price[r].sprite, centre, icon * 0.7F, tint);
             CentredText(d, std::to_string(price[r].count), V(centre.x, centre.y + icon * 0.55F), 13.0F * s, WHITE);
           }
