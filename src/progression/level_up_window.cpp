@@ -291,14 +291,14 @@ void LevelUpWindow::SetGarageHarvestType(const routes::Harvest& harvest, int32_t
   if (garage == nullptr) {
     return;
   }
-  // The price of the tier chosen, read off a copy at that tier; the names stay, the window's items go.
+  // The price of the tier chosen, read off a copy at that tier. `harvest` is a catalogue record, which outlives the
+  // window's items that Hide destroys.
   auto copy = harvest.Clone(harvest.HarvestLevels());
   copy->SetTier(tier);
-  const std::string name = harvest.Name();
   garage->SetHarvestQuest(economy::HarvestChoice{copy->Type(), copy->Price()}, tier, _c.random);
   Hide();
   _c.services.sounds.Play(services::SoundId::Click);
-  _c.services.analytics.HarvestChoose(name, tier);
+  _c.services.analytics.HarvestChoose(harvest.Name(), tier);
 }
 
 void LevelUpWindow::Back() {
