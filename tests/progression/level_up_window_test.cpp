@@ -404,5 +404,18 @@ TEST_F(LevelUpWindowTest, AGarageClosedBeforeAChoiceAsksAgainAndGivesNoExperienc
   EXPECT_EQ(asked, 1) << "its panel offers the level-up again";
 }
 
+TEST_F(LevelUpWindowTest, ARewardsStarPlaysOnceWithoutTheWindow) {
+  auto poi = Placed<economy::LevelBuild>("POI", 1);
+  window.ShowEffect(*poi, false);
+  ASSERT_TRUE(window.Effect().has_value());
+  EXPECT_FALSE(window.Effect()->loop);
+  EXPECT_FALSE(window.Active());
+  frames.Step(LevelUpWindow::EFFECT_SECONDS * 0.5F);
+  ASSERT_TRUE(window.Effect().has_value());
+  EXPECT_GT(window.Effect()->phase, 0.0F);
+  frames.Step(LevelUpWindow::EFFECT_SECONDS);
+  EXPECT_FALSE(window.Effect().has_value());
+}
+
 }  // namespace
 }  // namespace quorvale::progression
