@@ -13,6 +13,7 @@
 #include "game/wiring/scene_screens.h"
 #include "platform/frame_loop.h"
 #include "platform/preference_store.h"
+#include "progression/profile_view.h"
 #include "roads/road_editing.h"
 #include "routes/harvest_scroll_item.h"
 #include "routes/harvest_scroll_view.h"
@@ -251,6 +252,16 @@ void GameSceneActions::CloseLevelUp() {
 
 void GameSceneActions::CloseVehicleList() {
   _game.screens().vehicleList.Close();
+}
+
+void GameSceneActions::TapProfile() {
+  _game.profileView().Click();
+}
+
+void GameSceneActions::CloseProfileLevel() {
+  if (progression::ProfileLevelView* shown = _game.profileView().ShownLevelView()) {
+    shown->Close();
+  }
 }
 
 }  // namespace quorvale::app

@@ -68,6 +68,9 @@ class SceneActions {
   // The other windows' closing buttons.
   virtual void CloseLevelUp() = 0;
   virtual void CloseVehicleList() = 0;
+  // The level badge, and the profile level-up window's button.
+  virtual void TapProfile() = 0;
+  virtual void CloseProfileLevel() = 0;
 };
 
 // The presses on the game's view-models and the face's own windows.
@@ -105,6 +108,8 @@ class GameSceneActions final : public SceneActions {
   void PressAlert(uint64_t dialog, AlertPress press) override;
   void CloseLevelUp() override;
   void CloseVehicleList() override;
+  void TapProfile() override;
+  void CloseProfileLevel() override;
 
  private:
   economy::BuildResourcesPanel* Panel(std::string_view build) const;

@@ -46,8 +46,9 @@ void ProfileLevelView::Init() {
 
 void ProfileLevelView::Show() {
   _visible = true;
-  // The map waits behind the window: no taps reach it, and the menu stays away until the window closes.
+  // The map waits behind the window: no taps reach it, its panels and the menu stay away until the window closes.
   _c.input.SetEnabled(false);
+  _c.selection.HideAllResources();
   if (_c.menu != nullptr) {
     _c.menu->Activate(false);
     _c.menu->SetIgnoreClick(true);

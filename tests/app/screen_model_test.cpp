@@ -67,6 +67,8 @@ class RecordingActions final : public SceneActions {
   void PressAlert(uint64_t, AlertPress) override { Note("alert"); }
   void CloseLevelUp() override { Note("close level-up"); }
   void CloseVehicleList() override { Note("close vehicle list"); }
+  void TapProfile() override { Note("profile"); }
+  void CloseProfileLevel() override { Note("close profile level"); }
 
   std::vector<std::string> taps;
 
