@@ -115,6 +115,8 @@ class GameInstaller {
   LevelUpWindowPlaceholder& levelUpWindow() { return *_levelUpWindow; }
   // The level badge, which also opens the profile level-up windows.
   progression::ProfileView& profileView() { return *_profileView; }
+  // The profile's level table and pictures as loaded; the badge and its windows read them as they are now.
+  progression::ProfileContent& profileContent() { return *_profileContent; }
   // The placement tool as the building controller and road editing ask it.
   economy::PlacementTool& placementTool();
 
