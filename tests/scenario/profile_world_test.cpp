@@ -161,6 +161,42 @@ TEST_F(ProfileWorldTest, TheFirstLevelUpOpensTheProfileWindowWhoseCloseReportsAn
   EXPECT_EQ(store.GetString(std::string(keys::PROFILE), ""), R"({"Experience":50,"Level":2})");
 }
 
+TEST_F(ProfileWorldTest, TheBadgeFillsItsBarToTheEndOfAPassedLevelBeforeStartingTheNextAndFoldsItsPanel) {
+  auto game = Launch();
+  ASSERT_NE(game->installer, nullptr);
+  game::GameInstaller& world = *game->installer;
+  progression::Profile& profile = world.profile();
+  const progression::ProfileView& badge = world.profileView();
+  profile.SetLevels({{1, Entry(0, 1, {})}, {2, Entry(40, 0, {})}, {3, Entry(100, 0, {})}});
+  profile.SetExperience(20);
+  game->Play(1.2);
+  EXPECT_FLOAT_EQ(badge.BarFraction(), 0.5F);
+  EXPECT_EQ(badge.BarText(), "20 / 40");
+
+  // Level 2 needs 100 more from 40: 65 is a quarter of the way.
+  profile.SetExperience(65);
+  ASSERT_EQ(profile.Level(), 2);
+  EXPECT_EQ(badge.BarText(), "25 / 100");
+  EXPECT_EQ(badge.LevelText(), "2");
+  // Game time since the change, and the bar then: the old level fills over a second, the new one starts from empty.
+  const std::pair<double, float> samples[] = {{0.5, 0.75F}, {0.9, 0.95F}, {1.5, 0.125F}, {2.5, 0.25F}};
+  double played = 0.0;
+  for (auto [at, fraction] : samples) {
+    game->Play(at - played);
+    played = at;
+    EXPECT_NEAR(badge.BarFraction(), fraction, 0.03F) << at << " s after the change";
+  }
+  CloseProfileLevelWindows(world);
+
+  world.profileView().Click();
+  game->Play(0.4);
+  EXPECT_TRUE(badge.PanelShown());
+  EXPECT_FLOAT_EQ(badge.PanelScale(), 1.0F);
+  world.profileView().Click();
+  game->Play(0.4);
+  EXPECT_FALSE(badge.PanelShown()) << "a click while it is out folds it away";
+}
+
 TEST_F(ProfileWorldTest, EachLevelOpensItsVehicleTiersAndRoadLevels) {
   auto game = Launch();
   ASSERT_NE(game->installer, nullptr);
