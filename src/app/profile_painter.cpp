@@ -145,12 +145,19 @@ void PaintProfileLevel(PaintContext& paint, const SceneView& scene, SceneActions
   for (const auto* entry : shown) {
     const UiRect card{x, rowAt.y, slot, slot};
     Card(d, card, entry->unlocked ? TITLE_BG : ROW_BG, 12.0F * scale);
-    Picture(d, paint.Art(), entry->picture, V(card.CentreX(), card.y + slot * 0.42F), slot * 0.56F);
+    const bool top = entry->unlocked && window->TopTextVisible();
+    // The lab's level sits in a tag at the top of its card, the picture a little lower under it.
+    Picture(d, paint.Art(), entry->picture, V(card.CentreX(), card.y + slot * (top ? 0.47F : 0.42F)),
+            slot * (top ? 0.44F : 0.56F));
     const std::string text = entry->unlocked ? entry->text : "+" + entry->text;
     CentredText(d, text, V(card.CentreX(), card.y + slot - textSize * 0.95F), textSize * 1.15F, WHITE);
-    if (entry->unlocked && window->TopTextVisible()) {
-      // Which lab level opens: over the lab's picture.
-      CentredText(d, window->TopText(), V(card.CentreX(), card.y + textSize * 0.9F), textSize, YELLOW);
+    if (top) {
+      const ImVec2 extent = ImGui::CalcTextSize(window->TopText().c_str());
+      const ImVec2 tag{card.CentreX(), card.y + textSize * 0.85F};
+      d->AddRectFilled(V(tag.x - extent.x * 0.5F - 8.0F * scale, tag.y - extent.y * 0.5F - 2.0F * scale),
+                       V(tag.x + extent.x * 0.5F + 8.0F * scale, tag.y + extent.y * 0.5F + 2.0F * scale), PANEL_INK,
+                       extent.y);
+      CentredText(d, window->TopText(), tag, textSize, WHITE);
     }
     x += slot + gap;
   }
