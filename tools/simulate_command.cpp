@@ -30,6 +30,7 @@
 #include "platform/runtime/system_clock.h"
 #include "platform/sqlite/sqlite_preference_store.h"
 #include "platform/zlib/zlib_compression.h"
+#include "progression/profile.h"
 #include "routes/harvest.h"
 #include "routes/route_controller.h"
 #include "tools/record_store.h"
@@ -103,6 +104,10 @@ nlohmann::ordered_json Global(const game::GameController& game, std::string_view
   return {{"count", resource->Count()}, {"capacity", resource->Capacity()}};
 }
 
+nlohmann::ordered_json Profile(const progression::Profile& profile) {
+  return {{"Level", profile.Level()}, {"Experience", profile.Experience()}, {"NextLevelExp", profile.NextLevelExp()}};
+}
+
 std::string Summary(game::GameInstaller& game, platform::PreferenceStore& store) {
   nlohmann::ordered_json buildings = nlohmann::ordered_json::array();
   for (const auto& build : game.buildController().Builds()) {
@@ -133,6 +138,7 @@ std::string Summary(game::GameInstaller& game, platform::PreferenceStore& store)
                              {"vehicles", std::move(vehicles)},
                              {"people", Global(controller, economy::GlobalResource::NAME_PEOPLE)},
                              {"electricity", Global(controller, economy::GlobalResource::NAME_ELECTRICITY)},
+                             {"profile", Profile(controller.GetProfile())},
                              {"last_date", store.GetInt(game::GameController::SAVE_LAST_DATE, 0)}};
   return out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

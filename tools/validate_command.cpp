@@ -37,6 +37,9 @@
 #include "platform/fs/folder_data_files.h"
 #include "platform/runtime/headless_tile_map.h"
 #include "progression/level_up_window.h"
+#include "progression/profile_content.h"
+#include "progression/profile_level_view.h"
+#include "progression/profile_view.h"
 #include "roads/road_controller.h"
 #include "roads/road_editing.h"
 #include "roads/road_level.h"
@@ -84,7 +87,11 @@ constexpr std::string_view CODE_TERMS[] = {
     progression::LevelUpWindow::TERM_HARVEST_TAKEN, progression::LevelUpWindow::TERM_NEW_BUILD_ADDED,
     progression::LevelUpWindow::TERM_NEW_TERRITORY, routes::HarvestChooseTierItem::TERM_SHORT_LEVEL,
     routes::HarvestChooseTierItem::TERM_NEED_LEVEL, routes::HarvestChooseTierItem::TERM_UPGRADE_PROFILE_LEVEL,
-    "LevelUp/ChooseVehicle", "LevelUp/Back"};
+    "LevelUp/ChooseVehicle", "LevelUp/Back",
+    // the profile's badge and level-up window
+    progression::ProfileView::TERM_PROFILE_LEVEL, progression::ProfileLevelView::TERM_UNLOCKED,
+    progression::ProfileLevelView::TERM_SHORT_LEVEL, "ProfileLevel/Experience", "ProfileLevelUp/Title",
+    "ProfileLevelUp/Reward", "ProfileLevelUp/Take"};
 
 // The road tutorial starts when the lab has reached this level and grants this much Stone for its road.
 constexpr int32_t ROAD_TUTORIAL_LAB_LEVEL = 2;
@@ -152,6 +159,7 @@ class Validator {
     CheckStorageHoldsRoadResources();
     CheckProgression();
     CheckElectricity();
+    CheckProfileLevels();
     CheckVehicles();
     CheckTerms();
     return _problems;
@@ -837,6 +845,99 @@ class Validator {
       Problem("content/builds", fmt::format("at their top levels the buildings draw {} electricity, the power stations "
                                             "give {}",
                                             demand, supply));
+    }
+  }
+
+  // The profile's table: levels 1 to N without gaps, each exploration-lab level opened once and in the lab's order,
+  // and more experience in the table than every building level-up of the world gives, so that neither play nor a
+  // profile rebuilt from building levels runs off its end.
+  void CheckProfileLevels() {
+    const std::string file(progression::ProfileContent::LEVELS_FILE);
+    const progression::KnownResource known = [this](std::string_view name) {
+      return _resources->Get(name) != nullptr || economy::FindGlobalResource(_globals, name) != nullptr;
+    };
+    const auto text = _files.ReadText(file);
+    if (!text) {
+      Problem(file, "missing");
+      return;
+    }
+    std::string error;
+    const auto table = progression::ParseProfileLevels(*text, known, &error);
+    if (!table) {
+      // The reader names the file itself.
+      _problems.push_back(error);
+      return;
+    }
+    // The pictures file is read against the table, which is sound by now: what it reports is its own fault.
+    if (!progression::LoadProfileContent(_files, known, &error)) {
+      _problems.push_back(error);
+    }
+    const auto& levels = *table;
+    int32_t expected = 1;
+    for (const auto& [level, entry] : levels) {
+      if (level != expected) {
+        Problem(file,
+                fmt::format("levels 1 to {} have gaps: {} follows {}", levels.rbegin()->first, level, expected - 1));
+        break;
+      }
+      ++expected;
+    }
+    const auto* lab = dynamic_cast<const LevelBuild*>(_builds->Find(EXPLORATION_LAB));
+    const int32_t labTop = lab != nullptr ? lab->GetMaxLevel() : 0;
+    std::map<int32_t, int32_t> opens;
+    for (const auto& [level, entry] : levels) {
+      const int32_t labLevel = entry.ExplorationLabLevel;
+      if (labLevel == 0) {
+        continue;
+      }
+      if (labLevel > labTop) {
+        Problem(file, fmt::format("level {} opens lab level {}, but the lab stops at {}", level, labLevel, labTop));
+      } else if (!opens.emplace(labLevel, level).second) {
+        Problem(file,
+                fmt::format("lab level {} is opened twice, at levels {} and {}", labLevel, opens[labLevel], level));
+      }
+    }
+    int32_t previous = 0;
+    for (int32_t labLevel = 1; labLevel <= labTop; ++labLevel) {
+      auto at = opens.find(labLevel);
+      if (at == opens.end()) {
+        Problem(file, fmt::format("no level opens lab level {}", labLevel));
+        continue;
+      }
+      if (at->second < previous) {
+        Problem(file, fmt::format("lab level {} opens at level {}, before lab level {} at {}", labLevel, at->second,
+                                  labLevel - 1, previous));
+      }
+      previous = at->second;
+    }
+
+    int64_t levelUps = 0;
+    int64_t topLevels = 0;
+    for (const auto& build : _builds->AllBuilds()) {
+      const auto* levelled = dynamic_cast<const LevelBuild*>(build.get());
+      if (levelled == nullptr) {
+        continue;
+      }
+      int32_t start = levelled->Level();
+      for (const SavedBuild& saved : _saved) {
+        if (saved.name == build->Name()) {
+          start = saved.level;
+        }
+      }
+      levelUps += std::max(0, levelled->GetMaxLevel() - start);
+      if (dynamic_cast<const economy::PoiBuild*>(build.get()) == nullptr) {
+        topLevels += levelled->GetMaxLevel();
+      }
+    }
+    const int64_t experience = std::max(levelUps, topLevels - progression::ProfileView::START_LEVEL_SUM) *
+                               progression::ProfileView::EXPERIENCE_PER_LEVEL_UP;
+    int64_t total = 0;
+    for (const auto& [level, entry] : levels) {
+      total += entry.Exp;
+    }
+    if (total <= experience) {
+      Problem(file, fmt::format("the table ends at {} experience, but the world's building level-ups give {}", total,
+                                experience));
     }
   }
 

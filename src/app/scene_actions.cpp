@@ -13,6 +13,7 @@
 #include "platform/frame_loop.h"
 #include "platform/preference_store.h"
 #include "progression/level_up_window.h"
+#include "progression/profile_view.h"
 #include "roads/road_editing.h"
 #include "routes/harvest_scroll_item.h"
 #include "routes/harvest_scroll_view.h"
@@ -267,6 +268,16 @@ void GameSceneActions::TapLevelUpBack() {
 
 void GameSceneActions::TapLevelUpOutside() {
   _game.levelUpWindow().Hide();
+}
+
+void GameSceneActions::TapProfile() {
+  _game.profileView().Click();
+}
+
+void GameSceneActions::CloseProfileLevel() {
+  if (progression::ProfileLevelView* shown = _game.profileView().ShownLevelView()) {
+    shown->Close();
+  }
 }
 
 }  // namespace quorvale::app

@@ -75,6 +75,9 @@ class SceneActions {
   virtual void TapLevelUpBack() = 0;
   // A tap off the level-up window's panels, which closes it.
   virtual void TapLevelUpOutside() = 0;
+  // The level badge, and the profile level-up window's button.
+  virtual void TapProfile() = 0;
+  virtual void CloseProfileLevel() = 0;
 };
 
 // The presses on the game's view-models and the face's own windows.
@@ -116,6 +119,8 @@ class GameSceneActions final : public SceneActions {
   void TapLevelUpTier(std::size_t index) override;
   void TapLevelUpBack() override;
   void TapLevelUpOutside() override;
+  void TapProfile() override;
+  void CloseProfileLevel() override;
 
  private:
   economy::BuildResourcesPanel* Panel(std::string_view build) const;

@@ -12,6 +12,7 @@
 #include "game/wiring/scene_screens.h"
 #include "platform/frame_loop.h"
 #include "progression/level_up_window.h"
+#include "progression/profile_view.h"
 #include "roads/input_controller.h"
 #include "roads/road_controller.h"
 #include "routes/route_controller.h"
@@ -140,6 +141,14 @@ bool SceneView::LevelUpOpen() const {
 
 bool SceneView::VehicleListOpen() const {
   return _game.screens().vehicleList.IsOpen();
+}
+
+const progression::ProfileView& SceneView::ProfileBadge() const {
+  return _game.profileView();
+}
+
+const progression::ProfileLevelView* SceneView::ProfileLevelShown() const {
+  return _game.profileView().ShownLevelView();
 }
 
 }  // namespace quorvale::app

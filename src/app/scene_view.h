@@ -34,6 +34,10 @@ class GlobalResourceView;
 class HideMenuUi;
 class SettingsView;
 }  // namespace quorvale::shell
+namespace quorvale::progression {
+class ProfileLevelView;
+class ProfileView;
+}  // namespace quorvale::progression
 namespace quorvale::game {
 class GameInstaller;
 }
@@ -89,6 +93,9 @@ class SceneView {
   const progression::LevelUpWindow& LevelUpEffects() const;
   bool LevelUpOpen() const;
   bool VehicleListOpen() const;
+  // The level badge, and the profile level-up window when one is shown.
+  const progression::ProfileView& ProfileBadge() const;
+  const progression::ProfileLevelView* ProfileLevelShown() const;
 
   const FaceState& Face() const { return _face; }
 

@@ -26,10 +26,12 @@ void ScreensPainter::Paint(const SceneView& scene, const ScreenFrame& frame, Sce
   PaintVehicleChoice(*_paint, scene, frame);
   PaintMenuButtons(*_paint, frame);
   PaintResourceBar(*_paint, scene, actions, frame);
+  PaintProfileBadge(*_paint, scene, actions, frame);
   PaintToasts(*_paint, scene, frame);
   PaintSettings(*_paint, scene, actions, frame);
   PaintVehicleList(*_paint, scene, actions, frame);
   PaintLevelUp(*_paint, scene, actions, frame);
+  PaintProfileLevel(*_paint, scene, actions, frame);
   PaintAlerts(*_paint, scene, actions, frame);
   _paint->EndFrame();
 }
@@ -39,6 +41,10 @@ bool ScreensPainter::CloseTopmost(const SceneView& scene, SceneActions& actions)
   const std::vector<const shell::AlertDialog*> open = scene.OpenDialogs();
   if (!open.empty()) {
     actions.PressAlert(open.back()->Id(), AlertPress::Cancel);
+    return true;
+  }
+  if (scene.ProfileLevelShown() != nullptr) {
+    actions.CloseProfileLevel();
     return true;
   }
   if (scene.LevelUpOpen()) {

@@ -137,7 +137,8 @@ class PlacementTool {
 class ProfileView {
  public:
   virtual ~ProfileView() = default;
-  virtual void CheckProfileLevel() = 0;
+  // True when the profile changed.
+  virtual bool CheckProfileLevel() = 0;
 };
 
 // Everything above, as the composition root hands it to the controller. The tile map places buildings: its cell

@@ -35,6 +35,22 @@ int32_t Profile::NextLevelExp() const {
   return static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
 }
 
+int32_t Profile::GetLevelByExp(int32_t exp) const {
+  int64_t remainder = exp;
+  for (const auto& [level, entry] : _levels) {
+    remainder -= entry.Exp;
+    if (remainder < 0) {
+      return level - 1;
+    }
+  }
+  return _levels.empty() ? START_LEVEL : _levels.rbegin()->first;
+}
+
+ProfileLevel Profile::GetProfileLevel(int32_t level) const {
+  auto found = _levels.find(level);
+  return found != _levels.end() ? found->second : ProfileLevel{};
+}
+
 void Profile::Set(int32_t level, int32_t experience) {
   _level = level;
   SetExperience(experience);

@@ -5,18 +5,31 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/signal.h"
 
 namespace quorvale::progression {
 
-struct ProfileLevel {
-  int32_t Exp = 0;
-  int32_t ExplorationLabLevel = 0;
+// One resource paid when a profile level is reached, by name: "Banks" goes to the currency, any other name to the
+// central storage.
+struct ProfileBonus {
+  std::string Name;
+  int32_t Count = 0;
+
+  bool operator==(const ProfileBonus&) const = default;
 };
 
-// The player's experience and level. The level table is authored; the level-up rewards arrive with the level-up
-// windows.
+struct ProfileLevel {
+  // Experience needed to come from the previous level to this one.
+  int32_t Exp = 0;
+  // 0, or the exploration-lab level that this profile level unlocks.
+  int32_t ExplorationLabLevel = 0;
+  std::vector<ProfileBonus> Bonus;
+};
+
+// The player's experience and level over the authored level table. The record is plain: the windows and the save
+// cycle follow its events.
 class Profile {
  public:
   static constexpr int32_t START_LEVEL = 1;
@@ -32,6 +45,12 @@ class Profile {
 
   // Cumulative experience at which the next level is reached; the largest int without a level table.
   int32_t NextLevelExp() const;
+  // The level a total experience reaches: the key before the first table level whose threshold it falls short of.
+  // An experience beyond the whole table is at the table's last level; without a table, level 1.
+  int32_t GetLevelByExp(int32_t exp) const;
+  // The table's entry for the current level or for `level`; an empty entry when the table has none.
+  ProfileLevel GetProfileLevel() const { return GetProfileLevel(_level); }
+  ProfileLevel GetProfileLevel(int32_t level) const;
 
   void Set(const Profile& stored) { Set(stored.Level(), stored.Experience()); }
   void Set(int32_t level, int32_t experience);

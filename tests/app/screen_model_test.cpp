@@ -71,6 +71,8 @@ class RecordingActions final : public SceneActions {
   void TapLevelUpTier(std::size_t index) override { Note("level-up tier " + std::to_string(index)); }
   void TapLevelUpBack() override { Note("level-up back"); }
   void TapLevelUpOutside() override { Note("level-up outside"); }
+  void TapProfile() override { Note("profile"); }
+  void CloseProfileLevel() override { Note("close profile level"); }
 
   std::vector<std::string> taps;
 

@@ -91,6 +91,7 @@ TEST(AnalyticsReportsTest, AGarageAskingForAVehicleTypeReportsTheChoiceInsteadOf
     ASSERT_TRUE(window.Active());
     EXPECT_EQ(sink.Names(), (std::vector<std::string>{quest ? "HarvestSelectOpen" : "BuildLevelUp"}));
     window.Close();
+    CloseProfileLevelWindows(*game->installer);
   }
 }
 

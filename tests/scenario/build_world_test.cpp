@@ -123,6 +123,11 @@ TEST(BuildWorldTest, ClosingTheLevelUpWindowBringsBackThePanelsTheMenusAndInput)
   game.Play(1.0);
   EXPECT_FALSE(window.Active());
   EXPECT_THAT(closed, ::testing::ElementsAre("OilPlatform"));
+  // The first level-up reaches profile level 2, whose window follows at once and keeps the map waiting.
+  EXPECT_FALSE(game.installer->inputController().Enabled());
+  EXPECT_TRUE(game.installer->screens().hideMenu->IsActive());
+  EXPECT_EQ(CloseProfileLevelWindows(*game.installer), 1);
+  game.Play(1.0);
   EXPECT_TRUE(game.installer->inputController().Enabled());
   EXPECT_FALSE(game.installer->screens().hideMenu->IsActive());
   EXPECT_GE(VisibleItems(*game.installer), resting) << "every panel shows its resources again";

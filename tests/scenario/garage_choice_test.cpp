@@ -71,6 +71,8 @@ TEST_F(GarageChoiceTest, TheGarageAsksForAVehicleBuildsTheOneChosenAndHandsItOve
   ASSERT_TRUE(window().Active());
   EXPECT_EQ(window().CurrentPage(), Page::LevelUp) << "its construction ends as any building's";
   window().Close();
+  // The garage's construction is the game's first level-up, which also raises the profile a level.
+  EXPECT_EQ(CloseProfileLevelWindows(*game.installer), 1);
   const int32_t built = Experience();
   const int tankers = LiquidVehicles();
 

@@ -166,6 +166,7 @@ class RoadModeFixture {
     Frame();
     ASSERT_TRUE(game.installer->levelUpWindow().Active());
     game.installer->levelUpWindow().Close();
+    tests::CloseProfileLevelWindows(*game.installer);
     // Its access road lands before the test goes on.
     game.taskRunner.RunAll();
     Frame();
@@ -177,6 +178,7 @@ class RoadModeFixture {
     progression::LevelUpWindow& window = game.installer->levelUpWindow();
     ASSERT_TRUE(window.Active());
     window.Close();
+    tests::CloseProfileLevelWindows(*game.installer);
     Frame();
   }
   std::size_t HighlightTiles() { return map().Cells(platform::MapLayer::Highlight).size(); }

@@ -166,6 +166,7 @@ TEST_F(RoadModeScenario, UpgradeAStretchOfMixedLevels) {
   EXPECT_EQ(price.PriceItems()[1].text, "1/5");
   EXPECT_TRUE(price.OkButton().clickable);
 
+  const int32_t stone = Stock("Stone");
   PressConfirm();
   EXPECT_EQ(Level({0, 0}), 2);
   EXPECT_EQ(Level({1, 0}), 3);
@@ -173,7 +174,7 @@ TEST_F(RoadModeScenario, UpgradeAStretchOfMixedLevels) {
   EXPECT_EQ(Level({3, 0}), 2);
   EXPECT_EQ(Stock("StoneBlock"), 3);
   EXPECT_EQ(Stock("Concrete"), 4);
-  EXPECT_EQ(Stock("Stone"), 40);
+  EXPECT_EQ(Stock("Stone"), stone) << "an upgrade asks for no stone";
   EXPECT_EQ(Events().back(), "RoadUpgradeComplete");
   EXPECT_EQ(analytics.Count("RoadUpgradeComplete"), 1);
   EXPECT_FALSE(roads().RoadMode());

@@ -244,7 +244,10 @@ class RecordingPlacementTool final : public economy::PlacementTool {
 
 class RecordingProfileView final : public economy::ProfileView {
  public:
-  void CheckProfileLevel() override { ++checks; }
+  bool CheckProfileLevel() override {
+    ++checks;
+    return false;
+  }
   int checks = 0;
 };
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "progression/profile_view.h"
+
 namespace quorvale::tests {
 
 HeadlessGame::HeadlessGame() : HeadlessGame(Options{}) {}
@@ -39,6 +41,15 @@ void HeadlessGame::Step(int count, float deltaTime) {
 
 void HeadlessGame::Play(double seconds, float deltaTime) {
   Step(static_cast<int>(std::lround(seconds / deltaTime)), deltaTime);
+}
+
+int CloseProfileLevelWindows(game::GameInstaller& installer) {
+  int closed = 0;
+  while (progression::ProfileLevelView* view = installer.profileView().ShownLevelView()) {
+    view->Close();
+    ++closed;
+  }
+  return closed;
 }
 
 }  // namespace quorvale::tests

@@ -74,4 +74,7 @@ class HeadlessGame {
   platform::PreferenceStore* _store;
 };
 
+// Closes the profile level-up windows as a player would, one after another while one is shown; how many it closed.
+int CloseProfileLevelWindows(game::GameInstaller& installer);
+
 }  // namespace quorvale::tests

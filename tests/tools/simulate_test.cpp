@@ -84,6 +84,7 @@ TEST(SimulateCommand, NewProfilePlaysTheStartingGameAndSavesIt) {
   EXPECT_EQ((*stone)["capacity"], 50);
   EXPECT_EQ(first["people"]["capacity"], 10);
   EXPECT_TRUE(first["electricity"].is_object());
+  EXPECT_EQ(first["profile"], (nlohmann::json{{"Level", 1}, {"Experience", 0}, {"NextLevelExp", 50}}));
 
   // The game went to the store: a second run continues from its date, and runs on copies of one profile agree.
   {
@@ -216,6 +217,22 @@ TEST(SimulateCommand, AnHourOnTheStartingChainsFillsTheCentresRequirements) {
     EXPECT_TRUE(vehicle["route"].is_null()) << vehicle.dump();
   }
   EXPECT_EQ(summary["people"]["count"], 0);
+}
+
+TEST(SimulateCommand, BothSummariesTellTheStoredProfile) {
+  TempFolder folder;
+  const auto profile = folder.Path() / "profile";
+  Summary("simulate --profile " + Quoted(profile) + " --seconds 1");
+  {
+    auto store = platform::SqlitePreferenceStore::Open(platform::PreferenceStoreFile(profile));
+    ASSERT_NE(store, nullptr);
+    // Level 3 of the shipped table starts at 150 experience and level 4 at 300.
+    store->SetString("profile", R"({"Experience":200,"Level":3})");
+    ASSERT_TRUE(store->Flush());
+  }
+  const nlohmann::json expected{{"Level", 3}, {"Experience", 200}, {"NextLevelExp", 300}};
+  EXPECT_EQ(Summary("simulate --profile " + Quoted(profile) + " --seconds 1")["profile"], expected);
+  EXPECT_EQ(Summary("offline --profile " + Quoted(profile) + " --elapsed 60")["profile"], expected);
 }
 
 TEST(SimulateCommand, EventsFileHoldsTheRunsReports) {

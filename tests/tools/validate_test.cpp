@@ -147,6 +147,31 @@ TEST(ValidateCommand, EachFaultIsReportedOnALineNamingItsFile) {
        "content/map: roadTutorial.target (2, -6) is outside the map, on an obstacle or under a building"},
       {"lang/English", [](Json& root) { root.erase("Resource/Diesel"); },
        "lang/English: no text for \"Resource/Diesel\""},
+      {"Save/ProfileLevels", [](Json& root) { root.erase("5"); },
+       "Save/ProfileLevels: levels 1 to 15 have gaps: 6 follows 4"},
+      {"Save/ProfileLevels", [](Json& root) { root["3"]["Exp"] = -1; },
+       "Save/ProfileLevels: level 3: \"Exp\" must be a non-negative integer"},
+      {"Save/ProfileLevels", [](Json& root) { root["2"]["Bonus"][0]["Resource"]["Name"] = "Unobtainium"; },
+       "Save/ProfileLevels: level 2: the bonus names Unobtainium, which is no resource"},
+      {"Save/ProfileLevels", [](Json& root) { root["9"]["ExplorationLabLevel"] = 0; },
+       "Save/ProfileLevels: no level opens lab level 8"},
+      {"Save/ProfileLevels", [](Json& root) { root["10"]["ExplorationLabLevel"] = 8; },
+       "Save/ProfileLevels: lab level 8 is opened twice, at levels 9 and 10"},
+      {"Save/ProfileLevels",
+       [](Json& root) {
+         root["3"]["ExplorationLabLevel"] = 3;
+         root["4"]["ExplorationLabLevel"] = 2;
+       },
+       "Save/ProfileLevels: lab level 3 opens at level 3, before lab level 2 at 4"},
+      {"Save/ProfileLevels",
+       [](Json& root) {
+         for (const char* level : {"11", "12", "13", "14", "15"}) {
+           root.erase(level);
+         }
+       },
+       "Save/ProfileLevels: the table ends at 2250 experience, but the world's building level-ups give 3250"},
+      {"content/profile_pictures", [](Json& root) { root["levels"]["40"] = "art/vehicles/solid/tier3.png"; },
+       "content/profile_pictures: \"levels\": level 40 is not in Save/ProfileLevels"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -17,6 +17,7 @@
 #include "game/save/save_backups.h"
 #include "game/save/saved_world.h"
 #include "progression/profile.h"
+#include "progression/profile_view.h"
 #include "services/analytics.h"
 
 namespace quorvale::game {
@@ -82,6 +83,19 @@ GameController::GameController(Platform platform, NetworkManager& networkManager
 
 GameController::~GameController() = default;
 
+void GameController::SetAnalytics(services::Analytics* analytics) {
+  _analytics = analytics;
+  _profileReport.Disconnect();
+  if (_analytics != nullptr) {
+    // Connected before any screen follows the profile, so the report comes right after the level changed.
+    _profileReport = _profile.onLevelChanged.Connect([this](int32_t level) { _analytics->ProfileLevel(level); });
+  }
+}
+
+void GameController::SetProfileLevels(std::map<int32_t, progression::ProfileLevel> levels) {
+  _profileLevels = std::make_unique<std::map<int32_t, progression::ProfileLevel>>(std::move(levels));
+}
+
 economy::GlobalResource* GameController::FindGlobalResource(std::string_view name) const {
   for (const auto& resource : _globalResources) {
     if (resource->Name() == name) {
@@ -108,11 +122,24 @@ void GameController::Start() {
       NewGame();
     }
   }
+  OnGameLoaded.Emit();
   AddGlobalResourcesListening();
   CheckBonuses();
 
   _profileListening.clear();
   _profileListening.push_back(_profile.onExperienceChanged.Connect([this](int32_t) { SaveProfile(); }));
+  _profileListening.push_back(_profile.onLevelChanged.Connect([this](int32_t level) {
+    if (_profileView != nullptr) {
+      _profileView->ShowLevelUpView();
+    }
+    ProfileLevelUp(level);
+  }));
+  // A downloaded game without a profile left none in the store: the profile is rebuilt from its buildings.
+  if (downloaded && !downloaded->profile && !_profileStored && _profileView != nullptr &&
+      _profileView->CheckProfileLevel()) {
+    _profileView->AddProfileBonus();
+  }
+  ProfileLevelUp(_profile.Level());
 
   OnLoaded.Emit();
   SaveRepeating();
@@ -121,6 +148,9 @@ void GameController::Start() {
 }
 
 void GameController::LoadLevels() {
+  if (_profileLevels) {
+    _profile.SetLevels(*_profileLevels);
+  }
   if (_world != nullptr) {
     _world->LoadLevels();
   }
@@ -191,6 +221,9 @@ void GameController::SetNetworkSave(const NetworkLoad& save) {
   Preferences::SetSaveData(store, save.settings);
   if (save.profile) {
     store.SetString(keys::PROFILE, *save.profile);
+  } else {
+    // The local profile belongs to the game being replaced; the downloaded one is rebuilt from its buildings.
+    store.DeleteKey(keys::PROFILE);
   }
   if (save.routeSpeeds) {
     store.SetString(keys::ROUTE_SPEEDS, *save.routeSpeeds);
@@ -280,6 +313,7 @@ void GameController::RemoveGlobalResourcesListening() {
 
 void GameController::LoadProfile() {
   const std::string text = _platform.store.GetString(SAVE_PROFILE_KEY, "");
+  _profileStored = !text.empty();
   if (text.empty()) {
     _profile.Set(progression::Profile::START_LEVEL, 0);
     return;
@@ -289,6 +323,12 @@ void GameController::LoadProfile() {
     _profile.Set(*stored);
   } else {
     _profile.Set(progression::Profile::START_LEVEL, 0);
+  }
+}
+
+void GameController::ProfileLevelUp(int32_t level) {
+  if (_world != nullptr) {
+    _world->ProfileLevelUp(level);
   }
 }
 

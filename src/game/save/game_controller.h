@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +23,9 @@ class GlobalResource;
 }
 namespace quorvale::progression {
 class Profile;
-}
+class ProfileView;
+struct ProfileLevel;
+}  // namespace quorvale::progression
 namespace quorvale::services {
 class Analytics;
 }
@@ -58,8 +61,13 @@ class GameController {
 
   // The controllers that own the rest of the saved game; none until the map's controllers exist.
   void SetWorld(SavedWorld* world) { _world = world; }
-  // Where a new game is reported; the scene's services come after this controller, whose resources they need.
-  void SetAnalytics(services::Analytics* analytics) { _analytics = analytics; }
+  // Where a new game and every profile level-up are reported; the scene's services come after this controller,
+  // whose resources they need.
+  void SetAnalytics(services::Analytics* analytics);
+  // The profile's authored level table, which LoadLevels hands to the profile.
+  void SetProfileLevels(std::map<int32_t, progression::ProfileLevel> levels);
+  // The level badge, which opens the profile level-up windows and rebuilds a profile a downloaded game lacks.
+  void SetProfileView(progression::ProfileView* view) { _profileView = view; }
 
   // The scene start, all in one frame; ends by raising OnLoaded and starting the periodic save.
   void Start();
@@ -79,6 +87,8 @@ class GameController {
 
   void LoadProfile();
   void SaveProfile();
+  // Enables the vehicle tiers and road levels the profile level allows.
+  void ProfileLevelUp(int32_t level);
 
   void SaveRepeating();
   void SaveAll();
@@ -105,6 +115,8 @@ class GameController {
 
   // Raised first thing in Start, inside the start's one store transaction.
   Signal<> OnStarting;
+  // Raised in Start once the world is loaded or a new game made, before the profile is followed.
+  Signal<> OnGameLoaded;
   Signal<> OnLoaded;
 
  private:
@@ -114,6 +126,10 @@ class GameController {
   std::vector<std::unique_ptr<economy::GlobalResource>> _globalResources;
   SavedWorld* _world = nullptr;
   services::Analytics* _analytics = nullptr;
+  progression::ProfileView* _profileView = nullptr;
+  std::unique_ptr<std::map<int32_t, progression::ProfileLevel>> _profileLevels;
+  // Whether the last LoadProfile found a stored profile: a downloaded game that came without one has none.
+  bool _profileStored = false;
 
   float _gameSpeed = 1.0F;
   bool _isPause = false;
@@ -125,6 +141,7 @@ class GameController {
 
   std::vector<Connection> _globalResourceListening;
   std::vector<Connection> _profileListening;
+  Connection _profileReport;
   Connection _appEvents;
   Connection _saveRepeating;
 };

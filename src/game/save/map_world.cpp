@@ -103,4 +103,9 @@ void MapWorld::ApplyBonus(const NetworkBonus& bonus) {
   }
 }
 
+void MapWorld::ProfileLevelUp(int32_t level) {
+  _routeController.EnableHarvestTiers(level);
+  _roadController.EnableRoadLevels(level);
+}
+
 }  // namespace quorvale::game

@@ -61,6 +61,7 @@ class MapWorld final : public SavedWorld {
   void ApplyNetworkHarvests(const NetworkLoad& save) override;
   void OnFocusGained() override;
   void ApplyBonus(const NetworkBonus& bonus) override;
+  void ProfileLevelUp(int32_t level) override;
 
  private:
   platform::PreferenceStore& _store;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "game/save/network_records.h"
 
 namespace quorvale::game {
@@ -33,6 +35,8 @@ class SavedWorld {
   // A grant the server attached to the downloaded game: resources to the currency or the storage, vehicles to the
   // garage. A world with nowhere to put them leaves them.
   virtual void ApplyBonus(const NetworkBonus& /*bonus*/) {}
+  // The vehicle tiers and road levels a profile level allows become available, the others not.
+  virtual void ProfileLevelUp(int32_t /*level*/) {}
 };
 
 }  // namespace quorvale::game

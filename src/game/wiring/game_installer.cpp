@@ -19,6 +19,8 @@
 #include "platform/runtime/tween_player.h"
 #include "progression/level_up_window.h"
 #include "progression/profile.h"
+#include "progression/profile_content.h"
+#include "progression/profile_view.h"
 #include "roads/input_controller.h"
 #include "roads/road_commands.h"
 #include "roads/road_controller.h"
@@ -102,9 +104,20 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
   auto harvestCatalogue = roadContent
                               ? routes::LoadHarvestCatalogue(platform.dataFiles, *installer->_resourceManager, &reason)
                               : std::nullopt;
-  if (!harvestCatalogue) {
+  const economy::ResourceManager& catalogue = *installer->_resourceManager;
+  const auto& globals = *globalResources;
+  auto profileContent = harvestCatalogue ? progression::LoadProfileContent(
+                                               platform.dataFiles,
+                                               [&catalogue, &globals](std::string_view name) {
+                                                 return catalogue.Get(name) != nullptr ||
+                                                        economy::FindGlobalResource(globals, name) != nullptr;
+                                               },
+                                               &reason)
+                                         : std::nullopt;
+  if (!profileContent) {
     return CannotStart(reason, error);
   }
+  installer->_profileContent = std::make_unique<progression::ProfileContent>(std::move(*profileContent));
   if (networkManager == nullptr) {
     installer->_offlineNetwork = std::make_unique<OfflineNetworkManager>();
     networkManager = installer->_offlineNetwork.get();
@@ -117,6 +130,7 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
       *installer->_networkManager, *installer->_profile, std::move(*globalResources));
 
   GameController& game = *installer->_gameController;
+  game.SetProfileLevels(installer->_profileContent->levels);
 
   if (platform.input == nullptr) {
     installer->_ownInput = std::make_unique<platform::PointerState>();
@@ -189,6 +203,22 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
                                                 profile, services.bundle, *installer->_resourceManager, banks,
                                                 routeParts.random, nullptr});
   progression::LevelUpWindow& levelUpWindow = *installer->_levelUpWindow;
+  const economy::ResourceManager& resources = *installer->_resourceManager;
+  installer->_profileView = std::make_unique<progression::ProfileView>(
+      progression::ProfileView::Platform{platform.frameLoop, tweens, platform.localization},
+      progression::ProfileView::Collaborators{
+          profile, screens.windows, *installer->_inputController, services.analytics, services.bundle.hardCurrency,
+          screens.selection, *installer->_profileContent, [&resources, &game](std::string_view name) {
+            if (const economy::GlobalResource* global = game.FindGlobalResource(name)) {
+              return global->Sprite();
+            }
+            const economy::Resource* resource = resources.Get(name);
+            return resource != nullptr ? resource->Sprite() : std::string();
+          }});
+  progression::ProfileView& profileView = *installer->_profileView;
+  game.SetProfileView(&profileView);
+  // Closing a building's level-up leaves the menus away while the profile level-up it earned waits its turn.
+  levelUpWindow.SetProfileLevelUpOpen([&profileView] { return profileView.LevelUpViewOpen(); });
   installer->_buildController = std::make_unique<economy::BuildController>(
       economy::BuildController::Platform{platform.store, platform.dataFiles, platform.localization},
       *installer->_buildCatalogue,
@@ -196,15 +226,10 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
       economy::BuildControllerCollaborators{roadController, *installer->_tileMap, screens.buildViews, levelUpWindow,
                                             buildingScreens.descriptionWindow, screens.selection,
                                             *installer->_inputController, camera, buildingScreens.placementTool,
-                                            buildingScreens.profileBadge, screens.panelProfile, services.bundle},
+                                            profileView, screens.panelProfile, services.bundle},
       economy::BuildController::GlobalResources{electricity, people, banks}, *map,
       [&game] { return game.DisableSave(); });
   roadController.SetBuildController(installer->_buildController.get());
-  // The road levels the profile level unlocks: once the game has loaded, and again at every level-up.
-  installer->_roadLevelsOnLoad =
-      game.OnLoaded.Connect([&roadController, &profile] { roadController.EnableRoadLevels(profile.Level()); });
-  installer->_roadLevelsOnLevelUp =
-      profile.onLevelChanged.Connect([&roadController](int32_t level) { roadController.EnableRoadLevels(level); });
 
   installer->_routeController = std::make_unique<routes::RouteController>(
       routes::RouteController::Platform{platform.store, platform.frameLoop, platform.localization, routeParts.random},
@@ -217,11 +242,9 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
   screens.WireControllers({*installer->_resourceManager, *installer->_buildController, routeController, roadController,
                            *installer->_inputController, people, banks, profile, game.OnLoaded});
   levelUpWindow.Wire({routeController.AllHarvests(), routeController.GetHarvests(), *screens.hideMenu});
-  // The vehicle tiers the profile level unlocks, as for the road levels.
-  installer->_tiersOnLoad =
-      game.OnLoaded.Connect([&routeController, &profile] { routeController.EnableHarvestTiers(profile.Level()); });
-  installer->_tiersOnLevelUp =
-      profile.onLevelChanged.Connect([&routeController](int32_t level) { routeController.EnableHarvestTiers(level); });
+  profileView.Wire(*installer->_buildController, screens.hideMenu.get());
+  // The badge shows the profile as loaded, without animation, and follows it from then on.
+  installer->_profileViewOnLoad = game.OnLoaded.Connect([&profileView] { profileView.Start(); });
 
   installer->_world = std::make_unique<MapWorld>(platform.store, platform.dataFiles, platform.compression,
                                                  *installer->_resourceManager, *installer->_buildCatalogue,

@@ -31,6 +31,10 @@ class RoadController;
 namespace quorvale::routes {
 class RouteController;
 }
+namespace quorvale::progression {
+struct ProfileContent;
+class ProfileView;
+}  // namespace quorvale::progression
 
 namespace quorvale::progression {
 class LevelUpWindow;
@@ -112,6 +116,10 @@ class GameInstaller {
   // The cross-cutting services: analytics, toasts, sounds, alerts, tutorial triggers, the Banks gate.
   GameServices& services() { return *_services; }
   progression::LevelUpWindow& levelUpWindow() { return *_levelUpWindow; }
+  // The level badge, which also opens the profile level-up windows.
+  progression::ProfileView& profileView() { return *_profileView; }
+  // The profile's level table and pictures as loaded; the badge and its windows read them as they are now.
+  progression::ProfileContent& profileContent() { return *_profileContent; }
   // The placement tool as the building controller and road editing ask it.
   economy::PlacementTool& placementTool();
 
@@ -122,6 +130,7 @@ class GameInstaller {
   std::unique_ptr<OfflineNetworkManager> _offlineNetwork;
   NetworkManager* _networkManager = nullptr;
   std::unique_ptr<progression::Profile> _profile;
+  std::unique_ptr<progression::ProfileContent> _profileContent;
   std::unique_ptr<GameController> _gameController;
   // Destroyed before the game controller, whose global resources the buildings use.
   std::unique_ptr<economy::BuildCatalogue> _buildCatalogue;
@@ -147,14 +156,13 @@ class GameInstaller {
   std::unique_ptr<SceneScreens> _screens;
   // Outlives the building controller, which opens it.
   std::unique_ptr<progression::LevelUpWindow> _levelUpWindow;
+  // Outlives the building controller, which asks it to re-read the level; its windows queue in the screens'.
+  std::unique_ptr<progression::ProfileView> _profileView;
+  Connection _profileViewOnLoad;
   // Made before the building controller, which places buildings on it, and destroyed after it.
   std::unique_ptr<roads::RoadController> _roadController;
   std::unique_ptr<economy::BuildController> _buildController;
   std::unique_ptr<routes::RouteController> _routeController;
-  Connection _roadLevelsOnLoad;
-  Connection _roadLevelsOnLevelUp;
-  Connection _tiersOnLoad;
-  Connection _tiersOnLevelUp;
   std::unique_ptr<MapWorld> _world;
   std::unique_ptr<ReferrerManager> _referrerManager;
 };

@@ -69,10 +69,4 @@ bool PlacementToolPlaceholder::IsOpen() const {
   return false;
 }
 
-void ProfileBadgePlaceholder::CheckProfileLevel() {
-  if (!std::exchange(_logged, true)) {
-    log::Info("The profile badge is not in this version; the lowered building level changes no badge");
-  }
-}
-
 }  // namespace quorvale::game

@@ -55,19 +55,9 @@ class PlacementToolPlaceholder final : public economy::PlacementTool {
   mutable bool _logged = false;
 };
 
-// The profile badge over the map, which re-reads the profile level when a stored building level was lowered.
-class ProfileBadgePlaceholder final : public economy::ProfileView {
- public:
-  void CheckProfileLevel() override;
-
- private:
-  bool _logged = false;
-};
-
 struct BuildingScreenPlaceholders {
   BuildDescriptionWindowPlaceholder descriptionWindow;
   PlacementToolPlaceholder placementTool;
-  ProfileBadgePlaceholder profileBadge;
 };
 
 // Roads.
