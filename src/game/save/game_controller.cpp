@@ -108,6 +108,7 @@ void GameController::Start() {
       NewGame();
     }
   }
+  OnGameLoaded.Emit();
   AddGlobalResourcesListening();
   CheckBonuses();
 

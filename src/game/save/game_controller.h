@@ -105,6 +105,7 @@ class GameController {
 
   // Raised first thing in Start, inside the start's one store transaction.
   Signal<> OnStarting;
+  Signal<> OnGameLoaded;
   Signal<> OnLoaded;
 
  private:

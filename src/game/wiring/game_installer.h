@@ -32,6 +32,12 @@ namespace quorvale::routes {
 class RouteController;
 }
 
+namespace quorvale::progression {
+class GameQuestInput;
+class GameQuestWorld;
+class QuestsController;
+}  // namespace quorvale::progression
+
 namespace quorvale::platform {
 class AnalyticsSink;
 }
@@ -42,6 +48,7 @@ struct Services;
 namespace quorvale::game {
 
 struct BuildingScreenPlaceholders;
+class DialogTutorialPlaceholder;
 class LevelUpWindowPlaceholder;
 class ReferrerManager;
 struct RoadModeParts;
@@ -111,6 +118,7 @@ class GameInstaller {
   LevelUpWindowPlaceholder& levelUpWindow() { return *_levelUpWindow; }
   // The placement tool as the building controller and road editing ask it.
   economy::PlacementTool& placementTool();
+  progression::QuestsController& questsController() { return *_questsController; }
 
  private:
   GameInstaller() = default;
@@ -154,6 +162,12 @@ class GameInstaller {
   Connection _tiersOnLevelUp;
   std::unique_ptr<MapWorld> _world;
   std::unique_ptr<ReferrerManager> _referrerManager;
+  // The quests read every controller above and are destroyed before them.
+  std::unique_ptr<DialogTutorialPlaceholder> _dialogTutorial;
+  std::unique_ptr<progression::GameQuestWorld> _questWorld;
+  std::unique_ptr<progression::GameQuestInput> _questInput;
+  std::unique_ptr<progression::QuestsController> _questsController;
+  Connection _questsOnGameLoaded;
 };
 
 }  // namespace quorvale::game
