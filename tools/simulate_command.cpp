@@ -30,6 +30,7 @@
 #include "platform/runtime/system_clock.h"
 #include "platform/sqlite/sqlite_preference_store.h"
 #include "platform/zlib/zlib_compression.h"
+#include "progression/quests_controller.h"
 #include "routes/harvest.h"
 #include "routes/route_controller.h"
 #include "tools/record_store.h"
@@ -134,6 +135,12 @@ std::string Summary(game::GameInstaller& game, platform::PreferenceStore& store)
                              {"people", Global(controller, economy::GlobalResource::NAME_PEOPLE)},
                              {"electricity", Global(controller, economy::GlobalResource::NAME_ELECTRICITY)},
                              {"last_date", store.GetInt(game::GameController::SAVE_LAST_DATE, 0)}};
+  // The quest cards on screen after the run, by their text terms.
+  const progression::QuestsController& quests = game.questsController();
+  const auto term = [](const std::string& text) {
+    return text.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(text);
+  };
+  out["quests"] = nlohmann::ordered_json{{"main", term(quests.MainText())}, {"global", term(quests.GlobalText())}};
   return out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 

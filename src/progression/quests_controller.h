@@ -107,6 +107,9 @@ class QuestsController final : public shell::Window {
   // The panel is highlighted once the camera is this close to it on both axes.
   static constexpr float PAN_NEAR = 0.5F;
   static constexpr float BORDER_CIRCLE_SCALE = 6.0F;
+  // The labels of a main card and a global one.
+  static constexpr std::string_view TERM_MAIN = "Quest/Main";
+  static constexpr std::string_view TERM_GOAL = "Quest/Goal";
 
   struct Platform {
     platform::Scheduler& scheduler;
