@@ -894,8 +894,7 @@ class Validator {
         case progression::QuestType::Road:
           for (const Build* build : builds) {
             if (!_placements.contains(build->Name())) {
-              Problem(FILE, fmt::format("{}: {} has no place and entrance in the default world", where,
-                                        build->Name()));
+              Problem(FILE, fmt::format("{}: {} has no place and entrance in the default world", where, build->Name()));
               return false;
             }
           }

@@ -13,6 +13,7 @@
 #include "game/wiring/scene_screens.h"
 #include "platform/frame_loop.h"
 #include "platform/preference_store.h"
+#include "progression/quests_controller.h"
 #include "roads/road_editing.h"
 #include "routes/harvest_scroll_item.h"
 #include "routes/harvest_scroll_view.h"
@@ -251,6 +252,18 @@ void GameSceneActions::CloseLevelUp() {
 
 void GameSceneActions::CloseVehicleList() {
   _game.screens().vehicleList.Close();
+}
+
+void GameSceneActions::TapQuest(std::size_t index) {
+  if (progression::QuestView* card = _game.questsController().ShownCard(index)) {
+    card->ShowFullClick();
+  }
+}
+
+void GameSceneActions::TapQuestTarget(std::size_t index) {
+  if (progression::QuestView* card = _game.questsController().ShownCard(index)) {
+    card->ClickTarget();
+  }
 }
 
 }  // namespace quorvale::app

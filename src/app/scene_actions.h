@@ -68,6 +68,9 @@ class SceneActions {
   // The other windows' closing buttons.
   virtual void CloseLevelUp() = 0;
   virtual void CloseVehicleList() = 0;
+  // The quest list: a card, 0 the top one, and its target button.
+  virtual void TapQuest(std::size_t index) = 0;
+  virtual void TapQuestTarget(std::size_t index) = 0;
 };
 
 // The presses on the game's view-models and the face's own windows.
@@ -105,6 +108,8 @@ class GameSceneActions final : public SceneActions {
   void PressAlert(uint64_t dialog, AlertPress press) override;
   void CloseLevelUp() override;
   void CloseVehicleList() override;
+  void TapQuest(std::size_t index) override;
+  void TapQuestTarget(std::size_t index) override;
 
  private:
   economy::BuildResourcesPanel* Panel(std::string_view build) const;

@@ -12,6 +12,7 @@
 #include "game/wiring/route_parts.h"
 #include "game/wiring/scene_screens.h"
 #include "platform/frame_loop.h"
+#include "progression/quests_controller.h"
 #include "roads/input_controller.h"
 #include "roads/road_controller.h"
 #include "routes/route_controller.h"
@@ -136,6 +137,10 @@ bool SceneView::LevelUpOpen() const {
 
 bool SceneView::VehicleListOpen() const {
   return _game.screens().vehicleList.IsOpen();
+}
+
+const progression::QuestsController& SceneView::Quests() const {
+  return _game.questsController();
 }
 
 }  // namespace quorvale::app

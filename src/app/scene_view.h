@@ -34,6 +34,9 @@ class GlobalResourceView;
 class HideMenuUi;
 class SettingsView;
 }  // namespace quorvale::shell
+namespace quorvale::progression {
+class QuestsController;
+}
 namespace quorvale::game {
 class GameInstaller;
 }
@@ -84,6 +87,8 @@ class SceneView {
   const economy::LevelBuild* LevelUpShown() const;
   bool LevelUpOpen() const;
   bool VehicleListOpen() const;
+  // The quest cards and the guiding circles.
+  const progression::QuestsController& Quests() const;
 
   const FaceState& Face() const { return _face; }
 

@@ -93,8 +93,8 @@ std::optional<Quest> ReadQuest(const Json& entry, std::string& problem) {
       DialogLine read;
       if (!line.is_object() || !ReadText(line, "Speaker", read.Speaker) || !ReadText(line, "Text", read.Text) ||
           read.Text.empty()) {
-        problem = fmt::format("\"Dialog\" line {} must be {{\"Speaker\": name, \"Text\": term}}",
-                              quest.Dialog.size() + 1);
+        problem =
+            fmt::format("\"Dialog\" line {} must be {{\"Speaker\": name, \"Text\": term}}", quest.Dialog.size() + 1);
         return std::nullopt;
       }
       quest.Dialog.push_back(std::move(read));

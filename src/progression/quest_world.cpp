@@ -16,14 +16,11 @@ namespace quorvale::progression {
 
 GameQuestWorld::GameQuestWorld(Game game) : _game(std::move(game)) {
   _connections.push_back(_game.roads.RoadUpdated.Connect([this] { RoadUpdated.Emit(); }));
-  _connections.push_back(
-      _game.selection.onSelectResource.Connect([this](const economy::Resource&, economy::Build&) {
-        SelectionChanged.Emit();
-      }));
+  _connections.push_back(_game.selection.onSelectResource.Connect(
+      [this](const economy::Resource&, economy::Build&) { SelectionChanged.Emit(); }));
   _connections.push_back(_game.selection.onDeselectAllResources.Connect([this] { SelectionChanged.Emit(); }));
-  _connections.push_back(_game.routes.OnDeleteHarvest.Connect([this](routes::MoveController&) {
-    SelectionChanged.Emit();
-  }));
+  _connections.push_back(
+      _game.routes.OnDeleteHarvest.Connect([this](routes::MoveController&) { SelectionChanged.Emit(); }));
 }
 
 const economy::Build* GameQuestWorld::GetBuild(std::string_view name) const {

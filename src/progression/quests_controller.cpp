@@ -47,9 +47,9 @@ void QuestsController::Init() {
   _connections.clear();
   _connections.push_back(OnCompleted.Connect([this](const Quest& quest) { OnQuestCompleted(quest); }));
   _connections.push_back(_c.buildLevelUp.Connect([this](economy::Build& build) {
-    Notice([](const Quest& quest, const economy::Build* levelled) {
-      return IsLevelQuest(quest) && quest.BuildFrom == levelled->Name();
-    }, &build);
+    Notice([](const Quest& quest,
+              const economy::Build* levelled) { return IsLevelQuest(quest) && quest.BuildFrom == levelled->Name(); },
+           &build);
   }));
   _connections.push_back(_c.world.RoadUpdated.Connect([this] {
     Notice([](const Quest& quest, const economy::Build*) { return quest.Type == QuestType::Road; }, nullptr);
@@ -157,6 +157,19 @@ std::vector<const QuestView*> QuestsController::ShownCards() const {
   return cards;
 }
 
+QuestView* QuestsController::ShownCard(std::size_t index) {
+  const std::vector<const QuestView*> cards = ShownCards();
+  if (index >= cards.size()) {
+    return nullptr;
+  }
+  for (const auto& view : _questViews) {
+    if (view.get() == cards[index]) {
+      return view.get();
+    }
+  }
+  return nullptr;
+}
+
 void QuestsController::Notice(bool (*matches)(const Quest&, const economy::Build*), const economy::Build* build) {
   for (const auto& view : _questViews) {
     if (view.get() == _completedQuest || std::find(_pending.begin(), _pending.end(), view.get()) != _pending.end()) {
@@ -205,7 +218,8 @@ void QuestsController::AddNewQuests() {
   QuestView& closing = *card;
   _closing.push_back(std::move(card));
   closing.Close([this, &closing, quest] {
-    auto gone = std::find_if(_closing.begin(), _closing.end(), [&](const auto& view) { return view.get() == &closing; });
+    auto gone =
+        std::find_if(_closing.begin(), _closing.end(), [&](const auto& view) { return view.get() == &closing; });
     // Dropped at the next frame: the card is still inside its own closing call.
     _closed.push_back(std::move(*gone));
     _closing.erase(gone);
@@ -218,8 +232,8 @@ void QuestsController::AddNewQuests() {
     while (!_pending.empty() && !_windowBusy) {
       QuestView* next = _pending.front();
       _pending.erase(_pending.begin());
-      const bool shown = std::any_of(_questViews.begin(), _questViews.end(),
-                                     [next](const auto& view) { return view.get() == next; });
+      const bool shown =
+          std::any_of(_questViews.begin(), _questViews.end(), [next](const auto& view) { return view.get() == next; });
       if (shown && QuestCompleted(next->QuestObj())) {
         Complete(*next);
       }
@@ -383,8 +397,7 @@ void QuestsController::ShowTutorialCircles() {
   }
 }
 
-bool QuestsController::BorderIconGetsCircle(const economy::Build& build, std::string_view resource,
-                                            bool input) const {
+bool QuestsController::BorderIconGetsCircle(const economy::Build& build, std::string_view resource, bool input) const {
   const std::optional<QuestWorld::Selection> selected = _c.world.Selected();
   const QuestView* card = CircleCard();
   if (!selected || card == nullptr) {

@@ -155,6 +155,8 @@ class QuestsController final : public shell::Window {
   const std::vector<std::unique_ptr<QuestView>>& QuestViews() const { return _questViews; }
   // Top to bottom as the list shows them: the global card first, then the main ones in the order they were added.
   std::vector<const QuestView*> ShownCards() const;
+  // The card at that place of ShownCards, or null.
+  QuestView* ShownCard(std::size_t index);
   // The cards being closed, until they are gone.
   const std::vector<std::unique_ptr<QuestView>>& ClosingViews() const { return _closing; }
   // What the face draws of the guiding circles.

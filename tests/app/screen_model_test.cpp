@@ -67,6 +67,8 @@ class RecordingActions final : public SceneActions {
   void PressAlert(uint64_t, AlertPress) override { Note("alert"); }
   void CloseLevelUp() override { Note("close level-up"); }
   void CloseVehicleList() override { Note("close vehicle list"); }
+  void TapQuest(std::size_t index) override { Note("quest " + std::to_string(index)); }
+  void TapQuestTarget(std::size_t index) override { Note("quest target " + std::to_string(index)); }
 
   std::vector<std::string> taps;
 

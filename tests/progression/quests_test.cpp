@@ -19,9 +19,9 @@
 namespace quorvale::progression {
 namespace {
 
-using ::testing::ElementsAre;
 using quorvale::testing::FakeQuestInput;
 using quorvale::testing::FakeQuestWorld;
+using ::testing::ElementsAre;
 
 Quest Build(std::string build, int32_t level, std::string text) {
   return {QuestType::Build, std::move(build), "", level, std::move(text), {}};

@@ -30,9 +30,8 @@ class MainQuestsTest : public ::testing::Test {
     ASSERT_NE(game.installer, nullptr);
     game.Start();
     game.Step();
-    completions = quests().OnCompleted.Connect([this](const progression::Quest& quest) {
-      completed.push_back(quest.Text);
-    });
+    completions =
+        quests().OnCompleted.Connect([this](const progression::Quest& quest) { completed.push_back(quest.Text); });
     mainCards.push_back(quests().MainText());
   }
 

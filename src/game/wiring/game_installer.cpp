@@ -104,8 +104,7 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
   auto harvestCatalogue = roadContent
                               ? routes::LoadHarvestCatalogue(platform.dataFiles, *installer->_resourceManager, &reason)
                               : std::nullopt;
-  auto questContent =
-      harvestCatalogue ? progression::LoadQuestContent(platform.dataFiles, &reason) : std::nullopt;
+  auto questContent = harvestCatalogue ? progression::LoadQuestContent(platform.dataFiles, &reason) : std::nullopt;
   if (!questContent) {
     return CannotStart(reason, error);
   }
