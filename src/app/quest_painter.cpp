@@ -22,7 +22,6 @@ constexpr float LIST_TOP = 140.0F;
 constexpr float LIST_LEFT = 14.0F;
 constexpr float CARD_GAP = 12.0F;
 
-inline const ImU32 ROBOT_BODY = IM_COL32(62, 170, 196, 255);
 inline const ImU32 BOSS_FACE = IM_COL32(236, 180, 132, 255);
 inline const ImU32 BOSS_CAP = IM_COL32(70, 76, 96, 255);
 inline const ImU32 DARK = IM_COL32(30, 40, 48, 255);
