@@ -31,6 +31,7 @@
 #include "platform/sqlite/sqlite_preference_store.h"
 #include "platform/zlib/zlib_compression.h"
 #include "progression/profile.h"
+#include "progression/quests_controller.h"
 #include "routes/harvest.h"
 #include "routes/route_controller.h"
 #include "tools/record_store.h"
@@ -140,6 +141,12 @@ std::string Summary(game::GameInstaller& game, platform::PreferenceStore& store)
                              {"electricity", Global(controller, economy::GlobalResource::NAME_ELECTRICITY)},
                              {"profile", Profile(controller.GetProfile())},
                              {"last_date", store.GetInt(game::GameController::SAVE_LAST_DATE, 0)}};
+  // The quest cards on screen after the run, by their text terms.
+  const progression::QuestsController& quests = game.questsController();
+  const auto term = [](const std::string& text) {
+    return text.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(text);
+  };
+  out["quests"] = nlohmann::ordered_json{{"main", term(quests.MainText())}, {"global", term(quests.GlobalText())}};
   return out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 

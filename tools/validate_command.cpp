@@ -20,6 +20,7 @@
 #include "base/log.h"
 #include "economy/build_catalogue.h"
 #include "economy/colony_build.h"
+#include "economy/garage_build.h"
 #include "economy/level_build.h"
 #include "economy/map_content.h"
 #include "economy/poi_build.h"
@@ -40,6 +41,8 @@
 #include "progression/profile_content.h"
 #include "progression/profile_level_view.h"
 #include "progression/profile_view.h"
+#include "progression/quest.h"
+#include "progression/quests_controller.h"
 #include "roads/road_controller.h"
 #include "roads/road_editing.h"
 #include "roads/road_level.h"
@@ -91,7 +94,9 @@ constexpr std::string_view CODE_TERMS[] = {
     // the profile's badge and level-up window
     progression::ProfileView::TERM_PROFILE_LEVEL, progression::ProfileLevelView::TERM_UNLOCKED,
     progression::ProfileLevelView::TERM_SHORT_LEVEL, "ProfileLevel/Experience", "ProfileLevelUp/Title",
-    "ProfileLevelUp/Reward", "ProfileLevelUp/Take"};
+    "ProfileLevelUp/Reward", "ProfileLevelUp/Take",
+    // the quest cards
+    progression::QuestsController::TERM_MAIN, progression::QuestsController::TERM_GOAL};
 
 // The road tutorial starts when the lab has reached this level and grants this much Stone for its road.
 constexpr int32_t ROAD_TUTORIAL_LAB_LEVEL = 2;
@@ -158,6 +163,7 @@ class Validator {
     }
     CheckStorageHoldsRoadResources();
     CheckProgression();
+    CheckQuests();
     CheckElectricity();
     CheckProfileLevels();
     CheckVehicles();
@@ -816,6 +822,170 @@ class Validator {
                               construction ? "when the building appears" : "at the end"));
         }
       }
+    }
+  }
+
+  // What a quest names must exist and have the level it asks for. The main line must be playable in its order: each
+  // quest's buildings stand by the colony level and open the territories the quests before it reached (the central
+  // control's and the lab's levels they ask for), and every level it asks a building to pass can be made with what
+  // stands then. The global list runs beside the main line at any point of it, so it names only buildings that stand
+  // from the start: the game counts a quest whose building is not on the map as fulfilled and would skip it.
+  void CheckQuests() {
+    constexpr std::string_view FILE = progression::QuestContent::FILE;
+    std::string error;
+    std::optional<progression::QuestContent> content;
+    {
+      log::Capture capture;
+      content = progression::LoadQuestContent(_files, &error);
+    }
+    if (!content) {
+      Problem(FILE, error.substr(error.find(": ") + 2));
+      return;
+    }
+    auto* central = dynamic_cast<LevelBuild*>(_builds->Find(CENTRAL_CONTROL));
+    auto* lab = dynamic_cast<LevelBuild*>(_builds->Find(EXPLORATION_LAB));
+    if (central == nullptr || lab == nullptr) {
+      return;
+    }
+    const int32_t territories = _map ? static_cast<int32_t>(_map->territories.size()) : lab->GetMaxLevel();
+    auto named = [&](const progression::Quest& quest, const std::string& where) {
+      std::vector<const Build*> builds;
+      for (const std::string* name : {&quest.BuildFrom, &quest.BuildTo}) {
+        if (name->empty()) {
+          continue;
+        }
+        const Build* build = _builds->Find(*name);
+        if (build == nullptr) {
+          Problem(FILE, fmt::format("{} names {}, which the catalogue lacks", where, *name));
+          continue;
+        }
+        builds.push_back(build);
+      }
+      return builds;
+    };
+    // The checks of one quest on its own; false when it cannot be followed further.
+    auto checkQuest = [&](const progression::Quest& quest, const std::string& where, bool inMain) {
+      _contentTerms.insert(quest.Text);
+      for (const auto& line : quest.Dialog) {
+        _contentTerms.insert(line.Text);
+      }
+      const std::vector<const Build*> builds = named(quest, where);
+      if (quest.Type == progression::QuestType::Begin) {
+        if (inMain) {
+          Problem(FILE, fmt::format("{} is a Begin quest, which only the end of the main list fulfils", where));
+        }
+        return false;
+      }
+      if (builds.size() != (quest.Type == progression::QuestType::Road ? 2U : 1U)) {
+        return false;
+      }
+      const auto* levelled = dynamic_cast<const LevelBuild*>(builds[0]);
+      switch (quest.Type) {
+        case progression::QuestType::Build:
+          if (levelled == nullptr) {
+            Problem(FILE, fmt::format("{}: {} has no levels", where, quest.BuildFrom));
+            return false;
+          }
+          if (quest.Level > levelled->GetMaxLevel()) {
+            Problem(FILE, fmt::format("{} asks for level {} of {}, whose top is {}", where, quest.Level,
+                                      quest.BuildFrom, levelled->GetMaxLevel()));
+            return false;
+          }
+          if (quest.BuildFrom == EXPLORATION_LAB && quest.Level > territories) {
+            Problem(FILE, fmt::format("{} opens territory {}, but the map has {}", where, quest.Level, territories));
+            return false;
+          }
+          return true;
+        case progression::QuestType::Garage:
+          if (dynamic_cast<const economy::GarageBuild*>(builds[0]) == nullptr) {
+            Problem(FILE, fmt::format("{}: {} is not a garage", where, quest.BuildFrom));
+            return false;
+          }
+          // The garage asks for a vehicle at every level from 1 below its top.
+          if (quest.Level < 1 || quest.Level >= levelled->GetMaxLevel()) {
+            Problem(FILE, fmt::format("{}: the garage offers a vehicle at levels 1 to {}, not {}", where,
+                                      levelled->GetMaxLevel() - 1, quest.Level));
+            return false;
+          }
+          return true;
+        case progression::QuestType::Road:
+          for (const Build* build : builds) {
+            if (!_placements.contains(build->Name())) {
+              Problem(FILE, fmt::format("{}: {} has no place and entrance in the default world", where, build->Name()));
+              return false;
+            }
+          }
+          if (builds[0] == builds[1]) {
+            Problem(FILE, fmt::format("{} joins {} to itself", where, quest.BuildFrom));
+            return false;
+          }
+          return true;
+        case progression::QuestType::Begin:
+          break;
+      }
+      return false;
+    };
+
+    // The main line, played in order.
+    int32_t colony = central->Level();
+    int32_t labLevel = lab->Level();
+    std::map<std::string, int32_t> reached;
+    for (std::size_t i = 0; i < content->main.size(); ++i) {
+      const progression::Quest& quest = content->main[i];
+      const std::string where = fmt::format("main quest {} ({})", i + 1, quest.Text);
+      if (!checkQuest(quest, where, true)) {
+        continue;
+      }
+      bool open = true;
+      for (const Build* build : named(quest, where)) {
+        const int32_t territory = TerritoryOf(*build);
+        if ((build != central && build->ColonyLevel() > colony) || territory > labLevel) {
+          Problem(FILE, fmt::format("{} asks for {}, which stands from colony level {} in territory {}; the quests "
+                                    "before it reach colony level {} and territory {}",
+                                    where, build->Name(), build->ColonyLevel(), territory, colony, labLevel));
+          open = false;
+        }
+      }
+      if (!open || quest.Type == progression::QuestType::Road) {
+        continue;
+      }
+      const auto& levelled = dynamic_cast<const LevelBuild&>(*_builds->Find(quest.BuildFrom));
+      auto [at, added] = reached.try_emplace(levelled.Name(), levelled.Level());
+      // A garage quest is fulfilled once its level's requirements are in and the vehicle is being chosen.
+      const int32_t last = quest.Type == progression::QuestType::Garage ? quest.Level : quest.Level - 1;
+      for (int32_t level = at->second; level <= last; ++level) {
+        const auto missing = Missing(levelled, level, Producible(colony, labLevel));
+        if (!missing.empty()) {
+          Problem(FILE, fmt::format("{}: level {} of {} asks for {}, which nothing open by then makes", where, level,
+                                    levelled.Name(), Join(missing)));
+          break;
+        }
+        if (&levelled == central) {
+          colony = std::max(colony, level + 1);
+        } else if (&levelled == lab) {
+          labLevel = std::max(labLevel, level + 1);
+        }
+      }
+      at->second = std::max(at->second, quest.Level);
+    }
+
+    for (std::size_t i = 0; i < content->global.size(); ++i) {
+      const progression::Quest& quest = content->global[i];
+      const std::string where = fmt::format("global quest {} ({})", i + 1, quest.Text);
+      if (!checkQuest(quest, where, false)) {
+        continue;
+      }
+      for (const Build* build : named(quest, where)) {
+        if ((build != central && build->ColonyLevel() > central->Level()) || TerritoryOf(*build) > 0) {
+          Problem(FILE, fmt::format("{} names {}, which does not stand from the start", where, build->Name()));
+        }
+      }
+    }
+    if (content->global.empty() || content->global.back().Type != progression::QuestType::Begin) {
+      Problem(FILE, "the global list must end with a Begin quest, the goal after the main line");
+    }
+    if (content->storage) {
+      checkQuest(*content->storage, fmt::format("the storage quest ({})", content->storage->Text), true);
     }
   }
 

@@ -14,6 +14,7 @@
 #include "platform/preference_store.h"
 #include "progression/level_up_window.h"
 #include "progression/profile_view.h"
+#include "progression/quests_controller.h"
 #include "roads/road_editing.h"
 #include "routes/harvest_scroll_item.h"
 #include "routes/harvest_scroll_view.h"
@@ -277,6 +278,18 @@ void GameSceneActions::TapProfile() {
 void GameSceneActions::CloseProfileLevel() {
   if (progression::ProfileLevelView* shown = _game.profileView().ShownLevelView()) {
     shown->Close();
+  }
+}
+
+void GameSceneActions::TapQuest(std::size_t index) {
+  if (progression::QuestView* card = _game.questsController().ShownCard(index)) {
+    card->ShowFullClick();
+  }
+}
+
+void GameSceneActions::TapQuestTarget(std::size_t index) {
+  if (progression::QuestView* card = _game.questsController().ShownCard(index)) {
+    card->ClickTarget();
   }
 }
 

@@ -78,6 +78,9 @@ class SceneActions {
   // The level badge, and the profile level-up window's button.
   virtual void TapProfile() = 0;
   virtual void CloseProfileLevel() = 0;
+  // The quest list: a card, 0 the top one, and its target button.
+  virtual void TapQuest(std::size_t index) = 0;
+  virtual void TapQuestTarget(std::size_t index) = 0;
 };
 
 // The presses on the game's view-models and the face's own windows.
@@ -121,6 +124,8 @@ class GameSceneActions final : public SceneActions {
   void TapLevelUpOutside() override;
   void TapProfile() override;
   void CloseProfileLevel() override;
+  void TapQuest(std::size_t index) override;
+  void TapQuestTarget(std::size_t index) override;
 
  private:
   economy::BuildResourcesPanel* Panel(std::string_view build) const;

@@ -13,6 +13,7 @@
 #include "platform/frame_loop.h"
 #include "progression/level_up_window.h"
 #include "progression/profile_view.h"
+#include "progression/quests_controller.h"
 #include "roads/input_controller.h"
 #include "roads/road_controller.h"
 #include "routes/route_controller.h"
@@ -149,6 +150,10 @@ const progression::ProfileView& SceneView::ProfileBadge() const {
 
 const progression::ProfileLevelView* SceneView::ProfileLevelShown() const {
   return _game.profileView().ShownLevelView();
+}
+
+const progression::QuestsController& SceneView::Quests() const {
+  return _game.questsController();
 }
 
 }  // namespace quorvale::app

@@ -37,6 +37,7 @@ class SettingsView;
 namespace quorvale::progression {
 class ProfileLevelView;
 class ProfileView;
+class QuestsController;
 }  // namespace quorvale::progression
 namespace quorvale::game {
 class GameInstaller;
@@ -96,6 +97,8 @@ class SceneView {
   // The level badge, and the profile level-up window when one is shown.
   const progression::ProfileView& ProfileBadge() const;
   const progression::ProfileLevelView* ProfileLevelShown() const;
+  // The quest cards and the guiding circles.
+  const progression::QuestsController& Quests() const;
 
   const FaceState& Face() const { return _face; }
 

@@ -22,6 +22,8 @@ void PaintVehicleChoice(PaintContext& paint, const SceneView& scene, const Scree
 void PaintMenuButtons(PaintContext& paint, const ScreenFrame& frame);
 void PaintResourceBar(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
 void PaintToasts(PaintContext& paint, const SceneView& scene, const ScreenFrame& frame);
+// The quest cards down the left side, sliding with the menu, and the guiding circles on the panels' icons.
+void PaintQuests(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
 // The windows, each over a dimmed screen.
 void PaintSettings(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
 void PaintVehicleList(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);

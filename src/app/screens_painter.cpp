@@ -27,6 +27,7 @@ void ScreensPainter::Paint(const SceneView& scene, const ScreenFrame& frame, Sce
   PaintMenuButtons(*_paint, frame);
   PaintResourceBar(*_paint, scene, actions, frame);
   PaintProfileBadge(*_paint, scene, actions, frame);
+  PaintQuests(*_paint, scene, actions, frame);
   PaintToasts(*_paint, scene, frame);
   PaintSettings(*_paint, scene, actions, frame);
   PaintVehicleList(*_paint, scene, actions, frame);

@@ -134,6 +134,7 @@ void HideMenuUi::Disactivate() {
       }
       ShowQuests();
     }
+    _backAfterChoice = choiceOpen;
     SlideBack(MenuElement::GlobalResourcePanel);
     SlideBack(MenuElement::ProfilePanel);
     if (_selectedResourceBuildView != nullptr) {
@@ -169,6 +170,13 @@ void HideMenuUi::Slide(MenuElement element, float x) {
 }
 
 void HideMenuUi::Update() {
+  if (_backAfterChoice && !_isActive && (_c.harvestScrollView == nullptr || !_c.harvestScrollView->IsActive())) {
+    _backAfterChoice = false;
+    for (MenuElement element : SLIDING_BUTTONS) {
+      SlideBack(element);
+    }
+    ShowQuests();
+  }
   if (_isActive && !_ignoreClick && _c.frameLoop.Time() - _openTime > CLOSE_DELAY && _c.input.Click()) {
     Disactivate();
   }

@@ -159,6 +159,8 @@ class HideMenuUi final : public roads::RoadHud, public routes::SelectionHud {
   std::unique_ptr<HudResourcePanel> _buildPanel;
   bool _ignoreClick = false;
   bool _isActive = false;
+  // The menu came to rest while the vehicle choice panel stood: its buttons and the quest list wait for the panel.
+  bool _backAfterChoice = false;
   Connection _updater;
   Connection _profileLevel;
   Connection _buildings;

@@ -73,6 +73,8 @@ class RecordingActions final : public SceneActions {
   void TapLevelUpOutside() override { Note("level-up outside"); }
   void TapProfile() override { Note("profile"); }
   void CloseProfileLevel() override { Note("close profile level"); }
+  void TapQuest(std::size_t index) override { Note("quest " + std::to_string(index)); }
+  void TapQuestTarget(std::size_t index) override { Note("quest target " + std::to_string(index)); }
 
   std::vector<std::string> taps;
 

@@ -132,7 +132,8 @@ TEST(BuildWorldTest, ClosingTheLevelUpWindowBringsBackThePanelsTheMenusAndInput)
   EXPECT_FALSE(game.installer->screens().hideMenu->IsActive());
   EXPECT_GE(VisibleItems(*game.installer), resting) << "every panel shows its resources again";
   EXPECT_EQ(game.installer->profile().Experience(), experience + progression::LevelUpWindow::LEVEL_UP_EXPERIENCE);
-  EXPECT_EQ(game.installer->screens().windows.Current(), nullptr) << "the window left the queue";
+  // The platform's quest card may still be closing in its own turn of the queue.
+  EXPECT_FALSE(game.installer->screens().windows.HasWindow(window)) << "the window left the queue";
 }
 
 }  // namespace

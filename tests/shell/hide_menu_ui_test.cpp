@@ -278,6 +278,12 @@ TEST_F(HideMenuUiTest, TheVehicleChoiceKeepsTheButtonsAwayButNotThePanels) {
   Settle();
   EXPECT_EQ(menu.Anchor(E::QuestsPanel), HideMenuUi::OFF_QUESTS);
 
+  // Once the panel has gone, what it kept away comes back by itself.
+  choice.active = false;
+  Settle();
+  EXPECT_TRUE(Away().empty());
+  choice.active = true;
+
   // A layout given after the start becomes the place the elements come back to.
   choice.active = false;
   menu.SetRestingAnchor(E::QuestsPanel, 140);

@@ -85,6 +85,8 @@ TEST(SimulateCommand, NewProfilePlaysTheStartingGameAndSavesIt) {
   EXPECT_EQ(first["people"]["capacity"], 10);
   EXPECT_TRUE(first["electricity"].is_object());
   EXPECT_EQ(first["profile"], (nlohmann::json{{"Level", 1}, {"Experience", 0}, {"NextLevelExp", 50}}));
+  EXPECT_EQ(first["quests"]["main"], "Quest/OilPlatform") << "nothing delivered in a minute without routes";
+  EXPECT_EQ(first["quests"]["global"], "Quest/Global/StorageLevel3");
 
   // The game went to the store: a second run continues from its date, and runs on copies of one profile agree.
   {

@@ -172,6 +172,40 @@ TEST(ValidateCommand, EachFaultIsReportedOnALineNamingItsFile) {
        "Save/ProfileLevels: the table ends at 2250 experience, but the world's building level-ups give 3250"},
       {"content/profile_pictures", [](Json& root) { root["levels"]["40"] = "art/vehicles/solid/tier3.png"; },
        "content/profile_pictures: \"levels\": level 40 is not in Save/ProfileLevels"},
+      {"content/quests", [](Json& root) { root["main"][0]["BuildFrom"] = "Castle"; },
+       "content/quests: main quest 1 (Quest/OilPlatform) names Castle, which the catalogue lacks"},
+      {"content/quests", [](Json& root) { root["main"][0]["Level"] = 5; },
+       "content/quests: main quest 1 (Quest/OilPlatform) asks for level 5 of OilPlatform, whose top is 1"},
+      {"content/quests", [](Json& root) { root["main"][0].erase("Text"); },
+       "content/quests: main quest 1: \"Text\" must be a non-empty term"},
+      {"content/quests",
+       [](Json& root) {
+         Json& main = root["main"];
+         const Json smeltery = Named(main, "Text", "Quest/Smeltery");
+         main.insert(main.begin(), smeltery);
+       },
+       "content/quests: main quest 1 (Quest/Smeltery) asks for Smeltery, which stands from colony level 2 in "
+       "territory 0; the quests before it reach colony level 1 and territory 0"},
+      {"content/quests",
+       [](Json& root) {
+         Json& main = root["main"];
+         const Json lab = Named(main, "Text", "Quest/ExplorationLab2");
+         main.insert(main.begin() + 2, lab);
+       },
+       "content/quests: main quest 3 (Quest/ExplorationLab2): level 1 of ExplorationLab asks for IronIngot, Wood, "
+       "which nothing open by then makes"},
+      {"content/quests", [](Json& root) { Named(root["main"], "Text", "Quest/RoadHouse")["BuildTo"] = "House"; },
+       "content/quests: main quest 4 (Quest/RoadHouse) joins House to itself"},
+      {"content/quests",
+       [](Json& root) {
+         root["global"][0]["BuildFrom"] = "Smeltery";
+         root["global"][0]["Level"] = 1;
+       },
+       "content/quests: global quest 1 (Quest/Global/StorageLevel3) names Smeltery, which does not stand from the "
+       "start"},
+      {"content/quests", [](Json& root) { root["global"].erase(root["global"].size() - 1); },
+       "content/quests: the global list must end with a Begin quest"},
+      {"lang/English", [](Json& root) { root.erase("Quest/House1"); }, "lang/English: no text for \"Quest/House1\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -21,6 +21,8 @@
 #include "progression/profile.h"
 #include "progression/profile_content.h"
 #include "progression/profile_view.h"
+#include "progression/quest_world.h"
+#include "progression/quests_controller.h"
 #include "roads/input_controller.h"
 #include "roads/road_commands.h"
 #include "roads/road_controller.h"
@@ -115,6 +117,10 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
                                                &reason)
                                          : std::nullopt;
   if (!profileContent) {
+    return CannotStart(reason, error);
+  }
+  auto questContent = harvestCatalogue ? progression::LoadQuestContent(platform.dataFiles, &reason) : std::nullopt;
+  if (!questContent) {
     return CannotStart(reason, error);
   }
   installer->_profileContent = std::make_unique<progression::ProfileContent>(std::move(*profileContent));
@@ -267,6 +273,25 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
   const auto& downloaded = installer->_networkManager->Save();
   screens.WireRoadEditing(*mode.editing, *installer->_referrerManager,
                           downloaded ? std::optional<std::string>(downloaded->_id) : std::nullopt);
+
+  std::vector<hexmap::WorldPos> territoryCentres;
+  for (const economy::MapArea& territory : map->territories) {
+    territoryCentres.push_back(territory.centre);
+  }
+  installer->_dialogTutorial = std::make_unique<DialogTutorialPlaceholder>();
+  installer->_questWorld = std::make_unique<progression::GameQuestWorld>(
+      progression::GameQuestWorld::Game{*installer->_buildController, roadController, routeController,
+                                        screens.selection, screens.vehicleList, profile, std::move(territoryCentres)});
+  installer->_questInput = std::make_unique<progression::GameQuestInput>(*installer->_inputController);
+  installer->_questsController = std::make_unique<progression::QuestsController>(
+      progression::QuestsController::Platform{platform.scheduler, tweens, platform.frameLoop, camera},
+      progression::QuestsController::Collaborators{*installer->_questWorld, *installer->_questInput, screens.windows,
+                                                   levelUpWindow.OnLevelUp, *installer->_dialogTutorial,
+                                                   services.tutorials},
+      std::move(*questContent));
+  // The quests start from the loaded world, before the profile and the periodic save are wired.
+  installer->_questsOnGameLoaded =
+      game.OnGameLoaded.Connect([quests = installer->_questsController.get()] { quests->Init(); });
   return installer;
 }
 

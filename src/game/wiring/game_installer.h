@@ -40,6 +40,12 @@ namespace quorvale::progression {
 class LevelUpWindow;
 }
 
+namespace quorvale::progression {
+class GameQuestInput;
+class GameQuestWorld;
+class QuestsController;
+}  // namespace quorvale::progression
+
 namespace quorvale::platform {
 class AnalyticsSink;
 }
@@ -50,6 +56,7 @@ struct Services;
 namespace quorvale::game {
 
 struct BuildingScreenPlaceholders;
+class DialogTutorialPlaceholder;
 class ReferrerManager;
 struct RoadModeParts;
 struct RouteParts;
@@ -122,6 +129,7 @@ class GameInstaller {
   progression::ProfileContent& profileContent() { return *_profileContent; }
   // The placement tool as the building controller and road editing ask it.
   economy::PlacementTool& placementTool();
+  progression::QuestsController& questsController() { return *_questsController; }
 
  private:
   GameInstaller() = default;
@@ -165,6 +173,12 @@ class GameInstaller {
   std::unique_ptr<routes::RouteController> _routeController;
   std::unique_ptr<MapWorld> _world;
   std::unique_ptr<ReferrerManager> _referrerManager;
+  // The quests read every controller above and are destroyed before them.
+  std::unique_ptr<DialogTutorialPlaceholder> _dialogTutorial;
+  std::unique_ptr<progression::GameQuestWorld> _questWorld;
+  std::unique_ptr<progression::GameQuestInput> _questInput;
+  std::unique_ptr<progression::QuestsController> _questsController;
+  Connection _questsOnGameLoaded;
 };
 
 }  // namespace quorvale::game

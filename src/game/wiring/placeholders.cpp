@@ -69,4 +69,10 @@ bool PlacementToolPlaceholder::IsOpen() const {
   return false;
 }
 
+void DialogTutorialPlaceholder::ShowDialog(const std::vector<progression::DialogLine>& lines) {
+  if (!std::exchange(_logged, true)) {
+    log::Info("The dialog tutorial is not in this version; a quest's {} dialog lines are not played", lines.size());
+  }
+}
+
 }  // namespace quorvale::game

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "economy/build_controller_collaborators.h"
+#include "progression/quests_controller.h"
 #include "roads/road_editing_collaborators.h"
 #include "routes/harvest_scroll_view.h"
 #include "routes/resource_selection_screen.h"
@@ -114,6 +115,17 @@ class RewardedAdsPlaceholder final : public routes::RewardedAds {
 class PeopleHighlightPlaceholder final {
  public:
   void Highlight();
+
+ private:
+  bool _logged = false;
+};
+
+// Progression.
+
+// The dialog tutorial, to which a fulfilled quest hands its lines: nothing is played, so the quest goes on at once.
+class DialogTutorialPlaceholder final : public progression::DialogPlayer {
+ public:
+  void ShowDialog(const std::vector<progression::DialogLine>& lines) override;
 
  private:
   bool _logged = false;
