@@ -38,8 +38,8 @@ inline constexpr std::string_view OFFLINE_USAGE = "offline --profile DIR --elaps
 // Both print the summary: {"buildings":[{"name","level"?,"inputs":[{"name","count","capacity"}],"outputs":[...]}],
 // "vehicles":[{"name","tier","level","route":{"resource","from","to"}|null,"status"}],"people":{"count",
 // "capacity"},"electricity":{...},"profile":{"Level","Experience","NextLevelExp"},"last_date":N,"quests":{"main":
-// TERM|null,"global":TERM|null}} (the text terms of the quest cards on screen after the run). Wrong arguments: one line on
-// stderr, exit 2.
+// TERM|null,"global":TERM|null}} (the text terms of the quest cards on screen after the run). Wrong arguments: one line
+// on stderr, exit 2.
 int RunSimulate(int argc, char** argv);
 int RunOffline(int argc, char** argv);
 
