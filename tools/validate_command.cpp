@@ -38,6 +38,7 @@
 #include "platform/fs/folder_data_files.h"
 #include "platform/runtime/headless_tile_map.h"
 #include "progression/level_up_window.h"
+#include "progression/profile.h"
 #include "progression/profile_content.h"
 #include "progression/profile_level_view.h"
 #include "progression/profile_view.h"
@@ -926,9 +927,27 @@ class Validator {
       return false;
     };
 
+    // The lab's levels also wait for the profile level that opens them, and the profile only grows with the
+    // building level-ups the player has made by then.
+    std::map<int32_t, int64_t> labOpensAt;
+    if (const auto text = _files.ReadText(std::string(progression::ProfileContent::LEVELS_FILE))) {
+      std::string ignored;
+      const auto known = [](std::string_view) { return true; };
+      if (const auto table = progression::ParseProfileLevels(*text, known, &ignored)) {
+        int64_t threshold = 0;
+        for (const auto& [level, entry] : *table) {
+          threshold += entry.Exp;
+          if (entry.ExplorationLabLevel > 0) {
+            labOpensAt.try_emplace(entry.ExplorationLabLevel, threshold);
+          }
+        }
+      }
+    }
+
     // The main line, played in order.
     int32_t colony = central->Level();
     int32_t labLevel = lab->Level();
+    int64_t experience = 0;
     std::map<std::string, int32_t> reached;
     for (std::size_t i = 0; i < content->main.size(); ++i) {
       const progression::Quest& quest = content->main[i];
@@ -959,6 +978,18 @@ class Validator {
           Problem(FILE, fmt::format("{}: level {} of {} asks for {}, which nothing open by then makes", where, level,
                                     levelled.Name(), Join(missing)));
           break;
+        }
+        if (&levelled == lab) {
+          const auto opens = labOpensAt.find(level + 1);
+          if (opens != labOpensAt.end() && opens->second > experience) {
+            Problem(FILE, fmt::format("{}: lab level {} waits for {} experience, but the level-ups the quests before "
+                                      "it ask for give {}",
+                                      where, level + 1, opens->second, experience));
+          }
+        }
+        // The last level a garage quest names is its vehicle choice, which is no level-up.
+        if (level < quest.Level) {
+          experience += progression::Profile::LEVEL_UP_EXPERIENCE;
         }
         if (&levelled == central) {
           colony = std::max(colony, level + 1);

@@ -11,6 +11,7 @@
 
 #include "base/signal.h"
 #include "economy/build_controller_collaborators.h"
+#include "progression/profile.h"
 #include "routes/harvest.h"
 #include "services/services.h"
 #include "shell/window.h"
@@ -40,8 +41,6 @@ class WindowManager;
 
 namespace quorvale::progression {
 
-class Profile;
-
 // A resource as the window lists it: what the next level needs, or what the building now makes.
 struct LevelUpResourceItem {
   std::string name;
@@ -65,7 +64,7 @@ struct LevelUpEffect {
 // camera on the building; closing it pays the level-up's experience and gives the map back.
 class LevelUpWindow final : public economy::LevelUpWindow, public shell::Window {
  public:
-  static constexpr int32_t LEVEL_UP_EXPERIENCE = 50;
+  static constexpr int32_t LEVEL_UP_EXPERIENCE = Profile::LEVEL_UP_EXPERIENCE;
   // The camera's size before any level-up was seen, and the size the oil refinery is shown at: it is too large to
   // show whole at a closer zoom.
   static constexpr float DEFAULT_ORTHO_SIZE = 12.0F;

@@ -33,6 +33,8 @@ struct ProfileLevel {
 class Profile {
  public:
   static constexpr int32_t START_LEVEL = 1;
+  // What each building level-up the player has seen through adds.
+  static constexpr int32_t LEVEL_UP_EXPERIENCE = 50;
 
   int32_t Experience() const { return _experience; }
   // Stores the experience; reaching the next level's threshold raises the level by exactly one.

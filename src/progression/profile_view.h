@@ -9,6 +9,7 @@
 
 #include "base/signal.h"
 #include "economy/build_controller_collaborators.h"
+#include "progression/profile.h"
 #include "progression/profile_level_view.h"
 
 namespace quorvale::economy {
@@ -30,7 +31,6 @@ class WindowManager;
 
 namespace quorvale::progression {
 
-class Profile;
 struct ProfileContent;
 
 // The level badge of the heads-up display: the level, the experience bar within the level, and an information panel
@@ -40,7 +40,7 @@ class ProfileView final : public economy::ProfileView {
  public:
   static constexpr float BAR_SECONDS = 1.0F;
   static constexpr float PANEL_SECONDS = 0.3F;
-  static constexpr int32_t EXPERIENCE_PER_LEVEL_UP = 50;
+  static constexpr int32_t EXPERIENCE_PER_LEVEL_UP = Profile::LEVEL_UP_EXPERIENCE;
   // The building levels a profile without experience stands for.
   static constexpr int32_t START_LEVEL_SUM = 4;
   static constexpr std::string_view TERM_PROFILE_LEVEL = "ProfileLevel";

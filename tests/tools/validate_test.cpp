@@ -147,6 +147,10 @@ TEST(ValidateCommand, EachFaultIsReportedOnALineNamingItsFile) {
        "content/map: roadTutorial.target (2, -6) is outside the map, on an obstacle or under a building"},
       {"lang/English", [](Json& root) { root.erase("Resource/Diesel"); },
        "lang/English: no text for \"Resource/Diesel\""},
+      {"Save/ProfileLevels", [](Json& root) { root["3"]["Exp"] = 2000; },
+       "content/quests: main quest 14 (Quest/ExplorationLab2): lab level 2 waits for 2050 experience, but the "
+       "level-ups "
+       "the quests before it ask for give 450"},
       {"Save/ProfileLevels", [](Json& root) { root.erase("5"); },
        "Save/ProfileLevels: levels 1 to 15 have gaps: 6 follows 4"},
       {"Save/ProfileLevels", [](Json& root) { root["3"]["Exp"] = -1; },
