@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 
 #include "app/art_library.h"
 #include "app/icons.h"
@@ -21,14 +22,41 @@ struct Counter {
   std::string icon;
   std::string text;
   bool electricity = false;
+  bool people = false;
 };
+
+// The people counter tints its capacity while colonists stay ("12/<color=#DBFF44>14</color>"): the tag becomes the
+// colour of the text it holds.
+void CounterText(const std::string& text) {
+  const std::size_t open = text.find("<color=#");
+  const std::size_t close = text.find("</color>");
+  const std::size_t inner = open == std::string::npos ? std::string::npos : text.find('>', open);
+  if (open == std::string::npos || close == std::string::npos || inner == std::string::npos || inner > close ||
+      inner - open != 14) {
+    ImGui::TextUnformatted(text.c_str());
+    return;
+  }
+  const unsigned long rgb = std::stoul(text.substr(open + 8, 6), nullptr, 16);
+  const ImVec4 tint{static_cast<float>((rgb >> 16U) & 0xFFU) / 255.0F, static_cast<float>((rgb >> 8U) & 0xFFU) / 255.0F,
+                    static_cast<float>(rgb & 0xFFU) / 255.0F, 1.0F};
+  const std::string before = text.substr(0, open);
+  const std::string tinted = text.substr(inner + 1, close - inner - 1);
+  ImGui::TextUnformatted(before.c_str());
+  ImGui::SameLine(0.0F, 0.0F);
+  ImGui::TextColored(tint, "%s", tinted.c_str());
+  const std::string after = text.substr(close + 8);
+  if (!after.empty()) {
+    ImGui::SameLine(0.0F, 0.0F);
+    ImGui::TextUnformatted(after.c_str());
+  }
+}
 
 std::vector<Counter> Counters(const SceneView& scene) {
   std::vector<Counter> counters;
   const shell::HideMenuUi* menu = scene.Menu();
   const bool globalShown = menu == nullptr || menu->Visible(shell::MenuElement::GlobalResourcePanel);
   if (globalShown && scene.PeopleCounter() != nullptr) {
-    counters.push_back({scene.GlobalResourceSprite("People"), scene.PeopleCounter()->Text()});
+    counters.push_back({scene.GlobalResourceSprite("People"), scene.PeopleCounter()->Text(), false, true});
   }
   if (globalShown && scene.ElectricityCounter() != nullptr) {
     counters.push_back({scene.GlobalResourceSprite("Electricity"), scene.ElectricityCounter()->Text(), true});
@@ -97,8 +125,15 @@ void PaintResourceBar(PaintContext& paint, const SceneView& scene, SceneActions&
       ImGui::Image(static_cast<ImTextureID>(paint.Art().Get(counter.icon)), V(iconSize, iconSize));
       ImGui::SameLine();
       ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (iconSize - ImGui::GetTextLineHeight()) * 0.5F);
-      ImGui::TextUnformatted(counter.text.c_str());
+      CounterText(counter.text);
       ImGui::EndGroup();
+      if (counter.people) {
+        // The people counter is a button too: it opens the colonists window.
+        if (ImGui::IsItemClicked()) {
+          actions.TapPeople();
+        }
+        paint.KeepTarget(std::string(PEOPLE_KEY));
+      }
       if (counter.electricity) {
         // The electricity counter is a button: it opens its help.
         if (ImGui::IsItemClicked()) {

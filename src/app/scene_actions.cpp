@@ -12,6 +12,7 @@
 #include "game/wiring/scene_screens.h"
 #include "platform/frame_loop.h"
 #include "platform/preference_store.h"
+#include "progression/colonists_view.h"
 #include "progression/level_up_window.h"
 #include "progression/profile_view.h"
 #include "progression/quests_controller.h"
@@ -291,6 +292,26 @@ void GameSceneActions::TapQuestTarget(std::size_t index) {
   if (progression::QuestView* card = _game.questsController().ShownCard(index)) {
     card->ClickTarget();
   }
+}
+
+void GameSceneActions::TapPeople() {
+  _game.colonistController().OpenColonistView();
+}
+
+void GameSceneActions::BuyColonist(progression::ColonistType type) {
+  progression::ColonistsView* view = _game.colonistController().View();
+  if (view == nullptr || view->Hidden()) {
+    return;
+  }
+  if (type == progression::ColonistType::AD) {
+    view->ShowAd();
+  } else {
+    view->Add(type);
+  }
+}
+
+void GameSceneActions::CloseColonists() {
+  _game.colonistController().CloseColonistView();
 }
 
 }  // namespace quorvale::app

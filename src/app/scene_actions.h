@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/face_state.h"
+#include "progression/colonist_controller.h"
 
 namespace quorvale::economy {
 class BuildResourcesItem;
@@ -81,6 +82,10 @@ class SceneActions {
   // The quest list: a card, 0 the top one, and its target button.
   virtual void TapQuest(std::size_t index) = 0;
   virtual void TapQuestTarget(std::size_t index) = 0;
+  // The people counter opens the colonists window; its buttons add a colonist of a kind or close it.
+  virtual void TapPeople() = 0;
+  virtual void BuyColonist(progression::ColonistType type) = 0;
+  virtual void CloseColonists() = 0;
 };
 
 // The presses on the game's view-models and the face's own windows.
@@ -126,6 +131,9 @@ class GameSceneActions final : public SceneActions {
   void CloseProfileLevel() override;
   void TapQuest(std::size_t index) override;
   void TapQuestTarget(std::size_t index) override;
+  void TapPeople() override;
+  void BuyColonist(progression::ColonistType type) override;
+  void CloseColonists() override;
 
  private:
   economy::BuildResourcesPanel* Panel(std::string_view build) const;

@@ -11,6 +11,7 @@
 #include "game/wiring/route_parts.h"
 #include "game/wiring/scene_screens.h"
 #include "platform/frame_loop.h"
+#include "progression/colonist_controller.h"
 #include "progression/level_up_window.h"
 #include "progression/profile_view.h"
 #include "progression/quests_controller.h"
@@ -154,6 +155,11 @@ const progression::ProfileLevelView* SceneView::ProfileLevelShown() const {
 
 const progression::QuestsController& SceneView::Quests() const {
   return _game.questsController();
+}
+
+const progression::ColonistsView* SceneView::ColonistsShown() const {
+  const progression::ColonistController& colonists = _game.colonistController();
+  return colonists.IsColonistViewOpened() ? colonists.View() : nullptr;
 }
 
 }  // namespace quorvale::app

@@ -35,6 +35,8 @@ class HideMenuUi;
 class SettingsView;
 }  // namespace quorvale::shell
 namespace quorvale::progression {
+class ColonistController;
+class ColonistsView;
 class ProfileLevelView;
 class ProfileView;
 class QuestsController;
@@ -99,6 +101,8 @@ class SceneView {
   const progression::ProfileLevelView* ProfileLevelShown() const;
   // The quest cards and the guiding circles.
   const progression::QuestsController& Quests() const;
+  // The colonists window while it is open.
+  const progression::ColonistsView* ColonistsShown() const;
 
   const FaceState& Face() const { return _face; }
 

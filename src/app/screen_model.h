@@ -31,6 +31,10 @@ inline constexpr std::string_view ROAD_BUTTON_KEY = "menu:road";
 inline constexpr std::string_view ROUTES_BUTTON_KEY = "menu:routes";
 inline constexpr std::string_view SETTINGS_BUTTON_KEY = "menu:settings";
 inline constexpr std::string_view ELECTRICITY_KEY = "menu:electricity";
+// The people counter opens the colonists window; its buttons are "colonists:buy:" and the kind's name.
+inline constexpr std::string_view PEOPLE_KEY = "hud:people";
+inline constexpr std::string_view COLONISTS_BUY_KEY_PREFIX = "colonists:buy:";
+inline constexpr std::string_view COLONISTS_CLOSE_KEY = "colonists:close";
 
 // One building panel as it is drawn this frame.
 struct PanelFrame {

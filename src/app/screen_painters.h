@@ -31,6 +31,8 @@ void PaintLevelUp(PaintContext& paint, const SceneView& scene, SceneActions& act
 // The level badge in the heads-up display with its fold-out panel, and the profile level-up window.
 void PaintProfileBadge(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
 void PaintProfileLevel(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
+// The colonists window opened from the people counter.
+void PaintColonists(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
 // Says that the shop is not open yet when a tap asked for it.
 // The topmost open alert dialog.
 void PaintAlerts(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);

@@ -33,6 +33,7 @@ void ScreensPainter::Paint(const SceneView& scene, const ScreenFrame& frame, Sce
   PaintVehicleList(*_paint, scene, actions, frame);
   PaintLevelUp(*_paint, scene, actions, frame);
   PaintProfileLevel(*_paint, scene, actions, frame);
+  PaintColonists(*_paint, scene, actions, frame);
   PaintAlerts(*_paint, scene, actions, frame);
   _paint->EndFrame();
 }
@@ -42,6 +43,10 @@ bool ScreensPainter::CloseTopmost(const SceneView& scene, SceneActions& actions)
   const std::vector<const shell::AlertDialog*> open = scene.OpenDialogs();
   if (!open.empty()) {
     actions.PressAlert(open.back()->Id(), AlertPress::Cancel);
+    return true;
+  }
+  if (scene.ColonistsShown() != nullptr) {
+    actions.CloseColonists();
     return true;
   }
   if (scene.ProfileLevelShown() != nullptr) {

@@ -49,6 +49,11 @@ class GlobalResourcePeopleView {
 
   const std::string& Text() const { return _text; }
   void Write();
+  // The colonists' owner is made after the counter.
+  void SetColonists(const ColonistPresence* colonists) {
+    _colonists = colonists;
+    Write();
+  }
 
  private:
   economy::Resource& _resource;

@@ -75,6 +75,11 @@ class RecordingActions final : public SceneActions {
   void CloseProfileLevel() override { Note("close profile level"); }
   void TapQuest(std::size_t index) override { Note("quest " + std::to_string(index)); }
   void TapQuestTarget(std::size_t index) override { Note("quest target " + std::to_string(index)); }
+  void TapPeople() override { Note("people"); }
+  void BuyColonist(progression::ColonistType type) override {
+    Note("colonist " + std::string(progression::ColonistTypeName(type)));
+  }
+  void CloseColonists() override { Note("colonists close"); }
 
   std::vector<std::string> taps;
 

@@ -11,6 +11,7 @@
 #include "economy/global_resource.h"
 #include "game/save/game_controller.h"
 #include "platform/preference_store.h"
+#include "progression/colonist_controller.h"
 #include "roads/road_controller.h"
 #include "routes/harvest_content.h"
 #include "routes/route_controller.h"
@@ -50,6 +51,9 @@ void MapWorld::LoadLevels() {
 void MapWorld::Load() {
   _buildController.LoadBuilds();
   _roadController.LoadRoads();
+  if (_colonists != nullptr) {
+    _colonists->Load();
+  }
   _routeController.LoadHarvests();
 }
 
@@ -72,6 +76,9 @@ void MapWorld::NewGame() {
   _buildController.NewGame();
   _roadController.NewGame();
   _routeController.NewGame();
+  if (_colonists != nullptr) {
+    _colonists->NewGame();
+  }
 }
 
 void MapWorld::FillUpload(NetworkSave& record) const {
@@ -80,6 +87,9 @@ void MapWorld::FillUpload(NetworkSave& record) const {
   record.roads = common::StringCompressor::CompressString(_compression, _roadController.RoadsText());
   record.routeSpeeds = _routeController.RouteSpeedsText();
   record.routeSpeedsCount = _routeController.RouteSpeedsCount();
+  if (_colonists != nullptr) {
+    record.paidColonists = _colonists->Text();
+  }
 }
 
 void MapWorld::ApplyNetworkHarvests(const NetworkLoad& save) {

@@ -23,6 +23,9 @@ class RoadController;
 namespace quorvale::routes {
 class RouteController;
 }
+namespace quorvale::progression {
+class ColonistController;
+}
 
 namespace quorvale::game {
 
@@ -62,6 +65,8 @@ class MapWorld final : public SavedWorld {
   void OnFocusGained() override;
   void ApplyBonus(const NetworkBonus& bonus) override;
   void ProfileLevelUp(int32_t level) override;
+  // Loaded between the roads and the vehicles, whose routes need the people the colonists add.
+  void SetColonists(progression::ColonistController* colonists) { _colonists = colonists; }
 
  private:
   platform::PreferenceStore& _store;
@@ -72,6 +77,7 @@ class MapWorld final : public SavedWorld {
   economy::BuildController& _buildController;
   roads::RoadController& _roadController;
   routes::RouteController& _routeController;
+  progression::ColonistController* _colonists = nullptr;
 };
 
 }  // namespace quorvale::game

@@ -17,6 +17,7 @@
 #include "platform/runtime/map_camera.h"
 #include "platform/runtime/pointer_state.h"
 #include "platform/runtime/tween_player.h"
+#include "progression/colonist_controller.h"
 #include "progression/level_up_window.h"
 #include "progression/profile.h"
 #include "progression/profile_content.h"
@@ -256,6 +257,15 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
                                                  *installer->_resourceManager, *installer->_buildCatalogue,
                                                  *installer->_buildController, roadController, routeController);
   game.SetWorld(installer->_world.get());
+  // No rewarded-advertising service is attached, so the advert kind stays out of reach.
+  installer->_colonistController = std::make_unique<progression::ColonistController>(
+      progression::ColonistController::Platform{platform.store, platform.frameLoop, tweens, platform.localization},
+      progression::ColonistController::Collaborators{
+          people, services.bundle.hardCurrency, services.analytics, *installer->_inputController,
+          [&profile] { return profile.Level(); }, [&game] { return game.DisableSave(); },
+          screens.vehicleChoicePanel.get(), nullptr});
+  installer->_world->SetColonists(installer->_colonistController.get());
+  screens.peopleView->SetColonists(installer->_colonistController.get());
 
   const services::Services& bundle = services.bundle;
   mode.commands = std::make_unique<roads::RoadCommands>(roadController, *installer->_buildController, bundle.analytics);

@@ -41,6 +41,10 @@ class LevelUpWindow;
 }
 
 namespace quorvale::progression {
+class ColonistController;
+}
+
+namespace quorvale::progression {
 class GameQuestInput;
 class GameQuestWorld;
 class QuestsController;
@@ -130,6 +134,7 @@ class GameInstaller {
   // The placement tool as the building controller and road editing ask it.
   economy::PlacementTool& placementTool();
   progression::QuestsController& questsController() { return *_questsController; }
+  progression::ColonistController& colonistController() { return *_colonistController; }
 
  private:
   GameInstaller() = default;
@@ -171,6 +176,8 @@ class GameInstaller {
   std::unique_ptr<roads::RoadController> _roadController;
   std::unique_ptr<economy::BuildController> _buildController;
   std::unique_ptr<routes::RouteController> _routeController;
+  // Loaded by the world and destroyed before the people it raises and the input gate its window closes.
+  std::unique_ptr<progression::ColonistController> _colonistController;
   std::unique_ptr<MapWorld> _world;
   std::unique_ptr<ReferrerManager> _referrerManager;
   // The quests read every controller above and are destroyed before them.
