@@ -30,6 +30,7 @@
 #include "platform/runtime/system_clock.h"
 #include "platform/sqlite/sqlite_preference_store.h"
 #include "platform/zlib/zlib_compression.h"
+#include "progression/colonist_controller.h"
 #include "progression/profile.h"
 #include "progression/quests_controller.h"
 #include "routes/harvest.h"
@@ -147,6 +148,12 @@ std::string Summary(game::GameInstaller& game, platform::PreferenceStore& store)
     return text.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(text);
   };
   out["quests"] = nlohmann::ordered_json{{"main", term(quests.MainText())}, {"global", term(quests.GlobalText())}};
+  // The colonists staying after the run, as the record keeps them.
+  nlohmann::ordered_json colonists = nlohmann::ordered_json::array();
+  for (const progression::PaidColonist& colonist : game.colonistController().PaidColonists()) {
+    colonists.push_back({{"Type", static_cast<int32_t>(colonist.Type)}, {"Date", colonist.Date}});
+  }
+  out["colonists"] = std::move(colonists);
   return out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 

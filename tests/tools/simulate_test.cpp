@@ -237,6 +237,33 @@ TEST(SimulateCommand, BothSummariesTellTheStoredProfile) {
   EXPECT_EQ(Summary("offline --profile " + Quoted(profile) + " --elapsed 60")["profile"], expected);
 }
 
+TEST(SimulateCommand, StoredColonistsWhoseTimeRanOutLeaveAndTheOthersAreSummarised) {
+  TempFolder folder;
+  const auto profile = folder.Path() / "profile";
+  EXPECT_EQ(Summary("simulate --profile " + Quoted(profile) + " --seconds 1")["colonists"], nlohmann::json::array());
+  constexpr int32_t FAR_AWAY = 2'000'000'000;
+  {
+    auto store = platform::SqlitePreferenceStore::Open(platform::PreferenceStoreFile(profile));
+    ASSERT_NE(store, nullptr);
+    // An hour's colonist long gone and a week's still staying, both in the stored people capacity of 12.
+    store->SetString("colonists", R"([{"Date":1,"Type":1},{"Date":2000000000,"Type":3}])");
+    auto resources = nlohmann::json::parse(store->GetString("global_resources", "[]"));
+    for (auto& entry : resources) {
+      if (entry["Name"] == "People") {
+        entry["Capacity"] = 12;
+      }
+    }
+    store->SetString("global_resources", resources.dump());
+    ASSERT_TRUE(store->Flush());
+  }
+  const nlohmann::json summary = Summary("simulate --profile " + Quoted(profile) + " --seconds 2");
+  EXPECT_EQ(summary["colonists"], (nlohmann::json::array({{{"Type", 3}, {"Date", FAR_AWAY}}})));
+  EXPECT_EQ(summary["people"]["capacity"], 11);
+  auto store = platform::SqlitePreferenceStore::Open(platform::PreferenceStoreFile(profile));
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->GetString("colonists", ""), R"([{"Date":2000000000,"Type":3}])");
+}
+
 TEST(SimulateCommand, EventsFileHoldsTheRunsReports) {
   TempFolder folder;
   const auto profile = folder.Path() / "profile";
