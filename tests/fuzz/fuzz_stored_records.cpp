@@ -3,12 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "base/log.h"
 #include "game/save/network_records.h"
 #include "game/save/preferences.h"
 #include "platform/testing/memory_preference_store.h"
+#include "progression/colonist_controller.h"
 #include "progression/profile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -33,6 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto again = quorvale::progression::Profile::FromJsonText(written);
     if (!again || again->Level() != profile->Level() || again->Experience() != profile->Experience() ||
         again->ToJsonText() != written) {
+      std::abort();
+    }
+  }
+
+  if (auto colonists = quorvale::progression::ParsePaidColonists(text)) {
+    // The colonists' list writes back out to a text that reads as the same list.
+    const std::string written = quorvale::progression::PaidColonistsText(*colonists);
+    auto again = quorvale::progression::ParsePaidColonists(written);
+    if (!again || *again != *colonists) {
       std::abort();
     }
   }
