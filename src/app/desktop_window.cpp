@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -11,6 +12,7 @@
 #include "app/build_hit_test.h"
 #include "app/hud.h"
 #include "app/map_renderer.h"
+#include "app/screen_painters.h"
 #include "app/screens_painter.h"
 #include "base/log.h"
 #include "economy/build.h"
@@ -21,6 +23,7 @@
 #include "platform/runtime/frame_runner.h"
 #include "platform/tile_map.h"
 #include "roads/road_editing.h"
+#include "routes/harvest_scroll_view.h"
 #include "routes/route_controller.h"
 
 namespace quorvale::app {
@@ -412,6 +415,14 @@ std::optional<PixelPoint> DesktopWindow::ScriptPixel(const ScriptPosition& posit
       }
       return FromWindow(rect->CentreX(), rect->CentreY());
     }
+    case ScriptPosition::Space::Overview: {
+      if (!_overviewShown) {
+        log::Warn("Input script line {}: the overview map is not on the screen", line);
+        return std::nullopt;
+      }
+      const PixelPoint at = _overview.WorldToPoint(position.x, position.y);
+      return FromWindow(at.x, at.y);
+    }
     case ScriptPosition::Space::Screen:
       break;
   }
@@ -554,7 +565,12 @@ void DesktopWindow::EndFrame(float deltaTime) {
     _hud->Labels(_items, _pixelScale);
     _targets.Clear();
     const ScreenFrame screens = BuildScreenFrame({*_scene, _view, _pixelScale, _uiScale}, *_actions, _targets);
+    // Registered before the windows', which lie over it; drawn after the panels, which it covers.
+    LayOutOverview();
     _painter->Paint(*_scene, screens, *_actions, _targets);
+    if (_overviewShown) {
+      PaintOverviewMap(_overviewItems);
+    }
   } else {
     _items.clear();
     _mapRenderer->Draw(_items);
@@ -570,6 +586,34 @@ void DesktopWindow::EndFrame(float deltaTime) {
   }
   SDL_RenderPresent(_renderer);
   _pointer.EndFrame();
+}
+
+void DesktopWindow::LayOutOverview() {
+  const economy::MapContent& map = _scene->MapContent();
+  const SceneView& scene = *_scene;
+  const std::function<bool(int)> open = [&scene](int number) { return scene.TerritoryOpen(number); };
+  const WorldBox area = OpenAreaBox(map, open);
+  _view.FitZoomOutLimit(area.left, area.bottom, area.right, area.top);
+
+  // The vehicle choice panel runs along the bottom, where the overview stands.
+  const routes::HarvestScrollView* choice = scene.VehicleChoice();
+  _overviewShown = choice == nullptr || !choice->PanelActive();
+  if (!_overviewShown) {
+    return;
+  }
+  const float width = _view.ViewportWidth() / _pixelScale;
+  const float height = _view.ViewportHeight() / _pixelScale;
+  const float margin = 10.0F * _uiScale;
+  const float boxWidth = std::min(170.0F * _uiScale, width * 0.3F);
+  const float boxHeight = std::min(128.0F * _uiScale, height * 0.3F);
+  const UiRect box{width - margin - boxWidth, height - margin - boxHeight, boxWidth, boxHeight};
+  _overview.Build({map, open, &scene.Builds(), _view.VisibleWorld()}, box, _overviewItems);
+  _targets.Add(std::string(OVERVIEW_KEY), _overview.MapRect(), [this] {
+    float x = 0.0F;
+    float y = 0.0F;
+    _overview.PointToWorld(_pointerPixel.x / _pixelScale, _pointerPixel.y / _pixelScale, x, y);
+    _view.PanTo(x, y);
+  });
 }
 
 void DesktopWindow::CaptureFrame() {

@@ -156,4 +156,12 @@ const progression::QuestsController& SceneView::Quests() const {
   return _game.questsController();
 }
 
+const economy::MapContent& SceneView::MapContent() const {
+  return _game.mapContent();
+}
+
+bool SceneView::TerritoryOpen(int /*number*/) const {
+  return true;
+}
+
 }  // namespace quorvale::app
