@@ -17,13 +17,13 @@
 #include "base/log.h"
 #include "economy/build.h"
 #include "economy/build_controller.h"
+#include "economy/map_content.h"
 #include "game/wiring/game_installer.h"
 #include "game/wiring/scene_screens.h"
 #include "platform/localization.h"
 #include "platform/runtime/frame_runner.h"
 #include "platform/tile_map.h"
 #include "roads/road_editing.h"
-#include "routes/harvest_scroll_view.h"
 #include "routes/route_controller.h"
 
 namespace quorvale::app {
@@ -555,6 +555,8 @@ void DesktopWindow::EndFrame(float deltaTime) {
       scene.grayscale = _scene->RoadEditing()->GrayscaleVisible();
     }
     scene.vehicleGrid = &_scene->Routes().Grid();
+    const economy::MapBounds& bounds = _scene->MapContent().bounds;
+    scene.ground = {bounds.xMin, bounds.yMin, bounds.xMax + 1, bounds.yMax + 1};
     if (!_labelledBuild.empty()) {
       scene.labelled = _scene->Builds().GetBuild(_labelledBuild);
     }
@@ -564,13 +566,11 @@ void DesktopWindow::EndFrame(float deltaTime) {
     _mapRenderer->Draw(_items, scene.grayscale);
     _hud->Labels(_items, _pixelScale);
     _targets.Clear();
-    const ScreenFrame screens = BuildScreenFrame({*_scene, _view, _pixelScale, _uiScale}, *_actions, _targets);
-    // Registered before the windows', which lie over it; drawn after the panels, which it covers.
+    // Under everything the screens draw: a building's panel that stands over the corner stays whole and tappable.
     LayOutOverview();
+    PaintOverviewMap(_overviewItems);
+    const ScreenFrame screens = BuildScreenFrame({*_scene, _view, _pixelScale, _uiScale}, *_actions, _targets);
     _painter->Paint(*_scene, screens, *_actions, _targets);
-    if (_overviewShown) {
-      PaintOverviewMap(_overviewItems);
-    }
   } else {
     _items.clear();
     _mapRenderer->Draw(_items);
@@ -595,18 +595,15 @@ void DesktopWindow::LayOutOverview() {
   const WorldBox area = OpenAreaBox(map, open);
   _view.FitZoomOutLimit(area.left, area.bottom, area.right, area.top);
 
-  // The vehicle choice panel runs along the bottom, where the overview stands.
-  const routes::HarvestScrollView* choice = scene.VehicleChoice();
-  _overviewShown = choice == nullptr || !choice->PanelActive();
-  if (!_overviewShown) {
-    return;
-  }
+  _overviewShown = true;
   const float width = _view.ViewportWidth() / _pixelScale;
   const float height = _view.ViewportHeight() / _pixelScale;
   const float margin = 10.0F * _uiScale;
   const float boxWidth = std::min(170.0F * _uiScale, width * 0.3F);
   const float boxHeight = std::min(128.0F * _uiScale, height * 0.3F);
-  const UiRect box{width - margin - boxWidth, height - margin - boxHeight, boxWidth, boxHeight};
+  // On the right, under the settings button: the other corners hold the road and routes buttons and the quests.
+  const float top = 16.0F * _uiScale + 64.0F * _uiScale + margin;
+  const UiRect box{width - margin - boxWidth, top, boxWidth, boxHeight};
   _overview.Build({map, open, &scene.Builds(), _view.VisibleWorld()}, box, _overviewItems);
   _targets.Add(std::string(OVERVIEW_KEY), _overview.MapRect(), [this] {
     float x = 0.0F;
