@@ -169,9 +169,10 @@ void OverviewMap::BuildWithRuns(const OverviewScene& scene, UiRect rect, const s
     const WorldBox box = OutlineBox(territory);
     items.push_back({OverviewItem::Kind::Fill, ToPoints(box.left, box.bottom, box.right, box.top), CLOSED_SHADE});
   }
+  // The view's frame last: where it runs along the map's edge it is the one that shows.
+  items.push_back({OverviewItem::Kind::Frame, _mapRect, BORDER});
   items.push_back({OverviewItem::Kind::Frame,
                    ToPoints(scene.view.left, scene.view.bottom, scene.view.right, scene.view.top), VIEW_FRAME});
-  items.push_back({OverviewItem::Kind::Frame, _mapRect, BORDER});
 }
 
 }  // namespace quorvale::app

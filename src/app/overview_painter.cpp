@@ -11,7 +11,7 @@ void PaintOverviewMap(const std::vector<OverviewItem>& items) {
     if (item.kind == OverviewItem::Kind::Fill) {
       d->AddRectFilled(from, to, colour);
     } else {
-      d->AddRect(from, to, colour, 0.0F, 0, 1.5F);
+      d->AddRect(from, to, colour, 0.0F, 0, 2.0F);
     }
   }
 }
