@@ -5,6 +5,10 @@
 // alone against a plain reference (reference_draw_list.h) that visits every vehicle of the route controller's list,
 // after both are checked to hold the same visible items in the same order.
 // DrawListOpeningZoom is the draw list alone at the zoom the game opens with, for fleets of 1,000 to 100,000.
+// The sizes run to the farthest the player can zoom out with every territory open (size 0 below), where the obstacle
+// layer's water, rock and forest fill much of the view. OverviewMap times the corner map at that zoom against a plain
+// reference (reference_overview_map.h) that finds the obstacles' runs anew each frame, after both are checked to
+// give the same items.
 //
 // The world: the shipped map (vehicle_world.h) carries up to 1,000 vehicles on its long road. A larger fleet does not
 // crowd onto that one road, which would put a hundred times the traffic in front of the camera; it plays on a map
@@ -24,9 +28,11 @@
 
 #include "app/map_draw_list.h"
 #include "app/map_view.h"
+#include "app/overview_map.h"
 #include "economy/build.h"
 #include "economy/build_controller.h"
 #include "economy/global_resource.h"
+#include "economy/map_content.h"
 #include "economy/resource_manager.h"
 #include "platform/runtime/frame_runner.h"
 #include "platform/runtime/map_camera.h"
@@ -34,6 +40,7 @@
 #include "platform/testing/manual_task_runner.h"
 #include "platform/tile_map.h"
 #include "reference_draw_list.h"
+#include "reference_overview_map.h"
 #include "roads/road_controller.h"
 #include "routes/harvest.h"
 #include "routes/route_controller.h"
@@ -85,8 +92,10 @@ struct World : Face, bench::VehicleWorld {
       StartDistrictRoutes(district, std::min(left, DISTRICT_VEHICLES));
       left -= DISTRICT_VEHICLES;
     }
-    camera.SetOrthographicSize(orthographicSize);
     view.SetViewport(VIEW_WIDTH, VIEW_HEIGHT);
+    const app::WorldBox open = app::OpenAreaBox(game->mapContent(), [](int) { return true; });
+    view.FitZoomOutLimit(open.left, open.bottom, open.right, open.top);
+    camera.SetOrthographicSize(orthographicSize > 0.0F ? orthographicSize : view.ZoomOutLimit());
     const economy::Build& centre = Build(economy::BuildController::NAME_CENTRAL_CONTROL);
     view.JumpTo(centre.PositionWorld().x, centre.PositionWorld().y + 1.0F);
     for (int frame = 0; frame < WARM_FRAMES; ++frame) {
@@ -111,6 +120,8 @@ struct World : Face, bench::VehicleWorld {
                         nullptr,
                         [this](std::string_view term) { return localization.Get(term); },
                         frames.Time()};
+    const economy::MapBounds& bounds = game->mapContent().bounds;
+    scene.ground = {bounds.xMin, bounds.yMin, bounds.xMax + 1, bounds.yMax + 1};
     for (const auto& controller : game->routeController().MoveControllers()) {
       scene.vehicles.push_back(&controller->View());
     }
@@ -312,6 +323,8 @@ void BM_MapDrawList(benchmark::State& state) {
 
 // The camera at the zoom the game opens with.
 constexpr int OPENING_SIZE = 5;
+// The size that stands for the zoom-out limit of the whole map.
+constexpr int FARTHEST = 0;
 
 void BM_DrawListOpeningZoom(benchmark::State& state) {
   World world(static_cast<int>(state.range(0)), static_cast<float>(OPENING_SIZE));
@@ -336,9 +349,52 @@ void BM_ReferenceDrawList(benchmark::State& state) {
   Report(state, world);
 }
 
+// The corner map's rectangle in a 1280×720 window, as the desktop lays it out at the interface's first scale.
+constexpr app::UiRect OVERVIEW_RECT{1100, 582, 170, 128};
+
+app::OverviewScene Overview(const World& world) {
+  return {world.game->mapContent(), [](int number) { return number % 2 == 0; }, &world.game->buildController(),
+          world.view.VisibleWorld()};
+}
+
+void CheckOverview(const World& world) {
+  std::vector<app::OverviewItem> game;
+  std::vector<app::OverviewItem> plain;
+  app::OverviewMap().Build(Overview(world), OVERVIEW_RECT, game);
+  bench::ReferenceOverviewMap(world.game->mapContent()).Build(Overview(world), OVERVIEW_RECT, plain);
+  Require(!world.game->mapContent().obstacles.empty(), "the map has no obstacles to draw");
+  Require(game == plain, "the overview maps differ");
+}
+
+void BM_OverviewMap(benchmark::State& state) {
+  World world(static_cast<int>(state.range(0)), static_cast<float>(FARTHEST));
+  CheckOverview(world);
+  app::OverviewMap overview;
+  std::vector<app::OverviewItem> items;
+  for (auto _ : state) {
+    overview.Build(Overview(world), OVERVIEW_RECT, items);
+    benchmark::DoNotOptimize(items.data());
+  }
+  state.counters["items"] = static_cast<double>(items.size());
+}
+
+void BM_ReferenceOverviewMap(benchmark::State& state) {
+  World world(static_cast<int>(state.range(0)), static_cast<float>(FARTHEST));
+  CheckOverview(world);
+  bench::ReferenceOverviewMap reference(world.game->mapContent());
+  std::vector<app::OverviewItem> items;
+  for (auto _ : state) {
+    reference.Build(Overview(world), OVERVIEW_RECT, items);
+    benchmark::DoNotOptimize(items.data());
+  }
+  state.counters["items"] = static_cast<double>(items.size());
+}
+
 // Vehicles, and the camera's orthographic size: the one the game opens with, and the furthest the player can zoom out.
 void FrameArgs(benchmark::internal::Benchmark* benchmark) {
-  benchmark->ArgsProduct({{100, 500, 2000}, {5, 16}})->ArgNames({"vehicles", "size"})->Unit(benchmark::kMicrosecond);
+  benchmark->ArgsProduct({{100, 500, 2000}, {5, 16, FARTHEST}})
+      ->ArgNames({"vehicles", "size"})
+      ->Unit(benchmark::kMicrosecond);
   benchmark->ArgsProduct({{20000, 100000}, {OPENING_SIZE}});
 }
 
@@ -353,3 +409,5 @@ BENCHMARK(BM_DrawListOpeningZoom)
     ->Arg(20000)
     ->Arg(100000)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OverviewMap)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReferenceOverviewMap)->Arg(100)->Unit(benchmark::kMicrosecond);

@@ -50,7 +50,7 @@ class ReferenceDrawList {
     Require(!scene.roads->Preview().visible && scene.labelled == nullptr,
             "the reference draws no route preview and no label");
     items.clear();
-    Ground(scene.tileMap, view, items);
+    Ground(scene, view, items);
     for (platform::MapLayer layer :
          {platform::MapLayer::Obstacle, platform::MapLayer::Road, platform::MapLayer::Highlight}) {
       Tiles(scene.tileMap, layer, view, items);
@@ -76,12 +76,13 @@ class ReferenceDrawList {
     }
   }
 
-  // The ground reaches as far as anything is laid on the map.
-  static void Ground(const platform::TileMap& map, const app::MapView& view, std::vector<app::DrawItem>& items) {
-    platform::CellBounds box = map.GetCellBounds(platform::MapLayer::Obstacle);
+  // The ground covers the scene's bounds, or else reaches as far as anything is laid on the map.
+  static void Ground(const app::MapScene& scene, const app::MapView& view, std::vector<app::DrawItem>& items) {
+    const platform::TileMap& map = scene.tileMap;
+    platform::CellBounds box = scene.ground.Empty() ? map.GetCellBounds(platform::MapLayer::Obstacle) : scene.ground;
     for (platform::MapLayer layer : {platform::MapLayer::Road, platform::MapLayer::Highlight}) {
       const platform::CellBounds more = map.GetCellBounds(layer);
-      if (!more.Empty()) {
+      if (!more.Empty() && scene.ground.Empty()) {
         box = {std::min(box.xMin, more.xMin), std::min(box.yMin, more.yMin), std::max(box.xMax, more.xMax),
                std::max(box.yMax, more.yMax)};
       }

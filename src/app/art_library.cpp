@@ -9,6 +9,7 @@
 
 #include "app/road_art.h"
 #include "app/shape_painter.h"
+#include "app/terrain_art.h"
 #include "base/log.h"
 
 namespace quorvale::app {
@@ -261,9 +262,10 @@ SDL_Texture* ArtLibrary::Load(const std::string& path) {
 
 SDL_Texture* ArtLibrary::Generate(const std::string& path) {
   const auto road = ParseRoadImageName(path);
+  const auto terrain = road ? std::nullopt : economy::ParseTerrainTileImage(path);
   const bool plot = path.find("obstacle") != std::string::npos;
   const bool marker = path.find("highlight_marker") != std::string::npos;
-  if (!road && !plot && !marker) {
+  if (!road && !terrain && !plot && !marker) {
     return nullptr;
   }
   SDL_Texture* texture =
@@ -283,6 +285,8 @@ SDL_Texture* ArtLibrary::Generate(const std::string& path) {
   const auto size = static_cast<float>(TILE_SIZE);
   if (road) {
     PaintRoad(painter, *road, size);
+  } else if (terrain) {
+    PaintTerrain(painter, *terrain, size);
   } else if (plot) {
     PaintPlot(painter, size);
   } else {

@@ -11,8 +11,8 @@ struct SDL_Texture;
 namespace quorvale::app {
 
 // The game's pictures as textures, loaded once per path from the data folder (SVG drawn at a size that stays sharp
-// on a phone-sized map, PNG as it is). Road tiles, the building plots and the highlight marker are drawn from their
-// names when no file stands at their path; any other missing picture becomes a placeholder, logged once.
+// on a phone-sized map, PNG as it is). Road and terrain tiles, the building plots and the highlight marker are drawn
+// from their names when no file stands at their path; any other missing picture becomes a placeholder, logged once.
 class ArtLibrary {
  public:
   // Pixel size SVG pictures are drawn at.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -11,10 +12,12 @@
 #include "app/build_hit_test.h"
 #include "app/hud.h"
 #include "app/map_renderer.h"
+#include "app/screen_painters.h"
 #include "app/screens_painter.h"
 #include "base/log.h"
 #include "economy/build.h"
 #include "economy/build_controller.h"
+#include "economy/map_content.h"
 #include "game/wiring/game_installer.h"
 #include "game/wiring/scene_screens.h"
 #include "platform/localization.h"
@@ -412,6 +415,14 @@ std::optional<PixelPoint> DesktopWindow::ScriptPixel(const ScriptPosition& posit
       }
       return FromWindow(rect->CentreX(), rect->CentreY());
     }
+    case ScriptPosition::Space::Overview: {
+      if (!_overviewShown) {
+        log::Warn("Input script line {}: the overview map is not on the screen", line);
+        return std::nullopt;
+      }
+      const PixelPoint at = _overview.WorldToPoint(position.x, position.y);
+      return FromWindow(at.x, at.y);
+    }
     case ScriptPosition::Space::Screen:
       break;
   }
@@ -544,6 +555,8 @@ void DesktopWindow::EndFrame(float deltaTime) {
       scene.grayscale = _scene->RoadEditing()->GrayscaleVisible();
     }
     scene.vehicleGrid = &_scene->Routes().Grid();
+    const economy::MapBounds& bounds = _scene->MapContent().bounds;
+    scene.ground = {bounds.xMin, bounds.yMin, bounds.xMax + 1, bounds.yMax + 1};
     if (!_labelledBuild.empty()) {
       scene.labelled = _scene->Builds().GetBuild(_labelledBuild);
     }
@@ -553,6 +566,9 @@ void DesktopWindow::EndFrame(float deltaTime) {
     _mapRenderer->Draw(_items, scene.grayscale);
     _hud->Labels(_items, _pixelScale);
     _targets.Clear();
+    // Under everything the screens draw: a building's panel that stands over the corner stays whole and tappable.
+    LayOutOverview();
+    PaintOverviewMap(_overviewItems);
     const ScreenFrame screens = BuildScreenFrame({*_scene, _view, _pixelScale, _uiScale}, *_actions, _targets);
     _painter->Paint(*_scene, screens, *_actions, _targets);
   } else {
@@ -570,6 +586,31 @@ void DesktopWindow::EndFrame(float deltaTime) {
   }
   SDL_RenderPresent(_renderer);
   _pointer.EndFrame();
+}
+
+void DesktopWindow::LayOutOverview() {
+  const economy::MapContent& map = _scene->MapContent();
+  const SceneView& scene = *_scene;
+  const std::function<bool(int)> open = [&scene](int number) { return scene.TerritoryOpen(number); };
+  const WorldBox area = OpenAreaBox(map, open);
+  _view.FitZoomOutLimit(area.left, area.bottom, area.right, area.top);
+
+  _overviewShown = true;
+  const float width = _view.ViewportWidth() / _pixelScale;
+  const float height = _view.ViewportHeight() / _pixelScale;
+  const float margin = 10.0F * _uiScale;
+  const float boxWidth = std::min(170.0F * _uiScale, width * 0.3F);
+  const float boxHeight = std::min(128.0F * _uiScale, height * 0.3F);
+  // On the right, under the settings button: the other corners hold the road and routes buttons and the quests.
+  const float top = 16.0F * _uiScale + 64.0F * _uiScale + margin;
+  const UiRect box{width - margin - boxWidth, top, boxWidth, boxHeight};
+  _overview.Build({map, open, &scene.Builds(), _view.VisibleWorld()}, box, _overviewItems);
+  _targets.Add(std::string(OVERVIEW_KEY), _overview.MapRect(), [this] {
+    float x = 0.0F;
+    float y = 0.0F;
+    _overview.PointToWorld(_pointerPixel.x / _pixelScale, _pointerPixel.y / _pixelScale, x, y);
+    _view.PanTo(x, y);
+  });
 }
 
 void DesktopWindow::CaptureFrame() {

@@ -12,6 +12,7 @@
 #include "app/input_script.h"
 #include "app/map_draw_list.h"
 #include "app/map_view.h"
+#include "app/overview_map.h"
 #include "app/scene_actions.h"
 #include "app/scene_view.h"
 #include "app/screen_model.h"
@@ -106,6 +107,8 @@ class DesktopWindow {
   // began on one, or while a dialog or window is up.
   bool ScreensTakePointer(PixelPoint at) const;
   void CaptureFrame();
+  // The overview map in the window's corner with its tap target, and the zoom-out limit of the open area.
+  void LayOutOverview();
 
   SDL_Window* _window;
   SDL_Renderer* _renderer;
@@ -124,6 +127,9 @@ class DesktopWindow {
   MapDrawList _drawList;
   UiTargets _targets;
   std::unique_ptr<ScreensPainter> _painter;
+  OverviewMap _overview;
+  std::vector<OverviewItem> _overviewItems;
+  bool _overviewShown = false;
   float _uiScale = 1.0F;
 
   // Drawing pixels per window point (2 on a high-density display).

@@ -177,6 +177,15 @@ std::string ParseAction(std::span<const std::string_view> words, ScriptEvent& ev
     }
     event.position = TargetPosition(RowKey(static_cast<std::size_t>(*index)));
     words = {};
+  } else if (action == "tapminimap") {
+    event.kind = Kind::Tap;
+    const auto x = words.size() == 2 ? ParseNumber<float>(words[0]) : std::nullopt;
+    const auto y = words.size() == 2 ? ParseNumber<float>(words[1]) : std::nullopt;
+    if (!x || !y) {
+      return "tapminimap needs a world position X Y";
+    }
+    event.position = ScriptPosition{ScriptPosition::Space::Overview, *x, *y, {}};
+    words = {};
   } else if (action == "tapui") {
     event.kind = Kind::Tap;
     if (words.size() != 1) {

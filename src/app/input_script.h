@@ -10,9 +10,9 @@ namespace quorvale::app {
 // Where a scripted pointer event happens: window pixels (origin top left, as the window reports the mouse), a
 // world position on the map or the centre of a map cell (x column, y row), either turned into pixels through the
 // camera when the event is played, or the middle of a target the game's screens drew in the last frame, by its key
-// (see screen_model.h).
+// (see screen_model.h), or the point of the overview map that shows a world position.
 struct ScriptPosition {
-  enum class Space { Screen, Map, Cell, Target };
+  enum class Space { Screen, Map, Cell, Target, Overview };
   Space space = Space::Screen;
   float x = 0.0F;
   float y = 0.0F;
@@ -67,6 +67,7 @@ struct InputScript {
 //   TIME tapitem BUILD RESOURCE in|out   a tap on a building panel's item
 //   TIME taplevel BUILD                  a tap on a building panel's level-up button
 //   TIME taprow INDEX                    a tap on a row of the vehicle choice panel, 0 the first shown
+//   TIME tapminimap X Y                  a tap on the overview map where it shows world position (X, Y)
 //   TIME tapui KEY                       a tap on any drawn target by its key ("menu:road", "menu:settings")
 //   TIME screenshot FILE.png             the frame drawn at that time, written as a PNG
 // TIME is seconds (never less than the line before). '#' starts a comment; blank lines are skipped. A refused line

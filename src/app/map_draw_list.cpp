@@ -57,31 +57,61 @@ CellRange VisibleCells(const MapView& view) {
           static_cast<int>(std::ceil(box.top / ROW_HEIGHT)) + 1};
 }
 
+void AddTile(const platform::TileMap& map, const MapView& view, platform::MapCell cell, const platform::MapTile& tile,
+             std::vector<DrawItem>& items) {
+  if (tile.image.empty()) {
+    return;
+  }
+  const platform::MapPoint centre = map.CellToWorld(cell);
+  DrawItem item;
+  item.kind = DrawItem::Kind::Image;
+  item.image = tile.image;
+  item.color = ToColor(tile.tint);
+  // A hex is one unit wide and one tall; its picture fills that square.
+  PlaceSquare(item, view, centre.x, centre.y, 1.0F);
+  items.push_back(item);
+}
+
 void AddTiles(const MapScene& scene, const MapView& view, const CellRange& range, platform::MapLayer layer,
-              std::vector<DrawItem>& items) {
+              std::vector<MapDrawList::Tile>& found, std::vector<DrawItem>& items) {
   const platform::TileMap& map = scene.tileMap;
   if (!map.LayerVisible(layer)) {
     return;
   }
+  const auto cells =
+      static_cast<std::size_t>(range.xMax - range.xMin + 1) * static_cast<std::size_t>(range.yMax - range.yMin + 1);
+  // Zoomed far out, the view holds many more cells than the layer holds tiles: looking every cell up would cost the
+  // view's area, walking the layer costs its tiles. Either way the tiles come out rows from the top down, each row
+  // left to right, so that lower rows are drawn over higher ones.
+  if (map.TileCount(layer) * 4 < cells) {
+    found.clear();
+    map.VisitTiles(layer, [&](platform::MapCell cell, const platform::MapTile& tile) {
+      if (cell.x >= range.xMin && cell.x <= range.xMax && cell.y >= range.yMin && cell.y <= range.yMax) {
+        found.push_back({cell, &tile});
+      }
+    });
+    std::sort(found.begin(), found.end(), [](const MapDrawList::Tile& a, const MapDrawList::Tile& b) {
+      return a.cell.y != b.cell.y ? a.cell.y > b.cell.y : a.cell.x < b.cell.x;
+    });
+    for (const MapDrawList::Tile& tile : found) {
+      AddTile(map, view, tile.cell, *tile.tile, items);
+    }
+    return;
+  }
   for (int y = range.yMax; y >= range.yMin; --y) {
     for (int x = range.xMin; x <= range.xMax; ++x) {
-      const platform::MapTile* tile = map.GetTile(layer, {x, y, 0});
-      if (tile == nullptr || tile->image.empty()) {
-        continue;
+      if (const platform::MapTile* tile = map.GetTile(layer, {x, y, 0})) {
+        AddTile(map, view, {x, y, 0}, *tile, items);
       }
-      const platform::MapPoint centre = map.CellToWorld({x, y, 0});
-      DrawItem item;
-      item.kind = DrawItem::Kind::Image;
-      item.image = tile->image;
-      item.color = ToColor(tile->tint);
-      // A hex is one unit wide and one tall; its picture fills that square.
-      PlaceSquare(item, view, centre.x, centre.y, 1.0F);
-      items.push_back(item);
     }
   }
 }
 
-void AddGround(const MapScene& scene, const MapView& view, const CellRange& range, std::vector<DrawItem>& items) {
+void AddGround(const MapScene& scene, const MapView& view, CellRange range, std::vector<DrawItem>& items) {
+  if (!scene.ground.Empty()) {
+    range = {std::max(range.xMin, scene.ground.xMin), std::min(range.xMax, scene.ground.xMax - 1),
+             std::max(range.yMin, scene.ground.yMin), std::min(range.yMax, scene.ground.yMax - 1)};
+  }
   const float pixels = view.PixelsPerUnit();
   for (int y = range.yMax; y >= range.yMin; --y) {
     for (int x = range.xMin; x <= range.xMax; ++x) {
@@ -319,10 +349,10 @@ void MapDrawList::Build(const MapScene& scene, const MapView& view, std::vector<
   items.clear();
   const CellRange range = VisibleCells(view);
   AddGround(scene, view, range, items);
-  AddTiles(scene, view, range, platform::MapLayer::Obstacle, items);
-  AddTiles(scene, view, range, platform::MapLayer::Road, items);
+  AddTiles(scene, view, range, platform::MapLayer::Obstacle, _tiles, items);
+  AddTiles(scene, view, range, platform::MapLayer::Road, _tiles, items);
   const std::size_t highlightBegin = items.size();
-  AddTiles(scene, view, range, platform::MapLayer::Highlight, items);
+  AddTiles(scene, view, range, platform::MapLayer::Highlight, _tiles, items);
   const std::size_t highlightEnd = items.size();
   if (scene.roads != nullptr) {
     AddRoutePreview(*scene.roads, view, items);

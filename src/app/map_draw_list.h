@@ -7,10 +7,8 @@
 #include <vector>
 
 #include "app/map_view.h"
+#include "platform/tile_map.h"
 
-namespace quorvale::platform {
-class TileMap;
-}
 namespace quorvale::economy {
 class Build;
 class BuildController;
@@ -77,6 +75,8 @@ struct MapScene {
   bool grayscale = false;
   // The vehicles by where they are: only those near the view are visited, in the grid's order.
   const routes::VehicleGrid* vehicleGrid = nullptr;
+  // The cells the ground covers; beyond them the background shows where the map ends. Unbounded when empty.
+  platform::CellBounds ground{};
 };
 
 // World sizes of what stands on the map, in units of one hex width.
@@ -98,10 +98,17 @@ class MapDrawList {
     DrawItem item;
   };
 
+  // A layer's tile in view, waiting for its row's place.
+  struct Tile {
+    platform::MapCell cell;
+    const platform::MapTile* tile;
+  };
+
   void Build(const MapScene& scene, const MapView& view, std::vector<DrawItem>& items);
 
  private:
   std::vector<Placed> _placed;
+  std::vector<Tile> _tiles;
   std::vector<const routes::VehicleView*> _vehicles;
 };
 

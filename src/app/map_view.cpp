@@ -28,8 +28,16 @@ void MapView::Update(float deltaTime) {
     _centreX = target[0];
     _centreY = target[1];
   }
-  _camera.orthographicSize = std::clamp(_camera.orthographicSize, MIN_ORTHOGRAPHIC_SIZE, MAX_ORTHOGRAPHIC_SIZE);
+  _camera.orthographicSize = std::clamp(_camera.orthographicSize, MIN_ORTHOGRAPHIC_SIZE, _maxSize);
   SyncCamera();
+}
+
+bool MapView::PanTo(float x, float y) {
+  if (!_camera.PanAllowed()) {
+    return false;
+  }
+  _camera.panTarget = {x, y, _camera.panTarget[2]};
+  return true;
 }
 
 bool MapView::Drag(float dx, float dy) {
@@ -52,8 +60,7 @@ bool MapView::Zoom(float factor, PixelPoint at) {
   float beforeX = 0.0F;
   float beforeY = 0.0F;
   PixelToWorld(at, beforeX, beforeY);
-  _camera.orthographicSize =
-      std::clamp(_camera.orthographicSize / factor, MIN_ORTHOGRAPHIC_SIZE, MAX_ORTHOGRAPHIC_SIZE);
+  _camera.orthographicSize = std::clamp(_camera.orthographicSize / factor, MIN_ORTHOGRAPHIC_SIZE, _maxSize);
   float afterX = 0.0F;
   float afterY = 0.0F;
   PixelToWorld(at, afterX, afterY);
@@ -65,8 +72,18 @@ bool MapView::Zoom(float factor, PixelPoint at) {
   return true;
 }
 
+void MapView::FitZoomOutLimit(float left, float bottom, float right, float top) {
+  // The orthographic size is half the view's height in world units; a wide box needs the height of its width.
+  const float halfHeight = std::max(top - bottom, 0.0F) * 0.5F;
+  const float halfWidth = std::max(right - left, 0.0F) * 0.5F * _height / _width;
+  // A little room around the box, so its edge does not sit on the window's.
+  const float size = std::max(halfHeight, halfWidth) * 1.04F;
+  _maxSize =
+      std::isfinite(size) ? std::clamp(size, MAX_ORTHOGRAPHIC_SIZE, FARTHEST_ORTHOGRAPHIC_SIZE) : MAX_ORTHOGRAPHIC_SIZE;
+}
+
 float MapView::PixelsPerUnit() const {
-  const float size = std::clamp(_camera.orthographicSize, MIN_ORTHOGRAPHIC_SIZE, MAX_ORTHOGRAPHIC_SIZE);
+  const float size = std::clamp(_camera.orthographicSize, MIN_ORTHOGRAPHIC_SIZE, _maxSize);
   return _height / (2.0F * size);
 }
 

@@ -17,7 +17,10 @@ struct PixelPoint {
 class MapView {
  public:
   static constexpr float MIN_ORTHOGRAPHIC_SIZE = 2.5F;
+  // The zoom-out limit until the open area asks for more.
   static constexpr float MAX_ORTHOGRAPHIC_SIZE = 16.0F;
+  // However large the open area grows, the hexes stay a few pixels wide.
+  static constexpr float FARTHEST_ORTHOGRAPHIC_SIZE = 64.0F;
   // How quickly the camera closes on a new pan target: the distance left shrinks by e every 1/rate seconds.
   static constexpr float PAN_EASE_RATE = 6.0F;
 
@@ -33,6 +36,9 @@ class MapView {
   float CentreX() const { return _centreX; }
   float CentreY() const { return _centreY; }
 
+  // Sets the pan target, which the camera then eases to; false when panning is not allowed.
+  bool PanTo(float x, float y);
+
   // One frame: eases towards the pan target and brings the platform camera's scale and origin up to date.
   void Update(float deltaTime);
 
@@ -41,6 +47,11 @@ class MapView {
   // Multiplies the orthographic size by 1 / factor, keeping the world point under `at` where it is; false when
   // zooming is not allowed. Clamped to the sizes above.
   bool Zoom(float factor, PixelPoint at);
+
+  // Lets the player zoom out until the world box (left, bottom, right, top) fits the viewport whole, never less
+  // far than MAX_ORTHOGRAPHIC_SIZE; a camera already further out is brought in at the next update.
+  void FitZoomOutLimit(float left, float bottom, float right, float top);
+  float ZoomOutLimit() const { return _maxSize; }
 
   float PixelsPerUnit() const;
   PixelPoint WorldToPixel(float x, float y) const;
@@ -62,6 +73,7 @@ class MapView {
   float _height = 720.0F;
   float _centreX = 0.0F;
   float _centreY = 0.0F;
+  float _maxSize = MAX_ORTHOGRAPHIC_SIZE;
 };
 
 }  // namespace quorvale::app

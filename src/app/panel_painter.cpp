@@ -91,9 +91,9 @@ void Items(ImDrawList* d, ArtLibrary& art, const PanelFrame& entry, float unit, 
 
 void PaintBuildingPanels(PaintContext& paint, const ScreenFrame& frame) {
   ImDrawList* d = ImGui::GetBackgroundDrawList();
-  const float unit = PanelUnit(frame.scale);
   const double time = paint.Time();
   for (const PanelFrame& entry : frame.panels) {
+    const float unit = PanelUnit(frame.scale) * entry.zoom;
     const economy::BuildResourcesPanel& panel = *entry.panel;
     const PanelGeometry& g = entry.geometry;
     const float rounding = 6.0F * unit;

@@ -162,4 +162,12 @@ const progression::ColonistsView* SceneView::ColonistsShown() const {
   return colonists.IsColonistViewOpened() ? colonists.View() : nullptr;
 }
 
+const economy::MapContent& SceneView::MapContent() const {
+  return _game.mapContent();
+}
+
+bool SceneView::TerritoryOpen(int /*number*/) const {
+  return true;
+}
+
 }  // namespace quorvale::app

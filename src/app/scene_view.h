@@ -9,6 +9,7 @@
 
 namespace quorvale::economy {
 class BuildController;
+struct MapContent;
 class BuildResourcesPanel;
 class LevelBuild;
 }  // namespace quorvale::economy
@@ -105,6 +106,11 @@ class SceneView {
   const progression::ColonistsView* ColonistsShown() const;
 
   const FaceState& Face() const { return _face; }
+
+  // The authored map: bounds, obstacles, the starting area and the territories' outlines.
+  const economy::MapContent& MapContent() const;
+  // Whether territory `number` is open; every territory counts as open until their manager is wired.
+  bool TerritoryOpen(int number) const;
 
  private:
   game::GameInstaller& _game;

@@ -65,11 +65,16 @@ void AddPanel(const economy::BuildResourcesPanel& panel, const ScreenInputs& inp
   shape.buyOffer = panel.Offer().visible;
   shape.title = panel.TitleVisible();
 
+  const float zoom = PanelZoomScale(inputs.view.PixelsPerUnit() / inputs.pixelScale, inputs.scale);
+  if (zoom <= 0.0F) {
+    return;
+  }
   const PixelPoint anchor = PanelAnchor(inputs.view, *build);
-  const float unit = PanelUnit(inputs.scale) * panel.Scale();
+  const float unit = PanelUnit(inputs.scale) * panel.Scale() * zoom;
   PanelFrame entry;
   entry.panel = &panel;
   entry.build = build;
+  entry.zoom = zoom;
   entry.geometry = LayoutPanel(shape, anchor.x / inputs.pixelScale, anchor.y / inputs.pixelScale, unit);
   const float width = inputs.view.ViewportWidth() / inputs.pixelScale;
   const float height = inputs.view.ViewportHeight() / inputs.pixelScale;
@@ -179,6 +184,18 @@ PixelPoint PanelAnchor(const MapView& view, const economy::Build& build) {
 
 float PanelUnit(float scale) {
   return 2.4F * scale;
+}
+
+float PanelZoomScale(float pointsPerUnit, float scale) {
+  // A panel is about two buildings' width at its full size when the map shows this many points a unit.
+  constexpr float FULL = 40.0F;
+  // Below half of it the panel's text falls under a readable size.
+  constexpr float SMALLEST = 0.5F;
+  const float ratio = pointsPerUnit / (FULL * std::max(scale, 0.01F));
+  if (!(ratio >= SMALLEST)) {
+    return 0.0F;
+  }
+  return std::min(ratio, 1.0F);
 }
 
 ScreenFrame BuildScreenFrame(const ScreenInputs& inputs, SceneActions& actions, UiTargets& targets) {

@@ -41,6 +41,8 @@ struct PanelFrame {
   const economy::BuildResourcesPanel* panel = nullptr;
   const economy::Build* build = nullptr;
   PanelGeometry geometry;
+  // The panel's size at this zoom (PanelZoomScale), which its drawing follows.
+  float zoom = 1.0F;
   // Item boxes beside their items, in the geometry's order.
   std::vector<std::pair<const economy::BuildResourcesItem*, UiRect>> items;
 };
@@ -103,6 +105,12 @@ PixelPoint PanelAnchor(const MapView& view, const economy::Build& build);
 
 // The panels' pixel unit for an interface scale.
 float PanelUnit(float scale);
+
+// How large the building panels are drawn at a zoom (window points per world unit) and interface scale: whole while
+// the buildings stand far enough apart for them, then shrinking with the map so that neighbours' panels stay as far
+// apart as their buildings, and 0 (hidden, taking no taps) once they would be too small to read, leaving the
+// buildings themselves to be seen.
+float PanelZoomScale(float pointsPerUnit, float scale);
 
 struct ScreenInputs {
   const SceneView& scene;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/overview_map.h"
 #include "app/paint_context.h"
 #include "app/scene_actions.h"
 #include "app/scene_view.h"
@@ -34,6 +35,8 @@ void PaintProfileLevel(PaintContext& paint, const SceneView& scene, SceneActions
 // The colonists window opened from the people counter.
 void PaintColonists(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
 // Says that the shop is not open yet when a tap asked for it.
+// The overview map's items over the map and the panels.
+void PaintOverviewMap(const std::vector<OverviewItem>& items);
 // The topmost open alert dialog.
 void PaintAlerts(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
 

@@ -1,5 +1,6 @@
 #include "economy/map_content.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -122,7 +123,17 @@ bool ReadObstacles(const json::Json& value, MapContent& content, std::string& er
                           OPEN_GROUND);
       return false;
     }
-    legend[key[0]] = kind.get<std::string>();
+    std::string name = kind.get<std::string>();
+    // The kind names its cells' pictures.
+    const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+      return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+    if (!plain) {
+      error = fmt::format(
+          "\"obstacles\": legend entry \"{}\" names kind \"{}\"; a kind is lower-case letters and digits", key, name);
+      return false;
+    }
+    legend[key[0]] = std::move(name);
   }
   if (!value.contains("rows") || !value["rows"].is_array()) {
     error = "\"obstacles\": \"rows\" is missing or not a list";

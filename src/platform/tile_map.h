@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,9 @@ class TileMap {
   virtual CellBounds GetCellBounds(MapLayer layer) const = 0;
   // The cells that hold a tile on the layer, ordered by row then column.
   virtual std::vector<MapCell> Cells(MapLayer layer) const = 0;
+  // How many tiles the layer holds, and each of them in no particular order, without copying them.
+  virtual std::size_t TileCount(MapLayer layer) const = 0;
+  virtual void VisitTiles(MapLayer layer, const std::function<void(MapCell, const MapTile&)>& visit) const = 0;
 
   // The centre of a cell, and the cell whose hex contains a point (z is ignored).
   virtual MapPoint CellToWorld(MapCell cell) const = 0;

@@ -87,6 +87,8 @@ TEST(InputScriptTest, RefusesBadLinesByNumberAndKeepsTheRest) {
       "1 taprow 1000",                 // beyond any panel
       "1 taprow 1.5",                  // not a whole number
       "1 tapui",                       // no key
+      "1 tapminimap 5",                // one coordinate
+      "1 tapminimap a b",              // words for numbers
       "1 screenshot",                  // no file
       "1 screenshot shot.bmp",         // not a PNG
       "1 screenshot a.png b.png",      // two files
@@ -121,6 +123,17 @@ TEST(InputScriptTest, ScreenTargetsAreTapsOnTheirKeysAndScreenshotsNameTheirFile
   }
   EXPECT_EQ(script.events[5].kind, Kind::Screenshot);
   EXPECT_EQ(script.events[5].file, "build/ci-artifacts/map.png");
+}
+
+TEST(InputScriptTest, TapminimapAimsAtTheWorldPositionTheOverviewShows) {
+  const InputScript script = ParseInputScript("1 tapminimap 26.5 -7.25\n");
+  ASSERT_TRUE(script.errors.empty()) << script.errors.front();
+  ASSERT_EQ(script.events.size(), 1U);
+  EXPECT_EQ(script.events[0].kind, Kind::Tap);
+  ASSERT_TRUE(script.events[0].position.has_value());
+  EXPECT_EQ(script.events[0].position->space, Space::Overview);
+  EXPECT_EQ(script.events[0].position->x, 26.5F);
+  EXPECT_EQ(script.events[0].position->y, -7.25F);
 }
 
 TEST(InputScriptTest, TapmapAimsAtACellByColumnAndRow) {

@@ -1,6 +1,8 @@
 #include "app/map_draw_list.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +69,59 @@ TEST_F(MapDrawListTest, LayersAreDrawnInOrderOverTheGroundAndCulledToTheView) {
       return std::abs(item.at.x - pixel.x) < 0.01F && std::abs(item.at.y - pixel.y) < 0.01F;
     });
     EXPECT_TRUE(drawn) << "corner cell at " << point.x << "," << point.y;
+  }
+}
+
+TEST_F(MapDrawListTest, TilesComeRowsFromTheTopDownWhetherTheLayerIsWalkedOrLookedUpCellByCell) {
+  // Set in a scrambled order; (0, 40) lies far above the view.
+  const platform::MapCell marked[] = {{2, -1, 0}, {-3, 2, 0}, {0, 40, 0}, {1, 2, 0}, {-1, -1, 0}, {0, 0, 0}};
+  for (std::size_t i = 0; i < std::size(marked); ++i) {
+    map.SetTile(platform::MapLayer::Obstacle, marked[i], {"marked" + std::to_string(i), {}});
+  }
+  const std::vector<std::string> expected = {"marked1", "marked3", "marked5", "marked4", "marked0"};
+  const auto markedOrder = [&] {
+    std::vector<std::string> order;
+    for (const DrawItem* image : Images()) {
+      if (image->image.starts_with("marked")) {
+        order.emplace_back(image->image);
+      }
+    }
+    return order;
+  };
+  // A few tiles in a wide view: the layer is walked.
+  BuildMapDrawList(MapScene{map}, view, items);
+  EXPECT_EQ(markedOrder(), expected);
+  // A layer as full as the view: every cell is looked up. The filler keeps its place among the marked tiles too.
+  for (int y = -12; y <= 12; ++y) {
+    for (int x = -20; x <= 20; ++x) {
+      if (!map.HasTile(platform::MapLayer::Obstacle, {x, y, 0})) {
+        map.SetTile(platform::MapLayer::Obstacle, {x, y, 0}, {"art/terrain/rock_000000.png", {}});
+      }
+    }
+  }
+  BuildMapDrawList(MapScene{map}, view, items);
+  EXPECT_EQ(markedOrder(), expected);
+  const auto images = Images();
+  const auto at = [&](const std::string& name) {
+    return std::find_if(images.begin(), images.end(), [&](const DrawItem* item) { return item->image == name; });
+  };
+  // (2, -1) and (-1, -1) share a row: only (0, -1) and (1, -1) stand between them.
+  EXPECT_EQ(at("marked0") - at("marked4"), 3);
+}
+
+TEST_F(MapDrawListTest, TheGroundStopsAtTheMapsBounds) {
+  MapScene scene{map};
+  scene.ground = {-3, -2, 4, 3};
+  BuildMapDrawList(scene, view, items);
+  const auto ground = std::count_if(items.begin(), items.end(),
+                                    [](const DrawItem& item) { return item.kind == DrawItem::Kind::Ground; });
+  EXPECT_EQ(ground, 7 * 5);
+  for (const DrawItem& item : items) {
+    float x = 0;
+    float y = 0;
+    view.PixelToWorld(item.at, x, y);
+    const platform::MapCell cell = map.WorldToCell({x, y, 0});
+    EXPECT_TRUE(cell.x >= -3 && cell.x < 4 && cell.y >= -2 && cell.y < 3) << cell.x << "," << cell.y;
   }
 }
 

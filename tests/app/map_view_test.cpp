@@ -1,5 +1,7 @@
 #include "app/map_view.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace quorvale::app {
@@ -91,6 +93,53 @@ TEST_F(MapViewTest, TheCameraEasesToAPanTargetTheGameSets) {
   const auto world = camera.ScreenToWorld(view.PixelToScreen({640, 360}));
   EXPECT_NEAR(world[0], -46.0F, 1e-3);
   EXPECT_NEAR(world[1], -69.0F, 1e-3);
+}
+
+TEST_F(MapViewTest, TheZoomOutLimitShowsTheWholeBoxItIsFittedTo) {
+  struct Case {
+    const char* what;
+    MapView::Box box;
+  };
+  const Case cases[] = {
+      {"tall", {-10, -40, 10, 40}},
+      {"wide", {-60, -5, 60, 5}},
+      {"the shipped map", {-40.5F, -30.5F, 41.0F, 30.5F}},
+  };
+  for (const Case& c : cases) {
+    view.FitZoomOutLimit(c.box.left, c.box.bottom, c.box.right, c.box.top);
+    view.JumpTo((c.box.left + c.box.right) * 0.5F, (c.box.bottom + c.box.top) * 0.5F);
+    view.Zoom(0.0001F, {640, 360});
+    const MapView::Box seen = view.VisibleWorld();
+    EXPECT_LE(seen.left, c.box.left) << c.what;
+    EXPECT_GE(seen.right, c.box.right) << c.what;
+    EXPECT_LE(seen.bottom, c.box.bottom) << c.what;
+    EXPECT_GE(seen.top, c.box.top) << c.what;
+    // Not much more than the box: its longer side nearly fills the window.
+    EXPECT_LT(std::min(seen.right - seen.left - (c.box.right - c.box.left),
+                       seen.top - seen.bottom - (c.box.top - c.box.bottom)),
+              0.1F * (seen.top - seen.bottom))
+        << c.what;
+  }
+  // A small area keeps the usual limit; a camera left further out than a new, nearer limit comes in.
+  view.FitZoomOutLimit(-2, -2, 2, 2);
+  EXPECT_FLOAT_EQ(view.ZoomOutLimit(), MapView::MAX_ORTHOGRAPHIC_SIZE);
+  view.Update(0.1F);
+  EXPECT_FLOAT_EQ(camera.orthographicSize, MapView::MAX_ORTHOGRAPHIC_SIZE);
+  view.FitZoomOutLimit(-1e9F, -1e9F, 1e9F, 1e9F);
+  EXPECT_FLOAT_EQ(view.ZoomOutLimit(), MapView::FARTHEST_ORTHOGRAPHIC_SIZE);
+}
+
+TEST_F(MapViewTest, PanToEasesThereUnlessPanningIsLocked) {
+  ASSERT_TRUE(view.PanTo(10, 20));
+  for (int i = 0; i < 100; ++i) {
+    view.Update(0.1F);
+  }
+  EXPECT_FLOAT_EQ(view.CentreX(), 10.0F);
+  EXPECT_FLOAT_EQ(view.CentreY(), 20.0F);
+  camera.SetPanAllowed(false);
+  EXPECT_FALSE(view.PanTo(-5, -5));
+  view.Update(1.0F);
+  EXPECT_FLOAT_EQ(view.CentreX(), 10.0F);
 }
 
 }  // namespace

@@ -157,6 +157,47 @@ TEST_F(ScreenModelTest, PanelItemsAreTargetsThatHandTheirOwnItemToTheTap) {
   EXPECT_FALSE(targets.Find(ItemKey("Lab", "IronIngot", true)).has_value());
 }
 
+TEST_F(ScreenModelTest, PanelsShrinkWithTheMapAndHideWhenZoomedFarOut) {
+  const auto panelOf = [](const ScreenFrame& frame, const std::string& build) -> const PanelFrame* {
+    for (const PanelFrame& panel : frame.panels) {
+      if (panel.build->Name() == build) {
+        return &panel;
+      }
+    }
+    return nullptr;
+  };
+  RecordingActions recorder;
+  const ScreenFrame near = Layout(recorder);
+  const PanelFrame* whole = panelOf(near, "MiningIron");
+  ASSERT_NE(whole, nullptr);
+  EXPECT_FLOAT_EQ(whole->zoom, 1.0F);
+
+  // Between the stages the panel shrinks as much as the map does, and its items still take taps.
+  camera.orthographicSize = 11.0F;
+  view.Update(0.0F);
+  const ScreenFrame middle = Layout(recorder);
+  const PanelFrame* small = panelOf(middle, "MiningIron");
+  ASSERT_NE(small, nullptr);
+  EXPECT_GT(small->zoom, 0.5F);
+  EXPECT_LT(small->zoom, 1.0F);
+  EXPECT_NEAR(small->geometry.box.width, whole->geometry.box.width * small->zoom, 0.5F);
+  ASSERT_TRUE(Tap(ItemKey("MiningIron", "Stone", false)));
+  EXPECT_EQ(recorder.taps, (std::vector<std::string>{"item MiningIron Stone out"}));
+
+  // Far out no panel is drawn, and none takes a tap meant for the map.
+  camera.orthographicSize = MapView::MAX_ORTHOGRAPHIC_SIZE;
+  view.Update(0.0F);
+  const ScreenFrame far = Layout(recorder);
+  EXPECT_TRUE(far.panels.empty());
+  EXPECT_FALSE(targets.Find(ItemKey("MiningIron", "Stone", false)).has_value());
+
+  // The stages follow the interface scale: larger panels need the buildings further apart.
+  EXPECT_FLOAT_EQ(PanelZoomScale(40.0F, 1.0F), 1.0F);
+  EXPECT_FLOAT_EQ(PanelZoomScale(30.0F, 1.0F), 0.75F);
+  EXPECT_FLOAT_EQ(PanelZoomScale(30.0F, 1.5F), 0.5F);
+  EXPECT_FLOAT_EQ(PanelZoomScale(19.0F, 1.0F), 0.0F);
+}
+
 TEST_F(ScreenModelTest, TapsChooseARouteAVehicleAndTheLevelUpOfTheFilledBuilding) {
   Layout(actions);
   ASSERT_TRUE(Tap(ItemKey("MiningIron", "IronOre", false)));

@@ -140,6 +140,9 @@ TEST(ValidateCommand, EachFaultIsReportedOnALineNamingItsFile) {
        "content/map: Sawmill stands in area 1 but area 3 lists it"},
       {"content/map", [](Json& root) { root["obstacles"]["rows"][0] = "X"; },
        "content/map: \"obstacles\": row 40 has 'X', which the legend does not name"},
+      {"content/map", [](Json& root) { root["obstacles"]["legend"]["~"] = "Deep Water"; },
+       "content/map: \"obstacles\": legend entry \"~\" names kind \"Deep Water\"; a kind is lower-case letters and "
+       "digits"},
       {"content/map",
        [](Json& root) {
          root["roadTutorial"]["target"] = {{"x", 2}, {"y", -6}};

@@ -7,6 +7,7 @@
 #include "economy/map_content.h"
 #include "economy/resource_content.h"
 #include "economy/resource_manager.h"
+#include "economy/terrain_tiles.h"
 #include "game/net/referrer_manager.h"
 #include "game/wiring/game_services.h"
 #include "game/wiring/placeholders.h"
@@ -163,10 +164,12 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
     installer->_ownTileMap = std::make_unique<platform::HeadlessTileMap>();
   }
   installer->_tileMap = platform.tileMap != nullptr ? platform.tileMap : installer->_ownTileMap.get();
-  // The authored water, rock and forest go onto the obstacle layer before the road controller reads it.
-  for (const economy::MapObstacle& obstacle : map->obstacles) {
-    installer->_tileMap->SetTile(platform::MapLayer::Obstacle, {obstacle.cell.x, obstacle.cell.y, 0},
-                                 {roadContent->obstacleTile, {}});
+  installer->_mapContent = std::make_unique<economy::MapContent>(*map);
+  // The authored water, rock and forest go onto the obstacle layer before the road controller reads it, each cell's
+  // picture naming its kind and the sides where the same ground goes on, so the face can draw the banks.
+  for (economy::TerrainTile& tile : economy::TerrainTiles(*map)) {
+    installer->_tileMap->SetTile(platform::MapLayer::Obstacle, {tile.cell.x, tile.cell.y, 0},
+                                 {std::move(tile.image), {}});
   }
   if (platform.taskRunner == nullptr) {
     installer->_ownTaskRunner = std::make_unique<NextFrameTaskRunner>(platform.frameLoop);

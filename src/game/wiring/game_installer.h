@@ -19,6 +19,7 @@
 namespace quorvale::economy {
 class BuildCatalogue;
 class BuildController;
+struct MapContent;
 class PlacementTool;
 class ResourceManager;
 }  // namespace quorvale::economy
@@ -135,6 +136,8 @@ class GameInstaller {
   economy::PlacementTool& placementTool();
   progression::QuestsController& questsController() { return *_questsController; }
   progression::ColonistController& colonistController() { return *_colonistController; }
+  // The authored map as loaded: its bounds, obstacles, starting area and territories.
+  const economy::MapContent& mapContent() const { return *_mapContent; }
 
  private:
   GameInstaller() = default;
@@ -151,6 +154,7 @@ class GameInstaller {
   // The buildings' screens a later version builds; they outlive the building controller and road editing.
   std::unique_ptr<BuildingScreenPlaceholders> _buildingScreens;
   std::unique_ptr<platform::TileMap> _ownTileMap;
+  std::unique_ptr<economy::MapContent> _mapContent;
   platform::TileMap* _tileMap = nullptr;
   std::unique_ptr<platform::TaskRunner> _ownTaskRunner;
   std::unique_ptr<platform::Input> _ownInput;

@@ -59,6 +59,12 @@ std::vector<MapCell> HeadlessTileMap::Cells(MapLayer layer) const {
   return cells;
 }
 
+void HeadlessTileMap::VisitTiles(MapLayer layer, const std::function<void(MapCell, const MapTile&)>& visit) const {
+  for (const auto& [key, tile] : Layer(layer).tiles) {
+    visit(FromKey(key), tile);
+  }
+}
+
 MapPoint HeadlessTileMap::CellToWorld(MapCell cell) const {
   const float shift = (cell.y & 1) != 0 ? 0.5F : 0.0F;
   return {static_cast<float>(cell.x) + shift, static_cast<float>(cell.y) * ROW_HEIGHT, 0.0F};

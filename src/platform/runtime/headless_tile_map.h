@@ -24,12 +24,13 @@ class HeadlessTileMap final : public TileMap {
   // The smallest box around the layer's tiles.
   CellBounds GetCellBounds(MapLayer layer) const override;
   std::vector<MapCell> Cells(MapLayer layer) const override;
+  std::size_t TileCount(MapLayer layer) const override { return Layer(layer).tiles.size(); }
+  void VisitTiles(MapLayer layer, const std::function<void(MapCell, const MapTile&)>& visit) const override;
 
   MapPoint CellToWorld(MapCell cell) const override;
   MapCell WorldToCell(MapPoint point) const override;
 
   int Refreshes(MapLayer layer) const { return Layer(layer).refreshes; }
-  std::size_t TileCount(MapLayer layer) const { return Layer(layer).tiles.size(); }
 
  private:
   struct LayerState {
