@@ -14,6 +14,7 @@
 #include "progression/level_up_window.h"
 #include "progression/profile_view.h"
 #include "progression/quests_controller.h"
+#include "progression/territory_manager.h"
 #include "roads/input_controller.h"
 #include "roads/road_controller.h"
 #include "routes/route_controller.h"
@@ -154,6 +155,14 @@ const progression::ProfileLevelView* SceneView::ProfileLevelShown() const {
 
 const progression::QuestsController& SceneView::Quests() const {
   return _game.questsController();
+}
+
+const progression::TerritoryManager& SceneView::Territories() const {
+  return *_game.roadMode().territories;
+}
+
+bool SceneView::TerritoryOpen(int number) const {
+  return Territories().IsOpen(number);
 }
 
 }  // namespace quorvale::app

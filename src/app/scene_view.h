@@ -38,6 +38,7 @@ namespace quorvale::progression {
 class ProfileLevelView;
 class ProfileView;
 class QuestsController;
+class TerritoryManager;
 }  // namespace quorvale::progression
 namespace quorvale::game {
 class GameInstaller;
@@ -99,6 +100,9 @@ class SceneView {
   const progression::ProfileLevelView* ProfileLevelShown() const;
   // The quest cards and the guiding circles.
   const progression::QuestsController& Quests() const;
+  // The closed-territory overlays, and whether territory `number` is open (0, the starting area, always is).
+  const progression::TerritoryManager& Territories() const;
+  bool TerritoryOpen(int number) const;
 
   const FaceState& Face() const { return _face; }
 
