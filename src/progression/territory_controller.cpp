@@ -48,6 +48,7 @@ void TerritoryController::SetActive(bool active) {
     _panTween = {};
     _labelTween = {};
     _fadeTween = {};
+    _waitStep = {};
     _panStep = {};
     _openStep = {};
     _opening = false;
@@ -84,6 +85,12 @@ void TerritoryController::OpenTerritory() {
     return;
   }
   _opening = true;
+  // The level-up that opens a territory shows its window right after, which shuts the input gate; the camera sets off
+  // from the next frame on, once the player is back on the map, so that the opening is seen.
+  _waitStep = _platform.scheduler.WaitUntil([this] { return _input.Enabled(); }, [this] { PlayOpening(); });
+}
+
+void TerritoryController::PlayOpening() {
   platform::Camera& camera = _platform.camera;
   const platform::Camera::Vec3 from = camera.PanTarget();
   const platform::Camera::Vec3 to{_area.centre.x, _area.centre.y, from[2]};

@@ -77,7 +77,8 @@ class TerritoryController {
 
   // A tap on the overlay shows the player the lab that opens it.
   void Click();
-  // The opening: the camera pans here, the label shrinks, the overlay fades and goes. Does nothing while one plays.
+  // The opening: the camera pans here, the label shrinks, the overlay fades and goes. It starts once the input gate is
+  // open; nothing happens while one plays.
   void OpenTerritory();
   bool Opening() const { return _opening; }
 
@@ -95,6 +96,7 @@ class TerritoryController {
   std::function<void()> OnOpenEnd;
 
  private:
+  void PlayOpening();
   void FinishOpening();
 
   Platform _platform;
@@ -116,6 +118,7 @@ class TerritoryController {
   Connection _labelTween;
   Connection _fadeTween;
   // One handle per step, so that no step's handle is replaced while its own action runs.
+  Connection _waitStep;
   Connection _panStep;
   Connection _openStep;
 };

@@ -9,7 +9,9 @@
 #include "economy/colony_build.h"
 #include "game/wiring/road_mode_parts.h"
 #include "platform/testing/memory_preference_store.h"
+#include "progression/level_up_window.h"
 #include "progression/territory_manager.h"
+#include "roads/input_controller.h"
 #include "testing/headless_game.h"
 
 namespace quorvale::tests {
@@ -72,6 +74,12 @@ TEST_F(TerritoryWorldTest, AFreshWorldKeepsEveryTerritoryClosedUntilTheLabsFirst
   auto onOpen = territories.OnOpenTerritory.Connect([&](int number) { opened.push_back(number); });
   const hexmap::WorldPos centre = territories.GetController(1)->GetCenter();
   Lab(*game).SetLevel(1);
+  game->Play(4.0);
+  EXPECT_FALSE(territories.IsOpen(1)) << "the opening waits for the player to leave the level-up window";
+  EXPECT_TRUE(territories.GetController(1)->Opening());
+  game->installer->levelUpWindow().Close();
+  CloseProfileLevelWindows(*game->installer);
+  ASSERT_TRUE(game->installer->inputController().Enabled());
   game->Play(1.5);
   EXPECT_FALSE(territories.IsOpen(1)) << "closed while the camera pans to it";
   EXPECT_TRUE(opened.empty());
@@ -96,6 +104,7 @@ TEST_F(TerritoryWorldTest, TheOpenSetIsRebuiltFromTheLabsLevelAtTheNextStart) {
   {
     auto game = Launch();
     Lab(*game).SetLevel(3);
+    game->installer->levelUpWindow().Close();
     game->controller().SaveAll();
   }
   auto game = Launch();
@@ -104,6 +113,8 @@ TEST_F(TerritoryWorldTest, TheOpenSetIsRebuiltFromTheLabsLevelAtTheNextStart) {
   EXPECT_FALSE(Territories(*game).GetController(3)->Opening());
   // What the lab reaches later still opens the next one.
   Lab(*game).SetLevel(4);
+  game->installer->levelUpWindow().Close();
+  CloseProfileLevelWindows(*game->installer);
   game->Play(3.5);
   EXPECT_EQ(Territories(*game).OpenNumbers(), (std::vector<int>{1, 2, 3, 4}));
 }
