@@ -20,6 +20,7 @@
 #include "economy/level_build.h"
 #include "economy/resource.h"
 #include "game/wiring/game_installer.h"
+#include "game/wiring/road_mode_parts.h"
 #include "platform/device.h"
 #include "platform/fs/folder_data_files.h"
 #include "platform/fs/json_lines_analytics_file.h"
@@ -147,6 +148,7 @@ std::string Summary(game::GameInstaller& game, platform::PreferenceStore& store)
     return text.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(text);
   };
   out["quests"] = nlohmann::ordered_json{{"main", term(quests.MainText())}, {"global", term(quests.GlobalText())}};
+  out["territories"] = nlohmann::ordered_json{{"open", game.roadMode().territories->OpenNumbers()}};
   return out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
