@@ -198,6 +198,7 @@ void AddTerritories(const ScreenInputs& inputs, ScreenFrame& frame) {
     entry.label = toPoints(overlay->GetCenter());
     entry.labelScale = overlay->LabelScale();
     entry.opacity = overlay->Opacity();
+    entry.hovered = overlay->Hovered();
     entry.levelText = overlay->LevelText();
     for (const progression::TerritoryContent& content : overlay->Contents()) {
       if (!content.sprite.empty()) {

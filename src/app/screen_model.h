@@ -88,6 +88,8 @@ struct TerritoryFrame {
   // The label's scale while it shrinks away, and the overlay's opacity while it fades in the opening.
   float labelScale = 1.0F;
   float opacity = 1.0F;
+  // The pointer is over it: a tap shows the lab that opens it.
+  bool hovered = false;
   std::string levelText;
   // Resource pictures, then the titles of buildings that make none.
   std::vector<std::string> icons;

@@ -12,6 +12,7 @@ namespace {
 // A cool blue-grey veil: the ground and what stands there still read through it, as land not yet reached.
 inline const ImU32 VEIL = IM_COL32(34, 52, 70, 150);
 inline const ImU32 VEIL_EDGE = IM_COL32(230, 240, 248, 170);
+inline const ImU32 VEIL_HOVER = IM_COL32(34, 52, 70, 120);
 inline const ImU32 LABEL_BG = IM_COL32(24, 58, 74, 235);
 inline const ImU32 LOCK = IM_COL32(255, 206, 64, 255);
 
@@ -35,9 +36,11 @@ void Overlay(PaintContext& paint, ImDrawList* d, const TerritoryFrame& territory
   }
   if (points.size() >= 3) {
     // The authored outlines are convex; a concave one would need a triangulation here.
-    d->AddConvexPolyFilled(points.data(), static_cast<int>(points.size()), WithAlpha(VEIL, alpha));
-    d->AddPolyline(points.data(), static_cast<int>(points.size()), WithAlpha(VEIL_EDGE, alpha), ImDrawFlags_Closed,
-                   2.0F * scale);
+    d->AddConvexPolyFilled(points.data(), static_cast<int>(points.size()),
+                           WithAlpha(territory.hovered ? VEIL_HOVER : VEIL, alpha));
+    d->AddPolyline(points.data(), static_cast<int>(points.size()),
+                   WithAlpha(territory.hovered ? YELLOW : VEIL_EDGE, alpha), ImDrawFlags_Closed,
+                   (territory.hovered ? 3.0F : 2.0F) * scale);
   }
 
   const float s = std::clamp(territory.labelScale, 0.0F, 1.0F) * scale;
