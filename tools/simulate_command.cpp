@@ -20,6 +20,7 @@
 #include "economy/level_build.h"
 #include "economy/resource.h"
 #include "game/wiring/game_installer.h"
+#include "game/wiring/road_mode_parts.h"
 #include "platform/device.h"
 #include "platform/fs/folder_data_files.h"
 #include "platform/fs/json_lines_analytics_file.h"
@@ -154,6 +155,7 @@ std::string Summary(game::GameInstaller& game, platform::PreferenceStore& store)
     colonists.push_back({{"Type", static_cast<int32_t>(colonist.Type)}, {"Date", colonist.Date}});
   }
   out["colonists"] = std::move(colonists);
+  out["territories"] = nlohmann::ordered_json{{"open", game.roadMode().territories->OpenNumbers()}};
   return out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 

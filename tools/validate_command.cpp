@@ -520,6 +520,22 @@ class Validator {
         Problem(MAP, fmt::format("{} stands in area {} but area {} lists it", name, area->number, entry->second));
       }
     }
+    // A closed territory's overlay takes every tap inside its outline: a building half under it could not be reached
+    // by a road, or tapped, until a territory it does not belong to opens.
+    for (const auto& [name, placement] : _placements) {
+      std::vector<Cell> cells = placement.covered;
+      cells.push_back(placement.entrance);
+      cells.push_back(placement.road);
+      for (const Cell cell : cells) {
+        const economy::MapArea* area = _map->AreaAt(economy::MapCellCentre(cell));
+        const int32_t number = area != nullptr ? area->number : -1;
+        if (placement.territory >= 0 && number != placement.territory) {
+          Problem(MAP, fmt::format("{} stands in area {}, but its cell {} lies in {}", name, placement.territory,
+                                   CellText(cell), number >= 0 ? fmt::format("area {}", number) : "no area"));
+          break;
+        }
+      }
+    }
     if (_placements.contains(std::string(EXPLORATION_LAB)) && _placements[std::string(EXPLORATION_LAB)].territory > 0) {
       Problem(MAP, "the exploration lab must stand in the starting area: it opens the territories");
     }

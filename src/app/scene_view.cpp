@@ -15,6 +15,7 @@
 #include "progression/level_up_window.h"
 #include "progression/profile_view.h"
 #include "progression/quests_controller.h"
+#include "progression/territory_manager.h"
 #include "roads/input_controller.h"
 #include "roads/road_controller.h"
 #include "routes/route_controller.h"
@@ -166,8 +167,12 @@ const economy::MapContent& SceneView::MapContent() const {
   return _game.mapContent();
 }
 
-bool SceneView::TerritoryOpen(int /*number*/) const {
-  return true;
+const progression::TerritoryManager& SceneView::Territories() const {
+  return *_game.roadMode().territories;
+}
+
+bool SceneView::TerritoryOpen(int number) const {
+  return Territories().IsOpen(number);
 }
 
 }  // namespace quorvale::app

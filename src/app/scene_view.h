@@ -41,6 +41,7 @@ class ColonistsView;
 class ProfileLevelView;
 class ProfileView;
 class QuestsController;
+class TerritoryManager;
 }  // namespace quorvale::progression
 namespace quorvale::game {
 class GameInstaller;
@@ -104,13 +105,14 @@ class SceneView {
   const progression::QuestsController& Quests() const;
   // The colonists window while it is open.
   const progression::ColonistsView* ColonistsShown() const;
+  // The closed-territory overlays, and whether territory `number` is open (0, the starting area, always is).
+  const progression::TerritoryManager& Territories() const;
+  bool TerritoryOpen(int number) const;
 
   const FaceState& Face() const { return _face; }
 
   // The authored map: bounds, obstacles, the starting area and the territories' outlines.
   const economy::MapContent& MapContent() const;
-  // Whether territory `number` is open; every territory counts as open until their manager is wired.
-  bool TerritoryOpen(int number) const;
 
  private:
   game::GameInstaller& _game;

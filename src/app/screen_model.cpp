@@ -9,6 +9,7 @@
 #include "economy/build_resources_panel.h"
 #include "economy/resource.h"
 #include "progression/level_up_window.h"
+#include "progression/territory_manager.h"
 #include "roads/road_editing.h"
 #include "roads/road_price.h"
 #include "routes/harvest_scroll_item.h"
@@ -182,6 +183,41 @@ PixelPoint PanelAnchor(const MapView& view, const economy::Build& build) {
   return view.WorldToPixel(position.x, position.y + PANEL_WORLD_RISE);
 }
 
+namespace {
+
+void AddTerritories(const ScreenInputs& inputs, ScreenFrame& frame) {
+  const float pixelScale = inputs.pixelScale;
+  const auto toPoints = [&inputs, pixelScale](hexmap::WorldPos world) {
+    const PixelPoint at = inputs.view.WorldToPixel(world.x, world.y);
+    return PixelPoint{at.x / pixelScale, at.y / pixelScale};
+  };
+  for (const auto& overlay : inputs.scene.Territories().Territories()) {
+    if (!overlay->Active()) {
+      continue;
+    }
+    TerritoryFrame entry;
+    entry.number = overlay->Level();
+    for (const hexmap::WorldPos& point : overlay->Area().outline) {
+      entry.outline.push_back(toPoints(point));
+    }
+    entry.label = toPoints(overlay->GetCenter());
+    entry.labelScale = overlay->LabelScale();
+    entry.opacity = overlay->Opacity();
+    entry.hovered = overlay->Hovered();
+    entry.levelText = overlay->LevelText();
+    for (const progression::TerritoryContent& content : overlay->Contents()) {
+      if (!content.sprite.empty()) {
+        entry.icons.push_back(content.sprite);
+      } else {
+        entry.titles.push_back(content.title);
+      }
+    }
+    frame.territories.push_back(std::move(entry));
+  }
+}
+
+}  // namespace
+
 float PanelUnit(float scale) {
   return 2.4F * scale;
 }
@@ -205,11 +241,16 @@ ScreenFrame BuildScreenFrame(const ScreenInputs& inputs, SceneActions& actions, 
   const float width = inputs.view.ViewportWidth() / inputs.pixelScale;
   const float height = inputs.view.ViewportHeight() / inputs.pixelScale;
 
+  AddTerritories(inputs, frame);
   std::vector<const economy::BuildResourcesPanel*> panels = scene.Panels();
   // A panel that names the selected resource is drawn over its neighbours.
   std::stable_sort(panels.begin(), panels.end(),
                    [](const auto* a, const auto* b) { return a->DrawOrder() < b->DrawOrder(); });
   for (const economy::BuildResourcesPanel* panel : panels) {
+    // What stands in a closed territory is told by its overlay; its panel waits for the opening.
+    if (panel->GetBuild() != nullptr && !scene.Territories().IsOpenAt(panel->GetBuild()->PositionWorld())) {
+      continue;
+    }
     AddPanel(*panel, inputs, actions, targets, frame);
   }
 

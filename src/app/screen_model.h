@@ -85,9 +85,28 @@ struct LevelUpEffectFrame {
   float phase = 0.0F;
 };
 
+// A closed territory's overlay as it is drawn this frame: its outline shaded, and a label box at its centre with what
+// lies inside and the lab level that opens it.
+struct TerritoryFrame {
+  int number = 0;
+  std::vector<PixelPoint> outline;
+  PixelPoint label;
+  // The label's scale while it shrinks away, and the overlay's opacity while it fades in the opening.
+  float labelScale = 1.0F;
+  float opacity = 1.0F;
+  // The pointer is over it: a tap shows the lab that opens it.
+  bool hovered = false;
+  std::string levelText;
+  // Resource pictures, then the titles of buildings that make none.
+  std::vector<std::string> icons;
+  std::vector<std::string> titles;
+};
+
 // The game's own screens laid out for one frame, in window points, with their tap targets registered.
 struct ScreenFrame {
   float scale = 1.0F;
+  // Under the panels: the closed territories, in the lab's order.
+  std::vector<TerritoryFrame> territories;
   std::vector<PanelFrame> panels;
   VehicleChoiceFrame vehicleChoice;
   MenuGeometry menu;

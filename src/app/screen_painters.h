@@ -13,6 +13,8 @@ namespace quorvale::app {
 // vehicle choice, the menu's buttons) is drawn from the frame's layout, whose targets take the taps; the ImGui
 // windows register their buttons as targets for scripts and take the presses themselves.
 
+// The closed territories' overlays: the shaded outline and a label of what lies inside and the lab level it needs.
+void PaintTerritories(PaintContext& paint, const ScreenFrame& frame);
 // The building panels over their buildings.
 void PaintBuildingPanels(PaintContext& paint, const ScreenFrame& frame);
 // Road mode: the markers, the hint line, the price panel and the confirm, delete and cancel buttons.

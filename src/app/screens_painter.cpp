@@ -21,6 +21,7 @@ bool ScreensPainter::Modal() const {
 void ScreensPainter::Paint(const SceneView& scene, const ScreenFrame& frame, SceneActions& actions,
                            UiTargets& targets) {
   _paint->BeginFrame(targets, scene.Time());
+  PaintTerritories(*_paint, frame);
   PaintBuildingPanels(*_paint, frame);
   PaintRoadMode(*_paint, scene, frame);
   PaintVehicleChoice(*_paint, scene, frame);

@@ -2,6 +2,7 @@
 // view-models behind them.
 #include "app/screen_model.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,8 +13,10 @@
 #include "app/map_draw_list.h"
 #include "app/screens_painter.h"
 #include "economy/build.h"
+#include "economy/build_catalogue.h"
 #include "economy/build_controller.h"
 #include "economy/build_resources_item.h"
+#include "economy/colony_build.h"
 #include "economy/level_build.h"
 #include "economy/resource.h"
 #include "economy/storage_build.h"
@@ -21,6 +24,7 @@
 #include "game/wiring/scene_screens.h"
 #include "hexmap/road.h"
 #include "platform/tile_map.h"
+#include "progression/territory_manager.h"
 #include "roads/road_controller.h"
 #include "roads/road_editing.h"
 #include "roads/road_price.h"
@@ -196,6 +200,42 @@ TEST_F(ScreenModelTest, PanelsShrinkWithTheMapAndHideWhenZoomedFarOut) {
   EXPECT_FLOAT_EQ(PanelZoomScale(30.0F, 1.0F), 0.75F);
   EXPECT_FLOAT_EQ(PanelZoomScale(30.0F, 1.5F), 0.5F);
   EXPECT_FLOAT_EQ(PanelZoomScale(19.0F, 1.0F), 0.0F);
+}
+
+TEST_F(ScreenModelTest, ClosedTerritoriesAreLaidOutWithTheirLabelsAndHideThePanelsUnderThem) {
+  progression::TerritoryManager& territories = *game.installer->roadMode().territories;
+  // The east territory, with the sawmill's panel, in the middle of the window, once the colony is big enough for it.
+  economy::BuildController& builds = game.installer->buildController();
+  const economy::Build* sawmillTemplate = builds.AllBuilds().Find("Sawmill");
+  ASSERT_NE(sawmillTemplate, nullptr);
+  builds.GetCentralControl()->SetLevel(sawmillTemplate->ColonyLevel());
+  game.Step();
+  const economy::Build* sawmill = builds.GetBuild("Sawmill");
+  ASSERT_NE(sawmill, nullptr);
+  view.JumpTo(sawmill->PositionWorld().x, sawmill->PositionWorld().y);
+  const auto hasPanel = [&](const ScreenFrame& frame) {
+    return std::any_of(frame.panels.begin(), frame.panels.end(),
+                       [&](const PanelFrame& panel) { return panel.build == sawmill; });
+  };
+  RecordingActions recorder;
+  ScreenFrame frame = Layout(recorder);
+  ASSERT_EQ(frame.territories.size(), 8U);
+  const TerritoryFrame& east = frame.territories.front();
+  EXPECT_EQ(east.number, 1);
+  EXPECT_EQ(east.levelText, "Opens at lab level 1");
+  EXPECT_EQ(east.outline.size(), 4U);
+  const hexmap::WorldPos centre = territories.GetController(1)->GetCenter();
+  const PixelPoint label = view.WorldToPixel(centre.x, centre.y);
+  EXPECT_FLOAT_EQ(east.label.x, label.x);
+  EXPECT_FLOAT_EQ(east.label.y, label.y);
+  EXPECT_FALSE(east.icons.empty()) << "the wood the territory's buildings make";
+  EXPECT_FALSE(hasPanel(frame)) << "the overlay tells what stands there";
+
+  territories.GetController(1)->SetActive(false);
+  frame = Layout(recorder);
+  EXPECT_EQ(frame.territories.size(), 7U);
+  EXPECT_EQ(frame.territories.front().number, 2);
+  EXPECT_TRUE(hasPanel(frame));
 }
 
 TEST_F(ScreenModelTest, TapsChooseARouteAVehicleAndTheLevelUpOfTheFilledBuilding) {

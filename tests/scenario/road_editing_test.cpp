@@ -73,6 +73,22 @@ TEST_F(RoadEditingTest, RoadModeButtonTogglesTheModeAndItsScreen) {
   EXPECT_TRUE(played.empty());
 }
 
+TEST_F(RoadEditingTest, TheMapsClosedTerritoriesRefuseTheMarkersUntilTheyOpen) {
+  // Cell (16, 0) lies in the east territory, which a fresh world keeps closed.
+  EnterRoadMode();
+  Tap({16, 0});
+  EXPECT_FALSE(roads().StartPoint());
+  EXPECT_EQ(editing.HintText(), "Tap the start");
+  EXPECT_TRUE(played.empty());
+  Tap({0, 0});
+  Tap({16, 0});
+  EXPECT_FALSE(roads().TargetPoint()) << "the finish is refused there too";
+
+  mode.territories->OpenAllTerritories();
+  Tap({16, 0});
+  EXPECT_EQ(roads().TargetPoint(), (Cell{16, 0}));
+}
+
 TEST_F(RoadEditingTest, TapsPlaceStartThenTargetWithHintsAndSounds) {
   EnterRoadMode();
   Tap({0, 0});

@@ -87,6 +87,7 @@ TEST(SimulateCommand, NewProfilePlaysTheStartingGameAndSavesIt) {
   EXPECT_EQ(first["profile"], (nlohmann::json{{"Level", 1}, {"Experience", 0}, {"NextLevelExp", 50}}));
   EXPECT_EQ(first["quests"]["main"], "Quest/OilPlatform") << "nothing delivered in a minute without routes";
   EXPECT_EQ(first["quests"]["global"], "Quest/Global/StorageLevel3");
+  EXPECT_EQ(first["territories"], (nlohmann::json{{"open", nlohmann::json::array()}})) << "the lab is not built yet";
 
   // The game went to the store: a second run continues from its date, and runs on copies of one profile agree.
   {
@@ -262,6 +263,30 @@ TEST(SimulateCommand, StoredColonistsWhoseTimeRanOutLeaveAndTheOthersAreSummaris
   auto store = platform::SqlitePreferenceStore::Open(platform::PreferenceStoreFile(profile));
   ASSERT_NE(store, nullptr);
   EXPECT_EQ(store->GetString("colonists", ""), R"([{"Date":2000000000,"Type":3}])");
+}
+
+TEST(SimulateCommand, BothSummariesTellTheTerritoriesTheStoredLabsLevelOpens) {
+  TempFolder folder;
+  const auto profile = folder.Path() / "profile";
+  Summary("simulate --profile " + Quoted(profile) + " --seconds 1");
+  {
+    auto store = platform::SqlitePreferenceStore::Open(platform::PreferenceStoreFile(profile));
+    ASSERT_NE(store, nullptr);
+    nlohmann::json builds = nlohmann::json::parse(store->GetString("builds", "[]"));
+    bool found = false;
+    for (auto& build : builds) {
+      if (build["Name"] == "ExplorationLab") {
+        build["Level"] = 2;
+        found = true;
+      }
+    }
+    ASSERT_TRUE(found);
+    store->SetString("builds", builds.dump());
+    ASSERT_TRUE(store->Flush());
+  }
+  const nlohmann::json expected{{"open", {1, 2}}};
+  EXPECT_EQ(Summary("simulate --profile " + Quoted(profile) + " --seconds 1")["territories"], expected);
+  EXPECT_EQ(Summary("offline --profile " + Quoted(profile) + " --elapsed 60")["territories"], expected);
 }
 
 TEST(SimulateCommand, EventsFileHoldsTheRunsReports) {

@@ -138,6 +138,16 @@ TEST(ValidateCommand, EachFaultIsReportedOnALineNamingItsFile) {
          root["territories"][2]["builds"].push_back("Sawmill");
        },
        "content/map: Sawmill stands in area 1 but area 3 lists it"},
+      {"content/map",
+       [](Json& root) {
+         // The east territory's west edge moved one hex right leaves the sawmill's first cell outside it.
+         for (auto& point : root["territories"][0]["outline"]) {
+           if (point["x"] == 12.75) {
+             point["x"] = 21.25;
+           }
+         }
+       },
+       "content/map: Sawmill stands in area 1, but its cell (21, -6) lies in no area"},
       {"content/map", [](Json& root) { root["obstacles"]["rows"][0] = "X"; },
        "content/map: \"obstacles\": row 40 has 'X', which the legend does not name"},
       {"content/map", [](Json& root) { root["obstacles"]["legend"]["~"] = "Deep Water"; },

@@ -82,6 +82,8 @@ GameInstaller::~GameInstaller() {
   if (_roadMode) {
     _roadMode->editing.reset();
     _roadMode->price.reset();
+    // The overlays follow the exploration lab, which goes with the building controller.
+    _roadMode->territories.reset();
   }
 }
 
@@ -185,6 +187,10 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
   RouteParts& routeParts = *installer->_routeParts;
   installer->_roadMode = std::make_unique<RoadModeParts>();
   RoadModeParts& mode = *installer->_roadMode;
+  mode.territories = std::make_unique<progression::TerritoryManager>(
+      progression::TerritoryManager::Platform{platform.scheduler, tweens, camera, platform.localization,
+                                              platform.frameLoop},
+      *installer->_inputController, *map);
   // The screens come before the controllers that report to them and are wired to those controllers below.
   installer->_services = std::make_unique<GameServices>(
       GameServices::Platform{platform.store, platform.frameLoop, platform.localization, tweens, platform.audio}, banks);
@@ -199,7 +205,7 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
   installer->_screens =
       std::make_unique<SceneScreens>(SceneScreens::Platform{platform.store, platform.localization, platform.languages,
                                                             platform.frameLoop, tweens, camera, platform.device},
-                                     services, profile, electricity, banks, routeParts, mode.territories);
+                                     services, profile, electricity, banks, routeParts, *mode.territories);
   SceneScreens& screens = *installer->_screens;
 
   installer->_roadController = std::make_unique<roads::RoadController>(
@@ -240,6 +246,7 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
       economy::BuildController::GlobalResources{electricity, people, banks}, *map,
       [&game] { return game.DisableSave(); });
   roadController.SetBuildController(installer->_buildController.get());
+  mode.territories->Wire(*installer->_buildController);
 
   installer->_routeController = std::make_unique<routes::RouteController>(
       routes::RouteController::Platform{platform.store, platform.frameLoop, platform.localization, routeParts.random},
@@ -279,7 +286,7 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
       roadController, *installer->_buildController, *mode.price, *installer->_inputController,
       roads::RoadEditing::Platform{platform.frameLoop, taskRunner, platform.localization},
       roads::RoadEditing::Collaborators{bundle.analytics, bundle.sounds, bundle.tutorials, screens.alerts,
-                                        *screens.hideMenu, mode.territories, routeController,
+                                        *screens.hideMenu, *mode.territories, routeController,
                                         buildingScreens.placementTool, screens.selection});
   installer->_referrerManager =
       std::make_unique<ReferrerManager>(*installer->_networkManager, platform.store, platform.device);

@@ -120,7 +120,7 @@ class GameInstaller {
   routes::RouteController& routeController() { return *_routeController; }
   // The game's switches as the vehicles read them, the vehicle hit test and the vehicles' random source.
   RouteParts& routeParts() { return *_routeParts; }
-  // Road mode: the road commands, the price panel, the editing and the territories' placeholder.
+  // Road mode: the road commands, the price panel, the editing and the closed-territory overlays.
   RoadModeParts& roadMode() { return *_roadMode; }
   platform::TileMap& tileMap() { return *_tileMap; }
   // The screens the face draws: toasts, alerts, sound, windows, building panels, selection, vehicle choice, menu.

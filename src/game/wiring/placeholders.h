@@ -63,15 +63,6 @@ struct BuildingScreenPlaceholders {
 
 // Roads.
 
-// The territories: every cell counts as open, since the map has no closed territory in this version.
-class TerritoryPlaceholder final : public roads::TerritoryGate {
- public:
-  bool IsOpen() const override;
-
- private:
-  mutable bool _logged = false;
-};
-
 // Routes and vehicles.
 
 // The route list beside the vehicle choice, with the keys it keeps. Its list of all routes counts as closed.

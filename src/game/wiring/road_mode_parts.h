@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/wiring/placeholders.h"
+#include "progression/territory_manager.h"
 #include "roads/road_commands.h"
 #include "roads/road_editing.h"
 #include "roads/road_price.h"
@@ -10,9 +10,9 @@
 namespace quorvale::game {
 
 // Road mode as the main scene holds it: the road commands, the price panel that shows their answers, the editing,
-// and what stands for the territories until they exist.
+// and the closed-territory overlays, which road editing and the building selection ask before they take the pointer.
 struct RoadModeParts {
-  TerritoryPlaceholder territories;
+  std::unique_ptr<progression::TerritoryManager> territories;
   std::unique_ptr<roads::RoadCommands> commands;
   std::unique_ptr<roads::RoadPrice> price;
   std::unique_ptr<roads::RoadEditing> editing;
