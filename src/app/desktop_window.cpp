@@ -544,6 +544,7 @@ void DesktopWindow::EndFrame(float deltaTime) {
       scene.grayscale = _scene->RoadEditing()->GrayscaleVisible();
     }
     scene.vehicleGrid = &_scene->Routes().Grid();
+    scene.buildViews = &_scene->BuildViews();
     if (!_labelledBuild.empty()) {
       scene.labelled = _scene->Builds().GetBuild(_labelledBuild);
     }

@@ -14,6 +14,7 @@ class TileMap;
 namespace quorvale::economy {
 class Build;
 class BuildController;
+class MapBuildViewFactory;
 }  // namespace quorvale::economy
 namespace quorvale::roads {
 class RoadController;
@@ -77,6 +78,9 @@ struct MapScene {
   bool grayscale = false;
   // The vehicles by where they are: only those near the view are visited, in the grid's order.
   const routes::VehicleGrid* vehicleGrid = nullptr;
+  // The buildings' map views: the picture each shows and how its animation bends it. Without them every building
+  // stands still with its current picture.
+  const economy::MapBuildViewFactory* buildViews = nullptr;
 };
 
 // World sizes of what stands on the map, in units of one hex width.

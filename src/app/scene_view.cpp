@@ -156,4 +156,12 @@ const progression::QuestsController& SceneView::Quests() const {
   return _game.questsController();
 }
 
+const economy::MapBuildViewFactory& SceneView::BuildViews() const {
+  return _game.screens().buildViews;
+}
+
+const routes::BorderResourcesController& SceneView::BorderPointers() const {
+  return _game.screens().borderPointers;
+}
+
 }  // namespace quorvale::app

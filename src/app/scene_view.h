@@ -11,6 +11,7 @@ namespace quorvale::economy {
 class BuildController;
 class BuildResourcesPanel;
 class LevelBuild;
+class MapBuildViewFactory;
 }  // namespace quorvale::economy
 namespace quorvale::platform {
 class Localization;
@@ -22,6 +23,7 @@ class RoadEditing;
 class RoadPrice;
 }  // namespace quorvale::roads
 namespace quorvale::routes {
+class BorderResourcesController;
 class HarvestAvailableView;
 class HarvestScrollView;
 class RouteController;
@@ -99,6 +101,11 @@ class SceneView {
   const progression::ProfileLevelView* ProfileLevelShown() const;
   // The quest cards and the guiding circles.
   const progression::QuestsController& Quests() const;
+
+  // The buildings' map views, for the pictures and animations they show.
+  const economy::MapBuildViewFactory& BuildViews() const;
+  // The pointers at the screen's edge towards marked items off screen.
+  const routes::BorderResourcesController& BorderPointers() const;
 
   const FaceState& Face() const { return _face; }
 

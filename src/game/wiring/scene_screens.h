@@ -10,6 +10,7 @@
 #include "game/wiring/game_services.h"
 #include "platform/audio.h"
 #include "platform/localization.h"
+#include "routes/border_resources_controller.h"
 #include "routes/harvest_available_view.h"
 #include "routes/harvest_scroll_view.h"
 #include "routes/resource_purchase.h"
@@ -184,9 +185,10 @@ struct SceneScreens {
   GamePanelProfile panelProfile;
   economy::BuildPanelServices panelServices;
   economy::NoPictureSizes pictureSizes;
+  economy::DrawnSpriteTemplates spriteTemplates;
   economy::MapBuildViewFactory buildViews;
 
-  BorderPointersPlaceholder borderPointers;
+  routes::BorderResourcesController borderPointers;
   RewardedAdsPlaceholder ads;
   routes::ResourceSelectionScreen selection;
   routes::VehicleListWindow vehicleList;
