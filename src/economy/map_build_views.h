@@ -4,10 +4,10 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <unordered_map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/signal.h"
@@ -164,6 +164,10 @@ class BuildSpriteView final {
   std::vector<ChildAnimation> _children;
   Connection _playing;
 };
+
+// The longest a level-up waits for the drawn animations: the old picture hiding, then the new one rising.
+inline constexpr float DRAWN_LEVEL_UP_SECONDS =
+    (DrawnSpriteTemplates::HIDING_SECONDS + DrawnSpriteTemplates::BUILDING_SECONDS) / BuildSpriteView::ANIMATION_SPEED;
 
 // A building on the map as the face draws it: its current picture, its name label, where it stands and how it
 // fades away.

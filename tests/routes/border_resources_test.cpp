@@ -1,5 +1,3 @@
-#include "routes/border_resources_controller.h"
-
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +12,7 @@
 #include "platform/testing/fake_camera.h"
 #include "platform/testing/manual_clock.h"
 #include "platform/testing/manual_task_runner.h"
+#include "routes/border_resources_controller.h"
 #include "testing/recording_services.h"
 
 namespace quorvale::routes {
