@@ -16,6 +16,7 @@
 #include "progression/profile_view.h"
 #include "progression/quests_controller.h"
 #include "roads/road_editing.h"
+#include "routes/border_resources_controller.h"
 #include "routes/harvest_scroll_item.h"
 #include "routes/harvest_scroll_view.h"
 #include "routes/route_controller.h"
@@ -290,6 +291,12 @@ void GameSceneActions::TapQuest(std::size_t index) {
 void GameSceneActions::TapQuestTarget(std::size_t index) {
   if (progression::QuestView* card = _game.questsController().ShownCard(index)) {
     card->ClickTarget();
+  }
+}
+
+void GameSceneActions::TapBorderPointer(std::string_view build, std::string_view resource) {
+  if (routes::BorderResourceView* pointer = _game.screens().borderPointers.Find(build, resource)) {
+    pointer->Click();
   }
 }
 

@@ -81,6 +81,8 @@ class SceneActions {
   // The quest list: a card, 0 the top one, and its target button.
   virtual void TapQuest(std::size_t index) = 0;
   virtual void TapQuestTarget(std::size_t index) = 0;
+
+  virtual void TapBorderPointer(std::string_view build, std::string_view resource) = 0;
 };
 
 // The presses on the game's view-models and the face's own windows.
@@ -126,6 +128,7 @@ class GameSceneActions final : public SceneActions {
   void CloseProfileLevel() override;
   void TapQuest(std::size_t index) override;
   void TapQuestTarget(std::size_t index) override;
+  void TapBorderPointer(std::string_view build, std::string_view resource) override;
 
  private:
   economy::BuildResourcesPanel* Panel(std::string_view build) const;

@@ -22,6 +22,7 @@ void BorderResourceView::Init(const economy::Resource& resource, std::string bui
   _resourceName = resource.Name();
   _buildName = std::move(build);
   _picture = resource.Sprite();
+  _input = resource.InResource();
   _target = target;
   _onClick = std::move(onClick);
   auto apply = [this](float scale) { _scale = scale; };
@@ -92,6 +93,13 @@ void BorderResourcesController::RemoveBorderResources() {
 
 BorderResourceView* BorderResourcesController::Find(const economy::BuildResourcesItem& item) const {
   auto it = std::find_if(_views.begin(), _views.end(), [&item](const Entry& entry) { return entry.item == &item; });
+  return it != _views.end() ? it->view.get() : nullptr;
+}
+
+BorderResourceView* BorderResourcesController::Find(std::string_view build, std::string_view resource) const {
+  auto it = std::find_if(_views.begin(), _views.end(), [build, resource](const Entry& entry) {
+    return entry.view->BuildName() == build && entry.view->ResourceName() == resource;
+  });
   return it != _views.end() ? it->view.get() : nullptr;
 }
 

@@ -49,6 +49,8 @@ class BorderResourceView {
 
   const std::string& ResourceName() const { return _resourceName; }
   const std::string& BuildName() const { return _buildName; }
+  // The item is one of its building's inputs.
+  bool Input() const { return _input; }
   const std::string& Picture() const { return _picture; }
   hexmap::WorldPos Target() const { return _target; }
   std::array<float, 2> Position() const { return _position; }
@@ -64,6 +66,7 @@ class BorderResourceView {
   std::string _resourceName;
   std::string _buildName;
   std::string _picture;
+  bool _input = false;
   hexmap::WorldPos _target;
   std::function<void()> _onClick;
   std::array<float, 2> _position{};
@@ -105,6 +108,8 @@ class BorderResourcesController final : public BorderPointers {
 
   // The pointer added last for an item, or null; what AddBorderResource made of it.
   BorderResourceView* Find(const economy::BuildResourcesItem& item) const;
+  // The pointer of that building's resource, or null.
+  BorderResourceView* Find(std::string_view build, std::string_view resource) const;
   // In the order they were added.
   std::vector<const BorderResourceView*> Views() const;
   // The frame's placing of every pointer; the frame updater calls it.

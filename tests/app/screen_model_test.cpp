@@ -75,6 +75,9 @@ class RecordingActions final : public SceneActions {
   void CloseProfileLevel() override { Note("close profile level"); }
   void TapQuest(std::size_t index) override { Note("quest " + std::to_string(index)); }
   void TapQuestTarget(std::size_t index) override { Note("quest target " + std::to_string(index)); }
+  void TapBorderPointer(std::string_view build, std::string_view resource) override {
+    Note("border " + std::string(build) + " " + std::string(resource));
+  }
 
   std::vector<std::string> taps;
 

@@ -57,6 +57,7 @@ namespace quorvale::game {
 
 struct BuildingScreenPlaceholders;
 class DialogTutorialPlaceholder;
+class QuestBorderPointers;
 class ReferrerManager;
 struct RoadModeParts;
 struct RouteParts;
@@ -179,6 +180,7 @@ class GameInstaller {
   std::unique_ptr<progression::GameQuestInput> _questInput;
   std::unique_ptr<progression::QuestsController> _questsController;
   Connection _questsOnGameLoaded;
+  std::unique_ptr<QuestBorderPointers> _questBorderPointers;
 };
 
 }  // namespace quorvale::game

@@ -1,0 +1,81 @@
+// The border pointers on the shipped world: the quest's pointers while nothing is selected, the selection's while a
+// resource is, and the quest's again once the selection ends.
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "economy/build.h"
+#include "economy/build_controller.h"
+#include "economy/build_resources_item.h"
+#include "economy/build_resources_panel.h"
+#include "economy/level_build.h"
+#include "economy/resource.h"
+#include "game/wiring/scene_screens.h"
+#include "progression/level_up_window.h"
+#include "progression/quests_controller.h"
+#include "routes/border_resources_controller.h"
+#include "testing/headless_game.h"
+
+namespace quorvale::tests {
+namespace {
+
+using Pointers = std::set<std::string>;
+
+Pointers Shown(const routes::BorderResourcesController& pointers, float circle) {
+  Pointers shown;
+  for (const routes::BorderResourceView* view : pointers.Views()) {
+    if (view->CircleScale() == circle) {
+      shown.insert(view->BuildName() + ":" + view->ResourceName());
+    }
+  }
+  return shown;
+}
+
+TEST(BorderPointersScenario, QuestPointersGiveWayToTheSelectionsAndComeBackAfterIt) {
+  HeadlessGame game;
+  ASSERT_NE(game.installer, nullptr);
+  game.Start();
+  // The oil platform's quest guides with no circles; the exploration lab's, which follows it, does.
+  auto* platform = dynamic_cast<economy::LevelBuild*>(game.installer->buildController().GetBuild("OilPlatform"));
+  ASSERT_NE(platform, nullptr);
+  platform->SetLevel(platform->BaseBuildLevel() + 1);
+  game.PlayBuildAnimations();
+  ASSERT_TRUE(game.installer->levelUpWindow().Active());
+  game.installer->levelUpWindow().Close();
+  CloseProfileLevelWindows(*game.installer);
+  game.Play(progression::QuestsController::CIRCLES_AFTER_SECONDS + 4.0);
+  const auto& icons = game.installer->questsController().BorderIcons();
+  ASSERT_FALSE(icons.empty()) << "the first quest guides to what its building still needs";
+  Pointers expected;
+  for (const auto& icon : icons) {
+    expected.insert(icon.build + ":" + icon.resource);
+  }
+  routes::BorderResourcesController& pointers = game.installer->screens().borderPointers;
+  EXPECT_EQ(Shown(pointers, progression::QuestsController::BORDER_CIRCLE_SCALE), expected);
+  EXPECT_EQ(pointers.Count(), static_cast<int>(expected.size()));
+
+  // Iron ore out of the mine: the pointers lead to where it can go, the mine's own item included.
+  economy::Build* mine = game.installer->buildController().GetBuild("MiningIron");
+  ASSERT_NE(mine, nullptr);
+  auto* panel = dynamic_cast<economy::BuildResourcesPanel*>(game.installer->buildController().FindBuildView(*mine));
+  ASSERT_NE(panel, nullptr);
+  economy::BuildResourcesItem* ore = panel->FindResourceItem("IronOre");
+  ASSERT_NE(ore, nullptr);
+  ore->OnClick();
+  game.Step();
+  ASSERT_NE(game.installer->screens().selection.SelectedResource(), nullptr);
+  EXPECT_NE(pointers.Find("MiningIron", "IronOre"), nullptr);
+  Pointers during;
+  for (const routes::BorderResourceView* view : pointers.Views()) {
+    during.insert(view->BuildName() + ":" + view->ResourceName());
+  }
+  EXPECT_NE(during, expected) << "the selection's pointers replaced the quest's";
+
+  game.installer->screens().selection.SelectDefaultResources();
+  game.Step();
+  EXPECT_EQ(Shown(pointers, progression::QuestsController::BORDER_CIRCLE_SCALE), expected);
+}
+
+}  // namespace
+}  // namespace quorvale::tests
