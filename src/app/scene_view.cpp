@@ -164,4 +164,8 @@ const routes::BorderResourcesController& SceneView::BorderPointers() const {
   return _game.screens().borderPointers;
 }
 
+const shell::AttentionAnimation& SceneView::PeopleAttention() const {
+  return _game.screens().peopleHighlight.Animation();
+}
+
 }  // namespace quorvale::app

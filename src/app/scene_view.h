@@ -30,6 +30,7 @@ class RouteController;
 }  // namespace quorvale::routes
 namespace quorvale::shell {
 class AlertDialog;
+class AttentionAnimation;
 class GlobalResourcePeopleView;
 class GlobalResourcesHelp;
 class GlobalResourceView;
@@ -106,6 +107,8 @@ class SceneView {
   const economy::MapBuildViewFactory& BuildViews() const;
   // The pointers at the screen's edge towards marked items off screen.
   const routes::BorderResourcesController& BorderPointers() const;
+  // The people counter's hop when a route lacks people.
+  const shell::AttentionAnimation& PeopleAttention() const;
 
   const FaceState& Face() const { return _face; }
 

@@ -44,12 +44,6 @@ void RewardedAdsPlaceholder::ShowAd(std::string_view eventName, std::function<vo
   }
 }
 
-void PeopleHighlightPlaceholder::Highlight() {
-  if (!std::exchange(_logged, true)) {
-    log::Info("The people counter's attention animation is not in this version");
-  }
-}
-
 void BuildDescriptionWindowPlaceholder::Open(economy::Build& build) {
   if (!std::exchange(_logged, true)) {
     log::Info("The building description window is not in this version; {} shows none", build.Name());

@@ -98,17 +98,6 @@ class RewardedAdsPlaceholder final : public routes::RewardedAds {
   bool _logged = false;
 };
 
-// Heads-up display and shell.
-
-// The people counter's attention animation.
-class PeopleHighlightPlaceholder final {
- public:
-  void Highlight();
-
- private:
-  bool _logged = false;
-};
-
 // Progression.
 
 // The dialog tutorial, to which a fulfilled quest hands its lines: nothing is played, so the quest goes on at once.

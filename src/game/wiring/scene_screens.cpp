@@ -97,6 +97,7 @@ SceneScreens::SceneScreens(Platform platform, GameServices& services, progressio
                       [this](const economy::BuildResourcesItem& item) { return PanelPosition(buildViews, item); }}),
       selection(
           routes::ResourceSelectionScreen::Collaborators{sounds, borderPointers, ads, services.analytics, territories}),
+      peopleHighlight(platform.tweens),
       routeScreens({selection, vehicleList, routeList, services.shop, peopleHighlight, toasts}),
       _routeParts(routeParts) {}
 

@@ -18,6 +18,7 @@
 #include "routes/route_controller_collaborators.h"
 #include "routes/vehicle_list_window.h"
 #include "shell/alert_manager.h"
+#include "shell/attention_animation.h"
 #include "shell/global_resource_view.h"
 #include "shell/global_resources_help.h"
 #include "shell/hide_menu_ui.h"
@@ -86,7 +87,7 @@ class GameRouteScreens final : public routes::RouteScreens {
     routes::VehicleListWindow& vehicleList;
     RouteListPlaceholder& routeList;
     ShopPlaceholder& shop;
-    PeopleHighlightPlaceholder& peopleHighlight;
+    shell::PeopleHighlight& peopleHighlight;
     services::Toasts& toasts;
   };
 
@@ -193,7 +194,7 @@ struct SceneScreens {
   routes::ResourceSelectionScreen selection;
   routes::VehicleListWindow vehicleList;
   RouteListPlaceholder routeList;
-  PeopleHighlightPlaceholder peopleHighlight;
+  shell::PeopleHighlight peopleHighlight;
   GameRouteScreens routeScreens;
 
   std::unique_ptr<routes::ResourcePurchase> purchases;

@@ -1,5 +1,5 @@
 // The border pointers on the shipped world: the quest's pointers while nothing is selected, the selection's while a
-// resource is, and the quest's again once the selection ends.
+// resource is, and the quest's again once the selection ends; and the people counter's hop.
 #include <set>
 #include <string>
 
@@ -9,12 +9,18 @@
 #include "economy/build_controller.h"
 #include "economy/build_resources_item.h"
 #include "economy/build_resources_panel.h"
+#include "economy/global_resource.h"
 #include "economy/level_build.h"
 #include "economy/resource.h"
+#include "economy/resource_manager.h"
+#include "game/save/game_controller.h"
 #include "game/wiring/scene_screens.h"
 #include "progression/level_up_window.h"
 #include "progression/quests_controller.h"
 #include "routes/border_resources_controller.h"
+#include "routes/harvest.h"
+#include "routes/route_controller.h"
+#include "shell/attention_animation.h"
 #include "testing/headless_game.h"
 
 namespace quorvale::tests {
@@ -75,6 +81,36 @@ TEST(BorderPointersScenario, QuestPointersGiveWayToTheSelectionsAndComeBackAfter
   game.installer->screens().selection.SelectDefaultResources();
   game.Step();
   EXPECT_EQ(Shown(pointers, progression::QuestsController::BORDER_CIRCLE_SCALE), expected);
+}
+
+}  // namespace
+}  // namespace quorvale::tests
+
+namespace quorvale::tests {
+namespace {
+
+TEST(PeopleHighlightScenario, ARouteRefusedForWantOfPeopleMakesThePeopleCounterHop) {
+  HeadlessGame game;
+  ASSERT_NE(game.installer, nullptr);
+  game.Start();
+  economy::GlobalResource* people =
+      game.installer->gameController().FindGlobalResource(economy::GlobalResource::NAME_PEOPLE);
+  ASSERT_NE(people, nullptr);
+  people->SetCount(people->Capacity());
+  const economy::Resource* ore = game.installer->resourceManager().Get("IronOre");
+  ASSERT_NE(ore, nullptr);
+  auto& builds = game.installer->buildController();
+  routes::Harvest* harvest = game.installer->routeController().GetHarvestsByType(ore->Type()).front();
+  const shell::AttentionAnimation& hop = game.installer->screens().peopleHighlight.Animation();
+  EXPECT_FALSE(hop.Playing());
+  EXPECT_FALSE(game.installer->routeController()
+                   .StartRoute(*harvest, *builds.GetBuild("MiningIron"), *builds.GetBuild("OilPlatform"), *ore, true)
+                   .done);
+  EXPECT_TRUE(hop.Playing());
+  game.Play(1.0);
+  EXPECT_GT(hop.Jump(), 0.0F);
+  game.Play(1.0);
+  EXPECT_FALSE(hop.Playing()) << "one hop a refusal";
 }
 
 }  // namespace
