@@ -166,7 +166,7 @@ void AddBuildings(const MapScene& scene, const MapView& view, std::vector<MapDra
       const float height = item.size.y * transform.scaleY;
       item.at = {item.at.x + (item.size.x - width) * 0.5F, item.at.y + item.size.y - height};
       item.size = {width, height};
-      item.color.a = static_cast<uint8_t>(std::clamp(transform.alpha, 0.0F, 1.0F) * 255.0F + 0.5F);
+      item.color.a = static_cast<uint8_t>(std::lround(std::clamp(transform.alpha, 0.0F, 1.0F) * 255.0F));
     }
     if (Overlaps(item, view)) {
       placed.push_back({build, std::move(item)});
