@@ -61,17 +61,24 @@ TEST(BorderPointersScenario, QuestPointersGiveWayToTheSelectionsAndComeBackAfter
   EXPECT_EQ(Shown(pointers, progression::QuestsController::BORDER_CIRCLE_SCALE), expected);
   EXPECT_EQ(pointers.Count(), static_cast<int>(expected.size()));
 
-  // Iron ore out of the mine: the pointers lead to where it can go, the mine's own item included.
+  // Stone out of the mine, which the lab's quest asks for: the pointers lead to where it can go, the mine's own item
+  // included, and the lab's gets the quest's circle while the others do not.
   economy::Build* mine = game.installer->buildController().GetBuild("MiningIron");
   ASSERT_NE(mine, nullptr);
   auto* panel = dynamic_cast<economy::BuildResourcesPanel*>(game.installer->buildController().FindBuildView(*mine));
   ASSERT_NE(panel, nullptr);
-  economy::BuildResourcesItem* ore = panel->FindResourceItem("IronOre");
-  ASSERT_NE(ore, nullptr);
-  ore->OnClick();
+  economy::BuildResourcesItem* stone = panel->FindResourceItem("Stone");
+  ASSERT_NE(stone, nullptr);
+  stone->OnClick();
   game.Step();
   ASSERT_NE(game.installer->screens().selection.SelectedResource(), nullptr);
-  EXPECT_NE(pointers.Find("MiningIron", "IronOre"), nullptr);
+  const routes::BorderResourceView* own = pointers.Find("MiningIron", "Stone");
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->CircleScale(), 0.0F);
+  ASSERT_TRUE(expected.contains("ExplorationLab:Stone"));
+  const routes::BorderResourceView* lab = pointers.Find("ExplorationLab", "Stone");
+  ASSERT_NE(lab, nullptr);
+  EXPECT_EQ(lab->CircleScale(), progression::QuestsController::BORDER_CIRCLE_SCALE);
   Pointers during;
   for (const routes::BorderResourceView* view : pointers.Views()) {
     during.insert(view->BuildName() + ":" + view->ResourceName());
