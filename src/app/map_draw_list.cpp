@@ -162,10 +162,13 @@ void AddBuildings(const MapScene& scene, const MapView& view, std::vector<MapDra
     if (buildView != nullptr) {
       // Animations bend the picture about its foot.
       const economy::PictureTransform transform = buildView->Transform();
-      const float width = item.size.x * transform.scaleX;
-      const float height = item.size.y * transform.scaleY;
-      item.at = {item.at.x + (item.size.x - width) * 0.5F, item.at.y + item.size.y - height};
-      item.size = {width, height};
+      // A picture at rest keeps its place to the last bit.
+      if (transform.scaleX != 1.0F || transform.scaleY != 1.0F) {
+        const float width = item.size.x * transform.scaleX;
+        const float height = item.size.y * transform.scaleY;
+        item.at = {item.at.x + (item.size.x - width) * 0.5F, item.at.y + item.size.y - height};
+        item.size = {width, height};
+      }
       item.color.a = static_cast<uint8_t>(std::lround(std::clamp(transform.alpha, 0.0F, 1.0F) * 255.0F));
     }
     if (Overlaps(item, view)) {
