@@ -32,8 +32,10 @@
 #include "economy/build.h"
 #include "economy/build_controller.h"
 #include "economy/global_resource.h"
+#include "economy/map_build_views.h"
 #include "economy/map_content.h"
 #include "economy/resource_manager.h"
+#include "game/wiring/scene_screens.h"
 #include "platform/runtime/frame_runner.h"
 #include "platform/runtime/map_camera.h"
 #include "platform/runtime/pointer_state.h"
@@ -103,11 +105,13 @@ struct World : Face, bench::VehicleWorld {
     }
   }
 
-  // The scene as the desktop builds it: the vehicles come from the route controller's grid.
+  // The scene as the desktop builds it: the vehicles come from the route controller's grid, the buildings' pictures
+  // from their map views.
   app::MapScene Scene() const {
     app::MapScene scene = PlainScene();
     scene.vehicles.clear();
     scene.vehicleGrid = &game->routeController().Grid();
+    scene.buildViews = &game->screens().buildViews;
     return scene;
   }
 

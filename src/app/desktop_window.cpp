@@ -1,6 +1,7 @@
 #include "app/desktop_window.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -92,6 +93,9 @@ DesktopWindow::~DesktopWindow() {
   _hud.reset();
   _mapRenderer.reset();
   _art.reset();
+  if (_blurTarget != nullptr) {
+    SDL_DestroyTexture(_blurTarget);
+  }
   SDL_DestroyRenderer(_renderer);
   SDL_DestroyWindow(_window);
   IMG_Quit();
@@ -252,6 +256,8 @@ void DesktopWindow::HandleEvent(const SDL_Event& event, platform::FrameRunner& f
       } else if (event.key.keysym.sym == SDLK_r && _actions != nullptr) {
         // Road mode from the keyboard, also before the exploration lab brings its button.
         _actions->TapRoadButton();
+      } else if (event.key.keysym.sym == SDLK_t) {
+        _blur.Toggle();
       }
       break;
     case SDL_WINDOWEVENT:
@@ -557,13 +563,15 @@ void DesktopWindow::EndFrame(float deltaTime) {
     scene.vehicleGrid = &_scene->Routes().Grid();
     const economy::MapBounds& bounds = _scene->MapContent().bounds;
     scene.ground = {bounds.xMin, bounds.yMin, bounds.xMax + 1, bounds.yMax + 1};
+    scene.buildViews = &_scene->BuildViews();
     if (!_labelledBuild.empty()) {
       scene.labelled = _scene->Builds().GetBuild(_labelledBuild);
     }
     _drawList.Build(scene, _view, _items);
     _drawListMicros += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     ++_drawListFrames;
-    _mapRenderer->Draw(_items, scene.grayscale);
+    _blur.Update(deltaTime);
+    DrawMap(scene.grayscale);
     _hud->Labels(_items, _pixelScale);
     _targets.Clear();
     // Under everything the screens draw: a building's panel that stands over the corner stays whole and tappable.
@@ -611,6 +619,53 @@ void DesktopWindow::LayOutOverview() {
     _overview.PointToWorld(_pointerPixel.x / _pixelScale, _pointerPixel.y / _pixelScale, x, y);
     _view.PanTo(x, y);
   });
+}
+
+void DesktopWindow::DrawMap(bool grey) {
+  // Below a tenth of the way the blur cannot be seen, and the plain path costs nothing extra.
+  constexpr float kVisible = 0.1F;
+  if (_blur.Amount() < kVisible) {
+    _mapRenderer->Draw(_items, grey);
+    return;
+  }
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(_renderer, &width, &height);
+  const float shrink = 1.0F + _blur.Amount();
+  const int smallWidth = std::max(1, static_cast<int>(static_cast<float>(width) / shrink));
+  const int smallHeight = std::max(1, static_cast<int>(static_cast<float>(height) / shrink));
+  if (_blurTarget == nullptr || smallWidth != _blurWidth || smallHeight != _blurHeight) {
+    if (_blurTarget != nullptr) {
+      SDL_DestroyTexture(_blurTarget);
+    }
+    _blurTarget =
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, smallWidth, smallHeight);
+    _blurWidth = smallWidth;
+    _blurHeight = smallHeight;
+    if (_blurTarget != nullptr) {
+      SDL_SetTextureScaleMode(_blurTarget, SDL_ScaleModeLinear);
+    }
+  }
+  if (_blurTarget == nullptr || SDL_SetRenderTarget(_renderer, _blurTarget) != 0) {
+    _mapRenderer->Draw(_items, grey);
+    return;
+  }
+  SDL_RenderSetScale(_renderer, static_cast<float>(smallWidth) / static_cast<float>(width),
+                     static_cast<float>(smallHeight) / static_cast<float>(height));
+  _mapRenderer->Draw(_items, grey);
+  SDL_SetRenderTarget(_renderer, nullptr);
+  SDL_RenderSetScale(_renderer, 1.0F, 1.0F);
+  // Not every renderer smooths a stretched picture: four copies shifted by half a small pixel, each blended as the
+  // running mean of the ones before, soften the blocks where it does not.
+  const float step = shrink * 0.5F;
+  constexpr std::array<std::array<float, 2>, 4> kShifts{{{0, 0}, {1, 0}, {0, 1}, {1, 1}}};
+  SDL_SetTextureBlendMode(_blurTarget, SDL_BLENDMODE_BLEND);
+  for (std::size_t i = 0; i < kShifts.size(); ++i) {
+    SDL_SetTextureAlphaMod(_blurTarget, static_cast<Uint8>(255 / (i + 1)));
+    const SDL_FRect to{-kShifts[i][0] * step, -kShifts[i][1] * step, static_cast<float>(width) + step,
+                       static_cast<float>(height) + step};
+    SDL_RenderCopyF(_renderer, _blurTarget, nullptr, &to);
+  }
 }
 
 void DesktopWindow::CaptureFrame() {

@@ -19,8 +19,10 @@
 #include "app/ui_targets.h"
 #include "platform/runtime/map_camera.h"
 #include "platform/runtime/pointer_state.h"
+#include "shell/widgets.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 struct SDL_Window;
 union SDL_Event;
 
@@ -109,12 +111,19 @@ class DesktopWindow {
   void CaptureFrame();
   // The overview map in the window's corner with its tap target, and the zoom-out limit of the open area.
   void LayOutOverview();
+  // The map, blurred by the blur's amount: drawn small and stretched back with smoothing.
+  void DrawMap(bool grey);
 
   SDL_Window* _window;
   SDL_Renderer* _renderer;
   const platform::Localization& _localization;
   std::unique_ptr<ArtLibrary> _art;
   std::unique_ptr<MapRenderer> _mapRenderer;
+  // The T key's blur over the map, and the small picture it draws the map into.
+  shell::BlurAnimated _blur;
+  SDL_Texture* _blurTarget = nullptr;
+  int _blurWidth = 0;
+  int _blurHeight = 0;
   std::unique_ptr<Hud> _hud;
   platform::PointerState _pointer;
   platform::MapCamera _camera;

@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -5,6 +6,7 @@
 #include "app/icons.h"
 #include "app/screen_painters.h"
 #include "routes/harvest_available_view.h"
+#include "shell/attention_animation.h"
 #include "shell/global_resource_view.h"
 #include "shell/global_resources_help.h"
 #include "shell/hide_menu_ui.h"
@@ -23,6 +25,7 @@ struct Counter {
   std::string text;
   bool electricity = false;
   bool people = false;
+  const shell::AttentionAnimation* attention = nullptr;
 };
 
 // The people counter tints its capacity while colonists stay ("12/<color=#DBFF44>14</color>"): the tag becomes the
@@ -51,12 +54,28 @@ void CounterText(const std::string& text) {
   }
 }
 
+// An icon that hops: its place is kept in the bar while the picture moves over it, drawn above the bar's window.
+void HoppingIcon(PaintContext& paint, const Counter& counter, float iconSize, float scale) {
+  ImGui::Dummy(V(iconSize, iconSize));
+  const ImVec2 min = ImGui::GetItemRectMin();
+  // The hop's height is in the interface units of a taller screen than the bar allows: a tenth fits.
+  const float lift = counter.attention->Jump() * 0.1F * scale;
+  const std::array<float, 2> stretch = counter.attention->Scale();
+  const float width = iconSize * stretch[0];
+  const float height = iconSize * stretch[1];
+  const float centreX = min.x + iconSize * 0.5F;
+  const float foot = min.y + iconSize - lift;
+  ImGui::GetForegroundDrawList()->AddImage(static_cast<ImTextureID>(paint.Art().Get(counter.icon)),
+                                           V(centreX - width * 0.5F, foot - height), V(centreX + width * 0.5F, foot));
+}
+
 std::vector<Counter> Counters(const SceneView& scene) {
   std::vector<Counter> counters;
   const shell::HideMenuUi* menu = scene.Menu();
   const bool globalShown = menu == nullptr || menu->Visible(shell::MenuElement::GlobalResourcePanel);
   if (globalShown && scene.PeopleCounter() != nullptr) {
-    counters.push_back({scene.GlobalResourceSprite("People"), scene.PeopleCounter()->Text(), false, true});
+    counters.push_back(
+        {scene.GlobalResourceSprite("People"), scene.PeopleCounter()->Text(), false, true, &scene.PeopleAttention()});
   }
   if (globalShown && scene.ElectricityCounter() != nullptr) {
     counters.push_back({scene.GlobalResourceSprite("Electricity"), scene.ElectricityCounter()->Text(), true});
@@ -122,7 +141,11 @@ void PaintResourceBar(PaintContext& paint, const SceneView& scene, SceneActions&
       }
       first = false;
       ImGui::BeginGroup();
-      ImGui::Image(static_cast<ImTextureID>(paint.Art().Get(counter.icon)), V(iconSize, iconSize));
+      if (counter.attention != nullptr && counter.attention->Playing()) {
+        HoppingIcon(paint, counter, iconSize, frame.scale);
+      } else {
+        ImGui::Image(static_cast<ImTextureID>(paint.Art().Get(counter.icon)), V(iconSize, iconSize));
+      }
       ImGui::SameLine();
       ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (iconSize - ImGui::GetTextLineHeight()) * 0.5F);
       CounterText(counter.text);

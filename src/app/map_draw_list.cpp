@@ -8,6 +8,7 @@
 #include "app/build_picture.h"
 #include "economy/build.h"
 #include "economy/build_controller.h"
+#include "economy/map_build_views.h"
 #include "platform/tile_map.h"
 #include "roads/road_controller.h"
 #include "routes/move_controller.h"
@@ -172,7 +173,13 @@ void AddBuildings(const MapScene& scene, const MapView& view, std::vector<MapDra
   placed.clear();
   for (const auto& owned : scene.builds->Builds()) {
     const economy::Build* build = owned.get();
-    const std::string& picture = BuildPicture(*build);
+    const economy::MapBuildView* buildView = scene.buildViews != nullptr ? scene.buildViews->ViewOf(*build) : nullptr;
+    if (buildView != nullptr && !buildView->Visible()) {
+      continue;
+    }
+    // The view keeps the old picture until its hiding animation is over.
+    const std::string& picture =
+        buildView != nullptr && !buildView->Picture().empty() ? buildView->Picture() : BuildPicture(*build);
     if (picture.empty()) {
       continue;
     }
@@ -182,6 +189,18 @@ void AddBuildings(const MapScene& scene, const MapView& view, std::vector<MapDra
     item.image = picture;
     // The picture stands on the building's row: its lower edge just below the row's cells.
     PlaceSquare(item, view, position.x, position.y - 0.5F + BUILD_PICTURE_SIZE * 0.5F, BUILD_PICTURE_SIZE);
+    if (buildView != nullptr) {
+      // Animations bend the picture about its foot.
+      const economy::PictureTransform transform = buildView->Transform();
+      // A picture at rest keeps its place to the last bit.
+      if (transform.scaleX != 1.0F || transform.scaleY != 1.0F) {
+        const float width = item.size.x * transform.scaleX;
+        const float height = item.size.y * transform.scaleY;
+        item.at = {item.at.x + (item.size.x - width) * 0.5F, item.at.y + item.size.y - height};
+        item.size = {width, height};
+      }
+      item.color.a = static_cast<uint8_t>(std::lround(std::clamp(transform.alpha, 0.0F, 1.0F) * 255.0F));
+    }
     if (Overlaps(item, view)) {
       placed.push_back({build, std::move(item)});
     }

@@ -12,6 +12,7 @@
 namespace quorvale::economy {
 class Build;
 class BuildController;
+class MapBuildViewFactory;
 }  // namespace quorvale::economy
 namespace quorvale::roads {
 class RoadController;
@@ -77,6 +78,9 @@ struct MapScene {
   const routes::VehicleGrid* vehicleGrid = nullptr;
   // The cells the ground covers; beyond them the background shows where the map ends. Unbounded when empty.
   platform::CellBounds ground{};
+  // The buildings' map views: the picture each shows and how its animation bends it. Without them every building
+  // stands still with its current picture.
+  const economy::MapBuildViewFactory* buildViews = nullptr;
 };
 
 // World sizes of what stands on the map, in units of one hex width.

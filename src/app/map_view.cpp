@@ -110,6 +110,7 @@ void MapView::SyncCamera() {
   _camera.pixelsPerUnit = ppu;
   // The world position at the bottom-left corner, where the game's screen points start.
   _camera.origin = {_centreX - _width * 0.5F / ppu, _centreY - _height * 0.5F / ppu, 0.0F};
+  _camera.screenSize = {_width, _height};
 }
 
 }  // namespace quorvale::app

@@ -17,6 +17,7 @@
 #include "progression/profile_view.h"
 #include "progression/quests_controller.h"
 #include "roads/road_editing.h"
+#include "routes/border_resources_controller.h"
 #include "routes/harvest_scroll_item.h"
 #include "routes/harvest_scroll_view.h"
 #include "routes/route_controller.h"
@@ -312,6 +313,12 @@ void GameSceneActions::BuyColonist(progression::ColonistType type) {
 
 void GameSceneActions::CloseColonists() {
   _game.colonistController().CloseColonistView();
+}
+
+void GameSceneActions::TapBorderPointer(std::string_view build, std::string_view resource) {
+  if (routes::BorderResourceView* pointer = _game.screens().borderPointers.Find(build, resource)) {
+    pointer->Click();
+  }
 }
 
 }  // namespace quorvale::app

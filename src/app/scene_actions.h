@@ -86,6 +86,8 @@ class SceneActions {
   virtual void TapPeople() = 0;
   virtual void BuyColonist(progression::ColonistType type) = 0;
   virtual void CloseColonists() = 0;
+
+  virtual void TapBorderPointer(std::string_view build, std::string_view resource) = 0;
 };
 
 // The presses on the game's view-models and the face's own windows.
@@ -134,6 +136,7 @@ class GameSceneActions final : public SceneActions {
   void TapPeople() override;
   void BuyColonist(progression::ColonistType type) override;
   void CloseColonists() override;
+  void TapBorderPointer(std::string_view build, std::string_view resource) override;
 
  private:
   economy::BuildResourcesPanel* Panel(std::string_view build) const;

@@ -175,4 +175,16 @@ bool SceneView::TerritoryOpen(int number) const {
   return Territories().IsOpen(number);
 }
 
+const economy::MapBuildViewFactory& SceneView::BuildViews() const {
+  return _game.screens().buildViews;
+}
+
+const routes::BorderResourcesController& SceneView::BorderPointers() const {
+  return _game.screens().borderPointers;
+}
+
+const shell::AttentionAnimation& SceneView::PeopleAttention() const {
+  return _game.screens().peopleHighlight.Animation();
+}
+
 }  // namespace quorvale::app

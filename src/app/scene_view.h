@@ -12,6 +12,7 @@ class BuildController;
 struct MapContent;
 class BuildResourcesPanel;
 class LevelBuild;
+class MapBuildViewFactory;
 }  // namespace quorvale::economy
 namespace quorvale::platform {
 class Localization;
@@ -23,12 +24,14 @@ class RoadEditing;
 class RoadPrice;
 }  // namespace quorvale::roads
 namespace quorvale::routes {
+class BorderResourcesController;
 class HarvestAvailableView;
 class HarvestScrollView;
 class RouteController;
 }  // namespace quorvale::routes
 namespace quorvale::shell {
 class AlertDialog;
+class AttentionAnimation;
 class GlobalResourcePeopleView;
 class GlobalResourcesHelp;
 class GlobalResourceView;
@@ -108,6 +111,13 @@ class SceneView {
   // The closed-territory overlays, and whether territory `number` is open (0, the starting area, always is).
   const progression::TerritoryManager& Territories() const;
   bool TerritoryOpen(int number) const;
+
+  // The buildings' map views, for the pictures and animations they show.
+  const economy::MapBuildViewFactory& BuildViews() const;
+  // The pointers at the screen's edge towards marked items off screen.
+  const routes::BorderResourcesController& BorderPointers() const;
+  // The people counter's hop when a route lacks people.
+  const shell::AttentionAnimation& PeopleAttention() const;
 
   const FaceState& Face() const { return _face; }
 

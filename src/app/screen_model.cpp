@@ -12,6 +12,7 @@
 #include "progression/territory_manager.h"
 #include "roads/road_editing.h"
 #include "roads/road_price.h"
+#include "routes/border_resources_controller.h"
 #include "routes/harvest_scroll_item.h"
 #include "routes/harvest_scroll_view.h"
 #include "routes/route_controller.h"
@@ -183,6 +184,10 @@ PixelPoint PanelAnchor(const MapView& view, const economy::Build& build) {
   return view.WorldToPixel(position.x, position.y + PANEL_WORLD_RISE);
 }
 
+std::string BorderPointerKey(std::string_view build, std::string_view resource) {
+  return "border:" + std::string(build) + ":" + std::string(resource);
+}
+
 namespace {
 
 void AddTerritories(const ScreenInputs& inputs, ScreenFrame& frame) {
@@ -213,6 +218,31 @@ void AddTerritories(const ScreenInputs& inputs, ScreenFrame& frame) {
       }
     }
     frame.territories.push_back(std::move(entry));
+  }
+}
+
+void AddBorderPointers(const ScreenInputs& inputs, SceneActions& actions, UiTargets& targets, ScreenFrame& frame) {
+  const float width = inputs.view.ViewportWidth() / inputs.pixelScale;
+  const float height = inputs.view.ViewportHeight() / inputs.pixelScale;
+  const float size = BORDER_POINTER_SIZE * inputs.scale;
+  // The whole pointer, its arrow included, stays inside the window.
+  const float inset = size * 0.75F + 4.0F * inputs.scale;
+  if (width <= 2 * inset || height <= 2 * inset) {
+    return;
+  }
+  for (const routes::BorderResourceView* pointer : inputs.scene.BorderPointers().Views()) {
+    if (!pointer->Visible()) {
+      continue;
+    }
+    // The controller's positions are drawing pixels measured up from the bottom.
+    const float x = std::clamp(pointer->Position()[0] / inputs.pixelScale, inset, width - inset);
+    const float y = std::clamp(height - pointer->Position()[1] / inputs.pixelScale, inset, height - inset);
+    const UiRect rect{x - size * 0.5F, y - size * 0.5F, size, size};
+    frame.borderPointers.push_back({pointer, rect});
+    targets.Add(BorderPointerKey(pointer->BuildName(), pointer->ResourceName()), rect,
+                [&actions, build = pointer->BuildName(), resource = pointer->ResourceName()] {
+                  actions.TapBorderPointer(build, resource);
+                });
   }
 }
 
@@ -301,6 +331,8 @@ ScreenFrame BuildScreenFrame(const ScreenInputs& inputs, SceneActions& actions, 
       }
     }
   }
+
+  AddBorderPointers(inputs, actions, targets, frame);
 
   if (const std::optional<progression::LevelUpEffect>& effect = scene.LevelUpEffects().Effect();
       effect && effect->build != nullptr) {

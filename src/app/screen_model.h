@@ -18,8 +18,9 @@ class BuildResourcesItem;
 class BuildResourcesPanel;
 }  // namespace quorvale::economy
 namespace quorvale::routes {
+class BorderResourceView;
 class HarvestScrollItem;
-}
+}  // namespace quorvale::routes
 
 namespace quorvale::app {
 
@@ -102,6 +103,15 @@ struct TerritoryFrame {
   std::vector<std::string> titles;
 };
 
+// A border pointer's size in window points at interface scale 1.
+inline constexpr float BORDER_POINTER_SIZE = 46.0F;
+
+// A pointer at the window's edge towards a marked item off screen.
+struct BorderPointerFrame {
+  const routes::BorderResourceView* view = nullptr;
+  UiRect rect;
+};
+
 // The game's own screens laid out for one frame, in window points, with their tap targets registered.
 struct ScreenFrame {
   float scale = 1.0F;
@@ -117,7 +127,11 @@ struct ScreenFrame {
   bool routesButton = false;
   bool settingsButton = false;
   LevelUpEffectFrame levelUpEffect;
+  std::vector<BorderPointerFrame> borderPointers;
 };
+
+// A border pointer's tap target: "border:BUILD:RESOURCE".
+std::string BorderPointerKey(std::string_view build, std::string_view resource);
 
 // Where a building panel stands: centred over the building, its lower edge near the top of the drawn picture.
 PixelPoint PanelAnchor(const MapView& view, const economy::Build& build);

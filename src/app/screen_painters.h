@@ -23,6 +23,8 @@ void PaintRoadMode(PaintContext& paint, const SceneView& scene, const ScreenFram
 void PaintVehicleChoice(PaintContext& paint, const SceneView& scene, const ScreenFrame& frame);
 // The heads-up menu: its round buttons, then the counters' bar with the electricity help under it.
 void PaintMenuButtons(PaintContext& paint, const ScreenFrame& frame);
+// The pointers at the window's edge towards marked items off screen.
+void PaintBorderPointers(PaintContext& paint, const ScreenFrame& frame);
 void PaintResourceBar(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
 void PaintToasts(PaintContext& paint, const SceneView& scene, const ScreenFrame& frame);
 // The quest cards down the left side, sliding with the menu, and the guiding circles on the panels' icons.

@@ -26,6 +26,7 @@ void ScreensPainter::Paint(const SceneView& scene, const ScreenFrame& frame, Sce
   PaintRoadMode(*_paint, scene, frame);
   PaintVehicleChoice(*_paint, scene, frame);
   PaintMenuButtons(*_paint, frame);
+  PaintBorderPointers(*_paint, frame);
   PaintResourceBar(*_paint, scene, actions, frame);
   PaintProfileBadge(*_paint, scene, actions, frame);
   PaintQuests(*_paint, scene, actions, frame);

@@ -23,6 +23,11 @@ class Camera {
   virtual void SetZoomAllowed(bool allowed) = 0;
   // The world position under a screen point, on the map plane (z = 0).
   virtual Vec3 ScreenToWorld(ScreenPoint point) const = 0;
+  // Where a world position falls on the screen, 0 to 1 from the left and from the bottom; outside that range it is
+  // off screen.
+  virtual std::array<float, 2> WorldToViewport(Vec3 world) const = 0;
+  // The screen's size in the units of its screen points.
+  virtual std::array<float, 2> ScreenSize() const = 0;
 };
 
 }  // namespace quorvale::platform

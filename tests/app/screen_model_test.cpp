@@ -28,6 +28,7 @@
 #include "roads/road_controller.h"
 #include "roads/road_editing.h"
 #include "roads/road_price.h"
+#include "routes/border_resources_controller.h"
 #include "routes/harvest.h"
 #include "routes/harvest_scroll_view.h"
 #include "routes/move_controller.h"
@@ -84,6 +85,9 @@ class RecordingActions final : public SceneActions {
     Note("colonist " + std::string(progression::ColonistTypeName(type)));
   }
   void CloseColonists() override { Note("colonists close"); }
+  void TapBorderPointer(std::string_view build, std::string_view resource) override {
+    Note("border " + std::string(build) + " " + std::string(resource));
+  }
 
   std::vector<std::string> taps;
 
@@ -332,6 +336,36 @@ TEST_F(ScreenModelTest, WindowPressesReachOnlyAnOpenWindowAndEscapeClosesTheTopm
   EXPECT_TRUE(ScreensPainter::CloseTopmost(scene, actions));
   EXPECT_EQ(scene.OpenSettings(), nullptr);
   EXPECT_FALSE(ScreensPainter::CloseTopmost(scene, actions));
+}
+
+TEST_F(ScreenModelTest, PointersOfItemsOffScreenStandInsideTheWindowEdgeAndTapAsThemselves) {
+  // The game's own camera is the one the pointers measure by: the window's view drives it.
+  MapView gameView{game.camera};
+  gameView.SetViewport(1280, 720);
+  game.camera.orthographicSize = 2.5F;
+  const economy::Build* mine = game.installer->buildController().GetBuild("MiningIron");
+  ASSERT_NE(mine, nullptr);
+  gameView.JumpTo(mine->PositionWorld().x, mine->PositionWorld().y);
+  game.Step();
+  targets.Clear();
+  ScreenFrame frame = BuildScreenFrame({scene, gameView, 1.0F, 1.25F}, actions, targets);
+  ASSERT_TRUE(Tap(ItemKey("MiningIron", "IronOre", false)));
+  game.Step();
+  RecordingActions recorder;
+  targets.Clear();
+  frame = BuildScreenFrame({scene, gameView, 1.0F, 1.25F}, recorder, targets);
+  ASSERT_FALSE(frame.borderPointers.empty()) << "zoomed in on the mine, the ore's targets lie off screen";
+  for (const BorderPointerFrame& pointer : frame.borderPointers) {
+    EXPECT_TRUE(pointer.view->Visible());
+    EXPECT_GE(pointer.rect.x, 0.0F);
+    EXPECT_GE(pointer.rect.y, 0.0F);
+    EXPECT_LE(pointer.rect.x + pointer.rect.width, 1280.0F);
+    EXPECT_LE(pointer.rect.y + pointer.rect.height, 720.0F);
+  }
+  EXPECT_FALSE(targets.Find(BorderPointerKey("MiningIron", "IronOre"))) << "the mine's own item is in view";
+  const routes::BorderResourceView& first = *frame.borderPointers.front().view;
+  ASSERT_TRUE(Tap(BorderPointerKey(first.BuildName(), first.ResourceName())));
+  EXPECT_EQ(recorder.taps, (std::vector<std::string>{"border " + first.BuildName() + " IronOre"}));
 }
 
 TEST_F(ScreenModelTest, ATapOnADrawnVehicleFindsThatVehicle) {

@@ -78,7 +78,9 @@ TEST(BuildWorldTest, CentralControlLevelUpBringsTheNextBuildingsOfTheDefaultWorl
   central->SetLevel(central->Level() + 1);
   EXPECT_GT(builds.Builds().size(), before);
   EXPECT_FALSE(game.camera.panTargets.empty());
-  // The map's views play no animation, so the level-up window has opened on the central control.
+  // The level-up window waits for the central control's picture to hide and its new one to rise.
+  EXPECT_FALSE(game.installer->levelUpWindow().Active());
+  game.PlayBuildAnimations();
   const progression::LevelUpWindow& window = game.installer->levelUpWindow();
   EXPECT_TRUE(window.Active());
   ASSERT_NE(window.ShownBuild(), nullptr);

@@ -52,7 +52,7 @@ class GarageChoiceTest : public ::testing::Test {
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->Button().visible) << "the garage offers its level-up";
     panel->LevelUpClick();
-    game.Play(0.5);
+    game.PlayBuildAnimations();
   }
   int LiquidVehicles() {
     return static_cast<int>(game.installer->routeController().GetHarvestsByType(economy::ResourceType::LIQUID).size());

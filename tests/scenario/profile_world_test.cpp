@@ -83,7 +83,7 @@ class ProfileWorldTest : public ::testing::Test {
   // Closes the building level-up window on `build`, as the player would once it levelled up.
   static void LevelUpAndClose(HeadlessGame& game, economy::LevelBuild& build) {
     build.SetLevel(build.Level() + 1);
-    game.Play(0.5);
+    game.PlayBuildAnimations();
     ASSERT_TRUE(game.installer->levelUpWindow().Active());
     game.installer->levelUpWindow().Close();
   }

@@ -163,7 +163,7 @@ class RoadModeFixture {
     ASSERT_NE(central, nullptr);
     ASSERT_LT(central->Level(), 2);
     central->SetLevel(2);
-    Frame();
+    game.PlayBuildAnimations();
     ASSERT_TRUE(game.installer->levelUpWindow().Active());
     game.installer->levelUpWindow().Close();
     tests::CloseProfileLevelWindows(*game.installer);
@@ -174,7 +174,7 @@ class RoadModeFixture {
     ASSERT_NE(smeltery, nullptr);
     smeltery->SetLevel(smeltery->BaseBuildLevel() + 1);
     // The level-up window shuts input until the player closes it.
-    Frame();
+    game.PlayBuildAnimations();
     progression::LevelUpWindow& window = game.installer->levelUpWindow();
     ASSERT_TRUE(window.Active());
     window.Close();

@@ -104,6 +104,7 @@ TEST_F(TerritoryWorldTest, TheOpenSetIsRebuiltFromTheLabsLevelAtTheNextStart) {
   {
     auto game = Launch();
     Lab(*game).SetLevel(3);
+    game->PlayBuildAnimations();
     game->installer->levelUpWindow().Close();
     game->controller().SaveAll();
   }
@@ -113,6 +114,7 @@ TEST_F(TerritoryWorldTest, TheOpenSetIsRebuiltFromTheLabsLevelAtTheNextStart) {
   EXPECT_FALSE(Territories(*game).GetController(3)->Opening());
   // What the lab reaches later still opens the next one.
   Lab(*game).SetLevel(4);
+  game->PlayBuildAnimations();
   game->installer->levelUpWindow().Close();
   CloseProfileLevelWindows(*game->installer);
   game->Play(3.5);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/epoch.h"
+#include "economy/map_build_views.h"
 #include "game/wiring/game_installer.h"
 #include "platform/fs/folder_data_files.h"
 #include "platform/runtime/frame_runner.h"
@@ -50,6 +51,8 @@ class HeadlessGame {
   void Step(int frames = 1, float deltaTime = 1.0F / 60.0F);
   // Runs whole seconds of play in frames of `deltaTime`.
   void Play(double seconds, float deltaTime = 0.05F);
+  // Lets the map's building views play a level-up's hiding and building animations to their end.
+  void PlayBuildAnimations() { Play(economy::DRAWN_LEVEL_UP_SECONDS + 0.1); }
   void Raise(platform::AppEvent event) { frames.RaiseAppEvent(event); }
 
   game::GameController& controller() { return installer->gameController(); }

@@ -11,6 +11,7 @@
 #include "game/net/referrer_manager.h"
 #include "game/wiring/game_services.h"
 #include "game/wiring/placeholders.h"
+#include "game/wiring/quest_border_pointers.h"
 #include "game/wiring/road_mode_parts.h"
 #include "game/wiring/route_parts.h"
 #include "game/wiring/scene_screens.h"
@@ -312,6 +313,9 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
   // The quests start from the loaded world, before the profile and the periodic save are wired.
   installer->_questsOnGameLoaded =
       game.OnGameLoaded.Connect([quests = installer->_questsController.get()] { quests->Init(); });
+  installer->_questBorderPointers =
+      std::make_unique<QuestBorderPointers>(*installer->_questsController, screens.borderPointers, screens.selection,
+                                            *installer->_buildController, platform.frameLoop);
   return installer;
 }
 

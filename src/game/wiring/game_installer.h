@@ -62,6 +62,7 @@ namespace quorvale::game {
 
 struct BuildingScreenPlaceholders;
 class DialogTutorialPlaceholder;
+class QuestBorderPointers;
 class ReferrerManager;
 struct RoadModeParts;
 struct RouteParts;
@@ -190,6 +191,7 @@ class GameInstaller {
   std::unique_ptr<progression::GameQuestInput> _questInput;
   std::unique_ptr<progression::QuestsController> _questsController;
   Connection _questsOnGameLoaded;
+  std::unique_ptr<QuestBorderPointers> _questBorderPointers;
 };
 
 }  // namespace quorvale::game

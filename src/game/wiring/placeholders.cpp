@@ -31,21 +31,9 @@ void RouteListPlaceholder::OpenAllRoutesList() {
   }
 }
 
-void BorderPointersPlaceholder::AddBorderResource(economy::BuildResourcesItem&) {
-  if (!std::exchange(_logged, true)) {
-    log::Info("The screen-edge pointers are not in this version");
-  }
-}
-
 void RewardedAdsPlaceholder::ShowAd(std::string_view eventName, std::function<void()>) {
   if (!std::exchange(_logged, true)) {
     log::Info("No advertisement service: {} brings no reward", eventName);
-  }
-}
-
-void PeopleHighlightPlaceholder::Highlight() {
-  if (!std::exchange(_logged, true)) {
-    log::Info("The people counter's attention animation is not in this version");
   }
 }
 

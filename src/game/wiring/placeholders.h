@@ -80,32 +80,10 @@ class RouteListPlaceholder final : public routes::RouteScroll {
   bool _logged = false;
 };
 
-// The pointers at the screen's edge towards marked panel items off screen: none is shown.
-class BorderPointersPlaceholder final : public routes::BorderPointers {
- public:
-  void AddBorderResource(economy::BuildResourcesItem& item) override;
-  void RemoveBorderResources() override {}
-  int Count() const override { return 0; }
-
- private:
-  bool _logged = false;
-};
-
 // Rewarded advertisements: none is shown, so none rewards.
 class RewardedAdsPlaceholder final : public routes::RewardedAds {
  public:
   void ShowAd(std::string_view eventName, std::function<void()> onEarnedReward) override;
-
- private:
-  bool _logged = false;
-};
-
-// Heads-up display and shell.
-
-// The people counter's attention animation.
-class PeopleHighlightPlaceholder final {
- public:
-  void Highlight();
 
  private:
   bool _logged = false;

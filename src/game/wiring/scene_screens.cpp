@@ -4,6 +4,8 @@
 
 #include "base/log.h"
 #include "economy/build_controller.h"
+#include "economy/build_resources_item.h"
+#include "economy/build_resources_panel.h"
 #include "economy/global_resource.h"
 #include "game/net/referrer_manager.h"
 #include "game/wiring/route_parts.h"
@@ -13,6 +15,23 @@
 #include "routes/route_controller.h"
 
 namespace quorvale::game {
+namespace {
+
+// A marked item stands on its building's panel; an item of no building is not on the map.
+std::optional<hexmap::WorldPos> PanelPosition(const economy::MapBuildViewFactory& views,
+                                              const economy::BuildResourcesItem& item) {
+  if (item.GetBuild() == nullptr) {
+    return std::nullopt;
+  }
+  for (const economy::BuildResourcesPanel* panel : views.Panels()) {
+    if (panel->GetBuild() == item.GetBuild()) {
+      return panel->Position();
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 GamePanelProfile::GamePanelProfile(progression::Profile& profile)
     : _profile(profile),
@@ -72,9 +91,13 @@ SceneScreens::SceneScreens(Platform platform, GameServices& services, progressio
       panelProfile(profile),
       panelServices{platform.localization, platform.frameLoop,        platform.tweens,          electricity, banks,
                     panelProfile,          services.bundle.tutorials, services.bundle.analytics},
-      buildViews(panelServices, pictureSizes),
+      buildViews(panelServices, pictureSizes, spriteTemplates),
+      borderPointers({platform.camera, platform.frameLoop, platform.tweens},
+                     {services.analytics, services.bundle.tutorials,
+                      [this](const economy::BuildResourcesItem& item) { return PanelPosition(buildViews, item); }}),
       selection(
           routes::ResourceSelectionScreen::Collaborators{sounds, borderPointers, ads, services.analytics, territories}),
+      peopleHighlight(platform.tweens),
       routeScreens({selection, vehicleList, routeList, services.shop, peopleHighlight, toasts}),
       _routeParts(routeParts) {}
 
@@ -106,6 +129,7 @@ void SceneScreens::WireControllers(World world) {
   }));
 
   _input = &world.inputController;
+  buildViews.SetCamera(&platform.camera);
   menuBuildings = std::make_unique<shell::BuildControllerMenuBuildings>(world.buildController);
   hideMenu = std::make_unique<shell::HideMenuUi>(
       shell::HideMenuUi::Collaborators{panelProfile, *menuBuildings, world.inputController, platform.frameLoop,

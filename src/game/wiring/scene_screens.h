@@ -10,6 +10,7 @@
 #include "game/wiring/game_services.h"
 #include "platform/audio.h"
 #include "platform/localization.h"
+#include "routes/border_resources_controller.h"
 #include "routes/harvest_available_view.h"
 #include "routes/harvest_scroll_view.h"
 #include "routes/resource_purchase.h"
@@ -17,6 +18,7 @@
 #include "routes/route_controller_collaborators.h"
 #include "routes/vehicle_list_window.h"
 #include "shell/alert_manager.h"
+#include "shell/attention_animation.h"
 #include "shell/global_resource_view.h"
 #include "shell/global_resources_help.h"
 #include "shell/hide_menu_ui.h"
@@ -85,7 +87,7 @@ class GameRouteScreens final : public routes::RouteScreens {
     routes::VehicleListWindow& vehicleList;
     RouteListPlaceholder& routeList;
     ShopPlaceholder& shop;
-    PeopleHighlightPlaceholder& peopleHighlight;
+    shell::PeopleHighlight& peopleHighlight;
     services::Toasts& toasts;
   };
 
@@ -184,14 +186,15 @@ struct SceneScreens {
   GamePanelProfile panelProfile;
   economy::BuildPanelServices panelServices;
   economy::NoPictureSizes pictureSizes;
+  economy::DrawnSpriteTemplates spriteTemplates;
   economy::MapBuildViewFactory buildViews;
 
-  BorderPointersPlaceholder borderPointers;
+  routes::BorderResourcesController borderPointers;
   RewardedAdsPlaceholder ads;
   routes::ResourceSelectionScreen selection;
   routes::VehicleListWindow vehicleList;
   RouteListPlaceholder routeList;
-  PeopleHighlightPlaceholder peopleHighlight;
+  shell::PeopleHighlight peopleHighlight;
   GameRouteScreens routeScreens;
 
   std::unique_ptr<routes::ResourcePurchase> purchases;

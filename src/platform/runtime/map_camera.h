@@ -25,12 +25,23 @@ class MapCamera : public Camera {
     return {(world[0] - origin[0]) * pixelsPerUnit, (world[1] - origin[1]) * pixelsPerUnit};
   }
 
+  // Nobody draws a camera without a screen size: everything counts as in view, at the centre.
+  std::array<float, 2> WorldToViewport(Vec3 world) const override {
+    if (screenSize[0] <= 0.0f || screenSize[1] <= 0.0f) {
+      return {0.5f, 0.5f};
+    }
+    const ScreenPoint screen = WorldToScreen(world);
+    return {screen.x / screenSize[0], screen.y / screenSize[1]};
+  }
+  std::array<float, 2> ScreenSize() const override { return screenSize; }
+
   float orthographicSize = 5.0f;
   Vec3 panTarget{};
   bool panAllowed = true;
   bool zoomAllowed = true;
   float pixelsPerUnit = 1.0f;
   Vec3 origin{};
+  std::array<float, 2> screenSize{};
 };
 
 }  // namespace quorvale::platform

@@ -20,9 +20,12 @@ class TableLocalization final : public Localization {
     const auto it = _terms.find(term);
     return it == _terms.end() ? std::string(term) : it->second;
   }
-  std::string CurrentLanguage() const override { return "English"; }
-  bool SetLanguage(std::string_view language) override { return language == "English"; }
-  std::vector<std::string> Languages() const override { return {"English"}; }
+  std::string CurrentLanguage() const override { return language; }
+  bool SetLanguage(std::string_view other) override { return other == language; }
+  std::vector<std::string> Languages() const override { return {language}; }
+
+  // The table's language; its terms are whatever the test gave.
+  std::string language = "English";
 
  private:
   std::map<std::string, std::string, std::less<>> _terms;
