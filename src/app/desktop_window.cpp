@@ -85,6 +85,7 @@ DesktopWindow::DesktopWindow(SDL_Window* window, SDL_Renderer* renderer, const s
       _mapRenderer(std::make_unique<MapRenderer>(renderer, *_art)),
       _hud(std::make_unique<Hud>(window, renderer, *_art, localization.CurrentLanguage())),
       _view(_camera) {
+  _imageEffect = LoadImageEffect(dataFolder);
   UpdateViewport();
 }
 
@@ -572,6 +573,7 @@ void DesktopWindow::EndFrame(float deltaTime) {
     ++_drawListFrames;
     _blur.Update(deltaTime);
     DrawMap(scene.grayscale);
+    DrawImageEffect();
     _hud->Labels(_items, _pixelScale);
     _targets.Clear();
     // Under everything the screens draw: a building's panel that stands over the corner stays whole and tappable.
@@ -619,6 +621,18 @@ void DesktopWindow::LayOutOverview() {
     _overview.PointToWorld(_pointerPixel.x / _pixelScale, _pointerPixel.y / _pixelScale, x, y);
     _view.PanTo(x, y);
   });
+}
+
+void DesktopWindow::DrawImageEffect() {
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(_renderer, &width, &height);
+  if (width != _imageEffectWidth || height != _imageEffectHeight) {
+    _imageEffectMesh = BuildImageEffectMesh(_imageEffect, static_cast<float>(width), static_cast<float>(height));
+    _imageEffectWidth = width;
+    _imageEffectHeight = height;
+  }
+  app::DrawImageEffect(_renderer, _imageEffectMesh);
 }
 
 void DesktopWindow::DrawMap(bool grey) {

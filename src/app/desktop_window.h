@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/hud.h"
+#include "app/image_effect.h"
 #include "app/input_script.h"
 #include "app/map_draw_list.h"
 #include "app/map_view.h"
@@ -113,6 +114,8 @@ class DesktopWindow {
   void LayOutOverview();
   // The map, blurred by the blur's amount: drawn small and stretched back with smoothing.
   void DrawMap(bool grey);
+  // The authored image effect over the map just drawn, under the labels and the screens.
+  void DrawImageEffect();
 
   SDL_Window* _window;
   SDL_Renderer* _renderer;
@@ -121,6 +124,11 @@ class DesktopWindow {
   std::unique_ptr<MapRenderer> _mapRenderer;
   // The T key's blur over the map, and the small picture it draws the map into.
   shell::BlurAnimated _blur;
+  // The authored look over the map, and its triangles for the window's present size.
+  ImageEffectSettings _imageEffect;
+  EffectMesh _imageEffectMesh;
+  int _imageEffectWidth = 0;
+  int _imageEffectHeight = 0;
   SDL_Texture* _blurTarget = nullptr;
   int _blurWidth = 0;
   int _blurHeight = 0;
