@@ -12,24 +12,12 @@
 #include "platform/testing/memory_preference_store.h"
 #include "progression/colonist_controller.h"
 #include "testing/headless_game.h"
+#include "testing/server_copy.h"
 
 namespace quorvale::tests {
 namespace {
 
 using progression::ColonistType;
-
-// Hands the game one downloaded record and keeps the last upload instead of sending it.
-class ServerCopy final : public game::NetworkManager {
- public:
-  explicit ServerCopy(std::optional<game::NetworkLoad> save = std::nullopt) : _save(std::move(save)) {}
-  const std::optional<game::NetworkLoad>& Save() const override { return _save; }
-  void UploadSave(game::NetworkSave record) override { uploaded = std::move(record); }
-
-  std::optional<game::NetworkSave> uploaded;
-
- private:
-  std::optional<game::NetworkLoad> _save;
-};
 
 class ColonistsWorldTest : public ::testing::Test {
  protected:

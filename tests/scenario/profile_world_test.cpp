@@ -32,6 +32,7 @@
 #include "shell/hide_menu_ui.h"
 #include "testing/headless_game.h"
 #include "testing/recording_analytics.h"
+#include "testing/server_copy.h"
 
 namespace quorvale::tests {
 namespace {
@@ -47,17 +48,6 @@ ProfileLevel Entry(int32_t exp, int32_t lab, std::vector<ProfileBonus> bonus) {
   level.Bonus = std::move(bonus);
   return level;
 }
-
-// Hands the game one downloaded record.
-class DownloadedGame final : public game::NetworkManager {
- public:
-  explicit DownloadedGame(std::optional<game::NetworkLoad> save) : _save(std::move(save)) {}
-  const std::optional<game::NetworkLoad>& Save() const override { return _save; }
-  void UploadSave(game::NetworkSave) override {}
-
- private:
-  std::optional<game::NetworkLoad> _save;
-};
 
 class ProfileWorldTest : public ::testing::Test {
  protected:
@@ -345,7 +335,7 @@ game::NetworkLoad Downloaded(HeadlessGame& game, const std::map<std::string, int
   return record;
 }
 
-TEST_F(ProfileWorldTest, ADownloadedGameWithoutAProfileGetsOneRebuiltFromItsBuildingLevels) {
+TEST_F(ProfileWorldTest, AServerCopyWithoutAProfileGetsOneRebuiltFromItsBuildingLevels) {
   // The central control's 1 and these 11, all standing from the first colony level: 12 in all, 50 experience for
   // each above 4.
   const std::map<std::string, int32_t> levels = {
@@ -363,7 +353,7 @@ TEST_F(ProfileWorldTest, ADownloadedGameWithoutAProfileGetsOneRebuiltFromItsBuil
   Copy(store, fresh);
 
   // The same world with its profile: nothing to rebuild, nothing paid.
-  DownloadedGame carried(withProfile);
+  ServerCopy carried(withProfile);
   auto control = Launch(&carried);
   ASSERT_NE(control->installer, nullptr);
   EXPECT_EQ(control->installer->profile().Experience(), 400);
@@ -375,7 +365,7 @@ TEST_F(ProfileWorldTest, ADownloadedGameWithoutAProfileGetsOneRebuiltFromItsBuil
   Copy(fresh, store);
   // The local player's own profile, far along, must not be mixed into the downloaded game.
   store.SetString(std::string(keys::PROFILE), R"({"Experience":2000,"Level":9})");
-  DownloadedGame bare(withoutProfile);
+  ServerCopy bare(withoutProfile);
   auto game = Launch(&bare);
   ASSERT_NE(game->installer, nullptr);
   progression::Profile& profile = game->installer->profile();

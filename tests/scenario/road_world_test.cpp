@@ -13,23 +13,12 @@
 #include "hexmap/hex_helper.h"
 #include "roads/road_controller.h"
 #include "testing/headless_game.h"
+#include "testing/server_copy.h"
 
 namespace quorvale::tests {
 namespace {
 
 using hexmap::HexHelper;
-
-// Keeps the last upload instead of sending it.
-class CapturingNetwork final : public game::NetworkManager {
- public:
-  const std::optional<game::NetworkLoad>& Save() const override { return _none; }
-  void UploadSave(game::NetworkSave record) override { uploaded = std::move(record); }
-
-  std::optional<game::NetworkSave> uploaded;
-
- private:
-  std::optional<game::NetworkLoad> _none;
-};
 
 class RoadWorldTest : public ::testing::Test {
  protected:
@@ -142,7 +131,7 @@ TEST_F(RoadWorldTest, ARecordWrittenByTheGameLoadsBackToTheSameTextAndTravelsInT
   }
   ASSERT_NE(written, "[]");
 
-  CapturingNetwork network;
+  ServerCopy network;
   auto game = Play(&network);
   auto& roads = game->installer->roadController();
   EXPECT_EQ(roads.RoadsText(), written);
