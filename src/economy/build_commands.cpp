@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/fill.h"
 #include "economy/build.h"
 #include "economy/build_controller.h"
 #include "economy/build_resources_panel_collaborators.h"
@@ -22,12 +23,6 @@ using services::SoundId;
 using services::ToastPosition;
 
 namespace {
-
-void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
-    text.replace(at, what.size(), with);
-  }
-}
 
 // A point of interest starts its search on a tap; everything else levels once its requirements are all in.
 bool ReadyToLevelUp(const LevelBuild& build) {
@@ -84,8 +79,7 @@ CommandResult BuildCommands::LevelUp(LevelBuild& build) {
   if (lab) {
     const int32_t unlock = ExplorationUnlockLevel(build, _profile);
     if (_profile.Level() < unlock) {
-      std::string text = _localization.Get(TERM_UPGRADE_PROFILE_LEVEL);
-      ReplaceAll(text, "{level}", std::to_string(unlock));
+      std::string text = common::Fill(_localization.Get(TERM_UPGRADE_PROFILE_LEVEL), "{level}", std::to_string(unlock));
       _services.toasts.ShowMessage(std::move(text), ToastPosition::Bottom, TOAST_SECONDS);
       _services.sounds.Play(SoundId::Notification);
       return CommandResult::Refused(std::string(LOCKED),

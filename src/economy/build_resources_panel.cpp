@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/fill.h"
 #include "economy/build.h"
 #include "economy/build_commands.h"
 #include "economy/build_controller.h"
@@ -23,15 +24,6 @@
 namespace quorvale::economy {
 
 namespace {
-
-void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
-  if (what.empty()) {
-    return;
-  }
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
-    text.replace(at, what.size(), with);
-  }
-}
 
 std::size_t CountVisible(const std::vector<std::unique_ptr<BuildResourcesItem>>& items, std::size_t from,
                          std::size_t to) {
@@ -427,14 +419,14 @@ void BuildResourcesPanel::ShowText(const Resource& selectedResource) {
   _titleVisible = true;
   if (selectedResource.Name() == ANY_RESOURCE) {
     std::string text = _services.localization.Get(TERM_FROM_DELIVER);
-    ReplaceAll(text, " \"{resource}\"", "");
-    ReplaceAll(text, " {resource}", "");
-    ReplaceAll(text, "\"{resource}\"", " ");
+    text = common::Fill(text, " \"{resource}\"", "");
+    text = common::Fill(text, " {resource}", "");
+    text = common::Fill(text, "\"{resource}\"", " ");
     _titleText = std::move(text);
     return;
   }
   std::string text = _services.localization.Get(selectedResource.InResource() ? TERM_FROM_DELIVER : TERM_TO_DELIVER);
-  ReplaceAll(text, "{resource}", _services.localization.Get(selectedResource.Title()));
+  text = common::Fill(text, "{resource}", _services.localization.Get(selectedResource.Title()));
   _titleText = std::move(text);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/epoch.h"
+#include "common/fill.h"
 #include "common/utils.h"
 #include "platform/localization.h"
 #include "platform/tweens.h"
@@ -11,19 +12,6 @@
 #include "routes/resource_selection_screen.h"
 
 namespace quorvale::progression {
-
-namespace {
-
-// Fills "{0}" in a translated text.
-std::string Fill(std::string text, const std::string& value) {
-  const std::size_t at = text.find("{0}");
-  if (at != std::string::npos) {
-    text.replace(at, 3, value);
-  }
-  return text;
-}
-
-}  // namespace
 
 ColonistItem::ColonistItem(PaidColonist colonist, platform::Tweens& tweens, const platform::Localization& localization)
     : _colonist(colonist), _localization(localization), _scale(ColonistsView::OPEN_SCALE) {
@@ -146,9 +134,11 @@ std::string ColonistsView::ButtonText(ColonistType type) const {
     case ColonistType::AD:
       return _c.ads == nullptr ? _c.localization.Get(TERM_NO_ADS) : _c.localization.Get(TERM_AD);
     case ColonistType::DAY:
-      return Fill(_c.localization.Get(TERM_DAY), std::to_string(ColonistController::COLONISTS_PRICE_DAY));
+      return common::Fill(_c.localization.Get(TERM_DAY), "{0}",
+                          std::to_string(ColonistController::COLONISTS_PRICE_DAY));
     case ColonistType::WEEK:
-      return Fill(_c.localization.Get(TERM_WEEK), std::to_string(ColonistController::COLONISTS_PRICE_WEEK));
+      return common::Fill(_c.localization.Get(TERM_WEEK), "{0}",
+                          std::to_string(ColonistController::COLONISTS_PRICE_WEEK));
   }
   return {};
 }

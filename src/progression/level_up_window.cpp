@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/log.h"
+#include "common/fill.h"
 #include "economy/build_controller.h"
 #include "economy/garage_build.h"
 #include "economy/global_resource.h"
@@ -26,16 +27,8 @@ namespace {
 
 using economy::BuildController;
 
-// Every placeholder in a translated text filled with its value; a text that lacks it stays as it is.
-std::string Fill(std::string text, std::string_view placeholder, std::string_view value) {
-  for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size())) {
-    text.replace(at, placeholder.size(), value);
-  }
-  return text;
-}
-
 std::string Plus(int32_t value) {
-  return Fill("+{0}", "{0}", std::to_string(value));
+  return common::Fill("+{0}", "{0}", std::to_string(value));
 }
 
 }  // namespace
@@ -71,7 +64,7 @@ std::string LevelUpWindow::Term(std::string_view term) const {
 }
 
 std::string LevelUpWindow::LevelLine(int32_t level) const {
-  return Fill(Fill("{0} {1}", "{0}", std::to_string(level)), "{1}", Term(TERM_LEVEL));
+  return common::Fill(common::Fill("{0} {1}", "{0}", std::to_string(level)), "{1}", Term(TERM_LEVEL));
 }
 
 economy::GarageBuild* LevelUpWindow::Garage() const {
@@ -199,7 +192,7 @@ void LevelUpWindow::ListRequirements(const economy::LevelBuild& build) {
     return;
   }
   _requirementVisible = true;
-  _requirementText = Fill(Term(TERM_LVL_REQUIRES), "{level}", std::to_string(build.Level() + 1));
+  _requirementText = common::Fill(Term(TERM_LVL_REQUIRES), "{level}", std::to_string(build.Level() + 1));
   for (const auto& required : build.GetLevelResources(build.Level())) {
     _requirements.push_back({required->Name(), required->Sprite(), required->Capacity()});
   }

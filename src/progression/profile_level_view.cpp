@@ -1,5 +1,6 @@
 #include "progression/profile_level_view.h"
 
+#include "common/fill.h"
 #include "economy/build_controller.h"
 #include "platform/localization.h"
 #include "progression/profile.h"
@@ -9,16 +10,6 @@
 #include "shell/hide_menu_ui.h"
 
 namespace quorvale::progression {
-
-namespace {
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-}
-
-}  // namespace
 
 ProfileLevelView::ProfileLevelView(Collaborators collaborators) : _c(std::move(collaborators)) {}
 
@@ -39,8 +30,8 @@ void ProfileLevelView::Init() {
     _slots[UNLOCKED_SLOT] = {true, picture->second, unlocked, true};
   } else if (entry.ExplorationLabLevel > 0) {
     _slots[UNLOCKED_SLOT] = {true, _c.content.explorationLabSprite, unlocked, true};
-    _topText = _c.localization.Get(TERM_SHORT_LEVEL);
-    ReplaceAll(_topText, "{level}", std::to_string(entry.ExplorationLabLevel));
+    _topText =
+        common::Fill(_c.localization.Get(TERM_SHORT_LEVEL), "{level}", std::to_string(entry.ExplorationLabLevel));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/fill.h"
 #include "economy/build_controller.h"
 #include "economy/level_build.h"
 #include "economy/poi_build.h"
@@ -64,11 +65,7 @@ void ProfileView::SetExp(bool animate) {
 
 void ProfileView::SetLevel(int32_t level) {
   _levelText = std::to_string(level);
-  _fullLevelText = _platform.localization.Get(TERM_PROFILE_LEVEL);
-  for (std::size_t at = _fullLevelText.find("{level}"); at != std::string::npos;
-       at = _fullLevelText.find("{level}", at + _levelText.size())) {
-    _fullLevelText.replace(at, 7, _levelText);
-  }
+  _fullLevelText = common::Fill(_platform.localization.Get(TERM_PROFILE_LEVEL), "{level}", _levelText);
 }
 
 void ProfileView::Click() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/fill.h"
 #include "platform/camera.h"
 #include "platform/localization.h"
 #include "platform/scheduler.h"
@@ -34,11 +35,7 @@ hexmap::WorldPos TerritoryController::BoundsCentre() const {
 
 void TerritoryController::SetLevel(int32_t level) {
   _level = level;
-  _levelText = _platform.localization.Get(TERM_UNLOCKS_AT);
-  constexpr std::string_view PLACE = "{level}";
-  if (const std::size_t at = _levelText.find(PLACE); at != std::string::npos) {
-    _levelText.replace(at, PLACE.size(), std::to_string(level));
-  }
+  _levelText = common::Fill(_platform.localization.Get(TERM_UNLOCKS_AT), "{level}", std::to_string(level));
 }
 
 void TerritoryController::SetActive(bool active) {

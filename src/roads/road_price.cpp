@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "common/fill.h"
 #include "economy/build.h"
 #include "economy/build_controller.h"
 #include "economy/storage_build.h"
@@ -17,17 +18,6 @@
 #include "services/toasts.h"
 
 namespace quorvale::roads {
-
-namespace {
-
-void ReplaceAll(std::string& text, std::string_view placeholder, std::string_view value) {
-  for (std::size_t at = text.find(placeholder); at != std::string::npos;
-       at = text.find(placeholder, at + value.size())) {
-    text.replace(at, placeholder.size(), value);
-  }
-}
-
-}  // namespace
 
 std::string LowerTitle(std::string_view title) {
   std::string out;
@@ -260,8 +250,8 @@ services::CommandResult RoadPrice::Delete(std::vector<hexmap::Cell> path) {
 void RoadPrice::ShowRefusal(const services::CommandResult& refusal, const std::vector<hexmap::Cell>& path) {
   if (refusal.reason == RoadCommands::REFUSED_LOCKED_LEVEL) {
     const RoadLevel* locked = _commands.LockedUpgradeLevel(path);
-    std::string text = _localization.Get(TERM_UPGRADE_PROFILE_LEVEL);
-    ReplaceAll(text, "{level}", std::to_string(locked != nullptr ? locked->ProfileLevel : 0));
+    std::string text = common::Fill(_localization.Get(TERM_UPGRADE_PROFILE_LEVEL), "{level}",
+                                    std::to_string(locked != nullptr ? locked->ProfileLevel : 0));
     _toasts.ShowMessage(std::move(text), services::ToastPosition::Center, TOAST_SECONDS);
     return;
   }
@@ -281,8 +271,8 @@ void RoadPrice::ShowRefusal(const services::CommandResult& refusal, const std::v
     }
     MoveCameraToStorage();
     std::string text = _localization.Get(TERM_ERROR_RES);
-    ReplaceAll(text, "{count}", std::to_string(first.count));
-    ReplaceAll(text, "{resource}", LowerTitle(_localization.Get(title)));
+    text = common::Fill(text, "{count}", std::to_string(first.count));
+    text = common::Fill(text, "{resource}", LowerTitle(_localization.Get(title)));
     _toasts.ShowMessage(std::move(text), services::ToastPosition::Center, TOAST_SECONDS);
   }
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/log.h"
+#include "common/fill.h"
 #include "economy/resource.h"
 #include "economy/resource_manager.h"
 #include "platform/localization.h"
@@ -11,18 +12,6 @@
 #include "services/toasts.h"
 
 namespace quorvale::routes {
-
-namespace {
-
-std::string Fill(std::string text, std::string_view placeholder, int32_t value) {
-  const std::string number = std::to_string(value);
-  for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + number.size())) {
-    text.replace(at, placeholder.size(), number);
-  }
-  return text;
-}
-
-}  // namespace
 
 void HarvestChooseItem::Init(const Harvest& harvest, std::function<void()> action) {
   _action = std::move(action);
@@ -71,8 +60,9 @@ void HarvestChooseTierItem::Init(const Harvest& harvest, int32_t tierIndex, std:
     log::Warn("Garage choice: {} has no tier {}", harvest.Name(), tierIndex);
   }
   _tierName = tier ? tier->Name : std::string();
-  _levelText = Fill(_localization.Get(TERM_SHORT_LEVEL), "{level}", _copy->FullLevel());
-  _needLevelText = Fill(_localization.Get(TERM_NEED_LEVEL), "{level}", tier ? tier->ProfileLevel : 0);
+  _levelText = common::Fill(_localization.Get(TERM_SHORT_LEVEL), "{level}", std::to_string(_copy->FullLevel()));
+  _needLevelText =
+      common::Fill(_localization.Get(TERM_NEED_LEVEL), "{level}", std::to_string(tier ? tier->ProfileLevel : 0));
   _sprite = _copy->Sprite();
   for (const auto& entry : _copy->Price()) {
     if (entry.resource != nullptr) {
@@ -88,8 +78,9 @@ void HarvestChooseTierItem::Click() {
     return;
   }
   if (!tier->Enabled) {
-    _toasts.ShowMessage(Fill(_localization.Get(TERM_UPGRADE_PROFILE_LEVEL), "{level}", tier->ProfileLevel),
-                        services::ToastPosition::Bottom, LOCKED_SECONDS);
+    _toasts.ShowMessage(
+        common::Fill(_localization.Get(TERM_UPGRADE_PROFILE_LEVEL), "{level}", std::to_string(tier->ProfileLevel)),
+        services::ToastPosition::Bottom, LOCKED_SECONDS);
     return;
   }
   if (auto action = _action) {
