@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "tools/autoplay_command.h"
 #include "tools/backups_command.h"
 #include "tools/compress_command.h"
 #include "tools/path_command.h"
@@ -38,6 +39,8 @@ const std::array COMMANDS{
             [](int argc, char** argv) { return RunValidate(argc, argv, std::cout); }},
     Command{"simulate", SIMULATE_USAGE, "play the stored game, save, print a JSON summary of it", RunSimulate},
     Command{"offline", OFFLINE_USAGE, "catch up S seconds away, save, print the same summary", RunOffline},
+    Command{"autoplay", AUTOPLAY_USAGE, "play a new game along the main quest line, save, print a JSON summary",
+            RunAutoplay},
     Command{"help", HELP_USAGE, "this list, or how to call one command", RunHelp},
 };
 

@@ -1,7 +1,6 @@
 // quorvale-tool simulate and offline: the stored game of a profile run without a window, then saved and summarised.
 #include "tools/simulate_command.h"
 
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -13,7 +12,6 @@
 #include <nlohmann/json.hpp>
 
 #include "base/log.h"
-#include "common/epoch.h"
 #include "economy/build.h"
 #include "economy/build_controller.h"
 #include "economy/global_resource.h"
@@ -21,22 +19,12 @@
 #include "economy/resource.h"
 #include "game/wiring/game_installer.h"
 #include "game/wiring/road_mode_parts.h"
-#include "platform/device.h"
-#include "platform/fs/folder_data_files.h"
-#include "platform/fs/json_lines_analytics_file.h"
-#include "platform/fs/profile_folder.h"
-#include "platform/game_services.h"
-#include "platform/runtime/frame_runner.h"
-#include "platform/runtime/json_localization.h"
-#include "platform/runtime/system_clock.h"
-#include "platform/sqlite/sqlite_preference_store.h"
-#include "platform/zlib/zlib_compression.h"
 #include "progression/colonist_controller.h"
 #include "progression/profile.h"
 #include "progression/quests_controller.h"
 #include "routes/harvest.h"
 #include "routes/route_controller.h"
-#include "tools/record_store.h"
+#include "tools/tool_game.h"
 
 namespace quorvale::tool {
 
@@ -48,34 +36,6 @@ constexpr double MAX_SECONDS = 86'400.0;
 // The desktop game's own bounds for --fixed-dt.
 constexpr float MAX_FIXED_DT = 10.0F;
 constexpr int32_t MAX_ELAPSED = 10 * 366 * 86'400;
-
-// Wall time that moves only with the frames played; UTC, so the local zone of the machine changes nothing.
-class SteppedClock final : public platform::Clock {
- public:
-  explicit SteppedClock(double unixMillis) : _unixMillis(unixMillis) {}
-  double UnixMillis() const override { return _unixMillis; }
-  int32_t BaseUtcOffsetSeconds() const override { return 0; }
-  int32_t CurrentUtcOffsetSeconds() const override { return 0; }
-  void AdvanceSeconds(double seconds) { _unixMillis += seconds * 1000.0; }
-
- private:
-  double _unixMillis;
-};
-
-// A shell has no browser, share sheet or clipboard to hand things to.
-class ShellDevice final : public platform::Device {
- public:
-  bool OpenUrl(std::string_view /*url*/) override { return false; }
-  void Share(std::string_view /*text*/) override {}
-  void SetClipboard(std::string_view /*text*/) override {}
-  platform::DeviceInfo Info() const override { return {"quorvale-tool", "quorvale-tool", "0.1.0", "quorvale"}; }
-};
-
-// No platform sign-in: the game falls back to its stored device id, as on the desktop.
-class NoGameServices final : public platform::GameServices {
- public:
-  std::string PlayerId() const override { return {}; }
-};
 
 const char* StatusName(routes::HarvestStatus status) {
   switch (status) {
@@ -164,26 +124,6 @@ int Fail(std::string_view command, std::string_view message) {
   return 2;
 }
 
-std::optional<double> ParseNumber(std::string_view text) {
-  double value = 0.0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc{} || ptr != end || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-std::optional<int32_t> ParseSeconds(std::string_view text) {
-  int32_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc{} || ptr != end) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 // Parses the options both commands share plus the ones `offline` picks; exit code 2 with the reason on failure.
 std::optional<SimulateRequest> ParseRequest(std::string_view command, int argc, char** argv, bool offline,
                                             int& exitCode) {
@@ -217,7 +157,7 @@ std::optional<SimulateRequest> ParseRequest(std::string_view command, int argc, 
       }
       request.fixedDt = static_cast<float>(*seconds);
     } else if (offline && flag == "--elapsed" && hasValue) {
-      const auto seconds = ParseSeconds(value);
+      const auto seconds = ParseInt(value);
       if (!seconds || *seconds < 0 || *seconds > MAX_ELAPSED) {
         Fail(command, "--elapsed needs whole seconds from 0 to 316224000 (ten years)");
         return std::nullopt;
@@ -269,67 +209,23 @@ int RunCommand(std::string_view command, int argc, char** argv, bool offline) {
 }  // namespace
 
 int SimulateProfile(const SimulateRequest& request, std::string& summary, std::string& failure) {
-  std::error_code ec;
-  std::filesystem::create_directories(request.profile, ec);
-  auto store = platform::SqlitePreferenceStore::Open(platform::PreferenceStoreFile(request.profile));
-  if (!store) {
-    failure = "cannot open the stored game in " + request.profile.string();
-    return 1;
+  int exitCode = 0;
+  auto tool =
+      ToolGame::Open({request.profile, request.dataFolder, request.events, RANDOM_SEED, std::nullopt, request.elapsed},
+                     failure, exitCode);
+  if (!tool) {
+    return exitCode;
   }
-
-  // A profile that never saved starts at the real time, so that the game later opened on it finds a sensible date.
-  const int32_t stored = store->GetInt(game::GameController::SAVE_LAST_DATE, 0);
-  const double startSeconds = stored != 0 ? stored : std::floor(platform::SystemClock().UnixMillis() / 1000.0);
-  if (request.elapsed) {
-    if (startSeconds - *request.elapsed <= 0.0) {
-      failure = "the stored date " + std::to_string(stored) + " cannot go back by " + std::to_string(*request.elapsed) +
-                " seconds";
-      return 2;
-    }
-    store->SetInt(game::GameController::SAVE_LAST_DATE, static_cast<int32_t>(startSeconds - *request.elapsed));
-  }
-  SteppedClock clock(startSeconds * 1000.0);
-  const common::Epoch::ScopedClock useClock(clock);
-
-  const platform::FolderDataFiles dataFiles(FindData(request.dataFolder));
-  const platform::JsonLocalization localization(dataFiles, {"English", "Russian"});
-  // The game keeps its own searches (none posted to the frame runner's runner): they finish in the next frame.
-  NoTasks frameTasks;
-  platform::FrameRunner frames(frameTasks);
-  const platform::ZlibCompression compression;
-  const NoGameServices gameServices;
-  ShellDevice device;
-
-  std::unique_ptr<platform::JsonLinesAnalyticsFile> events;
-  if (request.events) {
-    events = std::make_unique<platform::JsonLinesAnalyticsFile>(*request.events);
-    if (!events->IsOpen()) {
-      failure = "cannot write the analytics reports to " + request.events->string();
-      return 1;
-    }
-  }
-
-  // No task runner, tile map, input, camera or tweens: the game keeps its own, as without a window.
-  game::PlatformServices platform{*store,      dataFiles,    localization, frames,     frames.scheduler(),
-                                  compression, gameServices, device,       nullptr,    nullptr,
-                                  nullptr,     nullptr,      nullptr,      RANDOM_SEED};
-  platform.analyticsSink = events.get();
-  std::string error;
-  auto game = game::GameInstaller::Create(platform, nullptr, &error);
-  if (!game) {
-    failure = "the game data cannot be read: " + error;
-    return 1;
-  }
-  game->gameController().Start();
+  game::GameInstaller& game = tool->game();
+  game.gameController().Start();
   if (!request.elapsed) {
     const auto count = std::lround(request.seconds / request.fixedDt);
     for (long frame = 0; frame < count; ++frame) {
-      clock.AdvanceSeconds(request.fixedDt);
-      frames.Step(request.fixedDt);
+      tool->Step(request.fixedDt);
     }
   }
-  game->gameController().SaveAll();
-  summary = Summary(*game, *store);
+  game.gameController().SaveAll();
+  summary = Summary(game, tool->store());
   return 0;
 }
 

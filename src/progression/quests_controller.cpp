@@ -437,13 +437,18 @@ bool QuestsController::CircleShown(std::string_view build, std::string_view reso
   return false;
 }
 
-std::string QuestsController::MainText() const {
+const Quest* QuestsController::MainQuest() const {
   for (const auto& view : _questViews) {
     if (!view->IsGlobal() && !(_storageQuest && view->QuestObj() == *_storageQuest)) {
-      return view->QuestObj().Text;
+      return &view->QuestObj();
     }
   }
-  return {};
+  return nullptr;
+}
+
+std::string QuestsController::MainText() const {
+  const Quest* quest = MainQuest();
+  return quest != nullptr ? quest->Text : std::string();
 }
 
 std::string QuestsController::GlobalText() const {

@@ -165,6 +165,11 @@ class QuestsController final : public shell::Window {
   const std::vector<QuestBorderIcon>& BorderIcons() const { return _borderIcons; }
   // The term of the card shown for each list, or empty.
   std::string MainText() const;
+  // The main quest on screen; null when none is.
+  const Quest* MainQuest() const;
+  // The main line's length, and how many of its quests lie behind the player (fulfilled or passed over).
+  std::size_t MainQuestCount() const { return _quests.size(); }
+  std::size_t MainQuestsDone() const { return _index - MainCardCount(); }
   std::string GlobalText() const;
   std::size_t Index() const { return _index; }
   std::size_t IndexGlobal() const { return _indexGlobal; }
