@@ -257,6 +257,8 @@ void DesktopWindow::HandleEvent(const SDL_Event& event, platform::FrameRunner& f
       } else if (event.key.keysym.sym == SDLK_r && _actions != nullptr) {
         // Road mode from the keyboard, also before the exploration lab brings its button.
         _actions->TapRoadButton();
+      } else if (event.key.keysym.sym == SDLK_z && (event.key.keysym.mod & KMOD_CTRL) != 0 && _actions != nullptr) {
+        _actions->TapRoadUndo();
       } else if (event.key.keysym.sym == SDLK_t) {
         _blur.Toggle();
       }

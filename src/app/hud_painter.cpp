@@ -114,6 +114,10 @@ void PaintMenuButtons(PaintContext& paint, const ScreenFrame& frame) {
       IconCross(d, badge, r * 0.3F, WHITE);
     }
   }
+  if (frame.undoButton) {
+    const ImVec2 c = button(frame.undo, BLUE);
+    IconUndo(d, c, r * 0.55F, WHITE);
+  }
   if (frame.routesButton) {
     const ImVec2 c = button(frame.menu.routes, ORANGE);
     IconRoutes(d, c, r * 0.7F, WHITE);

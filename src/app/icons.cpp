@@ -28,6 +28,15 @@ void IconTick(ImDrawList* d, ImVec2 c, float r, ImU32 colour, float fill) {
   d->AddPolyline(points, 3, colour, 0, r * 0.28F);
 }
 
+void IconUndo(ImDrawList* d, ImVec2 c, float r, ImU32 colour) {
+  const float thickness = r * 0.28F;
+  // Three quarters of a circle from the top round the right side, then an arrow head pointing left at the top.
+  d->PathArcTo(V(c.x, c.y + r * 0.1F), r * 0.75F, -1.57F, 2.36F, 20);
+  d->PathStroke(colour, 0, thickness);
+  const ImVec2 tip{c.x - r * 0.55F, c.y - r * 0.65F};
+  d->AddTriangleFilled(tip, V(c.x + r * 0.1F, c.y - r * 1.1F), V(c.x + r * 0.1F, c.y - r * 0.2F), colour);
+}
+
 void IconCross(ImDrawList* d, ImVec2 c, float r, ImU32 colour) {
   d->AddLine(V(c.x - r * 0.45F, c.y - r * 0.45F), V(c.x + r * 0.45F, c.y + r * 0.45F), colour, r * 0.26F);
   d->AddLine(V(c.x + r * 0.45F, c.y - r * 0.45F), V(c.x - r * 0.45F, c.y + r * 0.45F), colour, r * 0.26F);

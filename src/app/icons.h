@@ -11,6 +11,8 @@ namespace quorvale::app {
 // A tick; `fill` below 1 draws part of its stroke, as a tick being made.
 void IconTick(ImDrawList* d, ImVec2 c, float r, ImU32 colour, float fill = 1.0F);
 void IconCross(ImDrawList* d, ImVec2 c, float r, ImU32 colour);
+// A hooked arrow turning back to the left: take the last change back.
+void IconUndo(ImDrawList* d, ImVec2 c, float r, ImU32 colour);
 void IconArrowUp(ImDrawList* d, ImVec2 c, float r, ImU32 colour);
 void IconArrowDown(ImDrawList* d, ImVec2 c, float r, ImU32 colour);
 void IconLightning(ImDrawList* d, ImVec2 c, float r, ImU32 colour);

@@ -16,14 +16,26 @@
 #include "progression/level_up_window.h"
 #include "progression/profile_view.h"
 #include "progression/quests_controller.h"
+#include "roads/road_commands.h"
+#include "roads/road_controller.h"
 #include "roads/road_editing.h"
 #include "routes/border_resources_controller.h"
 #include "routes/harvest_scroll_item.h"
 #include "routes/harvest_scroll_view.h"
 #include "routes/route_controller.h"
+#include "services/sounds.h"
+#include "services/toasts.h"
 #include "shell/settings_view.h"
 
 namespace quorvale::app {
+
+namespace {
+
+// Said when an undone deletion would take back a refund that has been spent.
+constexpr std::string_view TERM_UNDO_NOT_ENOUGH = "RoadUndoNotEnough";
+constexpr float UNDO_TOAST_SECONDS = 3.0F;
+
+}  // namespace
 
 FaceState FaceState::Load(const platform::PreferenceStore& store) {
   FaceState face;
@@ -119,6 +131,21 @@ void GameSceneActions::TapRoadDelete() {
 void GameSceneActions::TapRoadCancel() {
   if (_game.roadMode().editing != nullptr) {
     _game.roadMode().editing->CancelClick();
+  }
+}
+
+void GameSceneActions::TapRoadUndo() {
+  game::RoadModeParts& mode = _game.roadMode();
+  if (mode.commands == nullptr || !_game.roadController().RoadMode()) {
+    return;
+  }
+  const services::CommandResult result = mode.commands->Undo();
+  if (result) {
+    _game.services().sounds.Play(services::SoundId::RoadDelete);
+  } else if (result.reason != roads::RoadCommands::REFUSED_NOTHING_TO_UNDO) {
+    // What a deletion refunded has been spent since: the player is told what is missing.
+    _game.services().toasts.ShowTerm(TERM_UNDO_NOT_ENOUGH, services::ToastPosition::Bottom, UNDO_TOAST_SECONDS);
+    _game.services().sounds.Play(services::SoundId::Notification);
   }
 }
 

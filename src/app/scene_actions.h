@@ -47,6 +47,8 @@ class SceneActions {
   virtual void TapRoadConfirm() = 0;
   virtual void TapRoadDelete() = 0;
   virtual void TapRoadCancel() = 0;
+  // Takes the last road change back (the undo button, Ctrl+Z), in road mode only.
+  virtual void TapRoadUndo() = 0;
 
   // The settings window.
   virtual void ToggleSound() = 0;
@@ -107,6 +109,7 @@ class GameSceneActions final : public SceneActions {
   void TapRoadConfirm() override;
   void TapRoadDelete() override;
   void TapRoadCancel() override;
+  void TapRoadUndo() override;
 
   void ToggleSound() override;
   void ToggleMusic() override;

@@ -73,6 +73,10 @@ const roads::RoadEditing* SceneView::RoadEditing() const {
   return _game.roadMode().editing.get();
 }
 
+const roads::RoadCommands* SceneView::RoadCommands() const {
+  return _game.roadMode().commands.get();
+}
+
 const roads::RoadPrice* SceneView::RoadPrice() const {
   return _game.roadMode().price.get();
 }

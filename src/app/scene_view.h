@@ -20,6 +20,7 @@ class TileMap;
 }  // namespace quorvale::platform
 namespace quorvale::roads {
 class RoadController;
+class RoadCommands;
 class RoadEditing;
 class RoadPrice;
 }  // namespace quorvale::roads
@@ -82,6 +83,7 @@ class SceneView {
   // Road mode's editing and price panel; null before road mode is wired.
   const roads::RoadEditing* RoadEditing() const;
   const roads::RoadPrice* RoadPrice() const;
+  const roads::RoadCommands* RoadCommands() const;
   const routes::HarvestScrollView* VehicleChoice() const;
   const shell::HideMenuUi* Menu() const;
   const shell::GlobalResourcePeopleView* PeopleCounter() const;

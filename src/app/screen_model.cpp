@@ -10,6 +10,7 @@
 #include "economy/resource.h"
 #include "progression/level_up_window.h"
 #include "progression/territory_manager.h"
+#include "roads/road_commands.h"
 #include "roads/road_editing.h"
 #include "roads/road_price.h"
 #include "routes/border_resources_controller.h"
@@ -299,6 +300,12 @@ ScreenFrame BuildScreenFrame(const ScreenInputs& inputs, SceneActions& actions, 
   AddRoadMode(inputs, actions, targets, frame);
   if (frame.roadButton) {
     targets.Add(std::string(ROAD_BUTTON_KEY), frame.menu.road, [&actions] { actions.TapRoadButton(); });
+  }
+  frame.undoButton = frame.roadButtonActive && scene.RoadCommands() != nullptr && scene.RoadCommands()->CanUndo();
+  if (frame.undoButton) {
+    const UiRect& road = frame.menu.road;
+    frame.undo = {road.x, road.y - road.height * 1.25F, road.width, road.height};
+    targets.Add(std::string(ROAD_UNDO_KEY), frame.undo, [&actions] { actions.TapRoadUndo(); });
   }
   if (frame.routesButton) {
     targets.Add(std::string(ROUTES_BUTTON_KEY), frame.menu.routes, [&actions] { actions.TapRoutesButton(); });

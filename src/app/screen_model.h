@@ -29,6 +29,7 @@ std::string ItemKey(std::string_view build, std::string_view resource, bool inpu
 std::string LevelUpKey(std::string_view build);
 std::string RowKey(std::size_t index);
 inline constexpr std::string_view ROAD_BUTTON_KEY = "menu:road";
+inline constexpr std::string_view ROAD_UNDO_KEY = "road:undo";
 inline constexpr std::string_view ROUTES_BUTTON_KEY = "menu:routes";
 inline constexpr std::string_view SETTINGS_BUTTON_KEY = "menu:settings";
 inline constexpr std::string_view ELECTRICITY_KEY = "menu:electricity";
@@ -123,6 +124,9 @@ struct ScreenFrame {
   bool roadButton = false;
   // The road-mode button shows its active state.
   bool roadButtonActive = false;
+  // In road mode with a road change to take back: the undo button above the road-mode button.
+  bool undoButton = false;
+  UiRect undo;
   RoadModeFrame road;
   bool routesButton = false;
   bool settingsButton = false;

@@ -29,7 +29,7 @@ const RoadLevel* RoadCommands::LockedUpgradeLevel(const std::vector<hexmap::Cell
   return nullptr;
 }
 
-CommandResult RoadCommands::Pay(const std::vector<hexmap::Cell>& path, bool upgrade) {
+CommandResult RoadCommands::Pay(const std::vector<hexmap::Cell>& path, bool upgrade, std::vector<Taken>& taken) {
   if (upgrade && LockedUpgradeLevel(path) != nullptr) {
     _analytics.RoadUpgradeImproveResearchCenter();
     return CommandResult::Refused(std::string(REFUSED_LOCKED_LEVEL));
@@ -81,7 +81,7 @@ CommandResult RoadCommands::Pay(const std::vector<hexmap::Cell>& path, bool upgr
     return CommandResult::Refused(std::string(reason), std::move(missing));
   }
   for (const auto& item : price) {
-    entry(item->Name())->Remove(item->Count());
+    taken.push_back({item->Name(), entry(item->Name())->Remove(item->Count())});
   }
   return CommandResult::Done();
 }
@@ -92,10 +92,12 @@ void RoadCommands::Save() {
 }
 
 CommandResult RoadCommands::BuildRoad(std::vector<hexmap::Cell> path) {
-  CommandResult paid = Pay(path, false);
+  Change change{_roads.RoadNeighbours(), {}, {}};
+  CommandResult paid = Pay(path, false, change.paid);
   if (!paid) {
     return paid;
   }
+  Remember(std::move(change));
   const auto length = static_cast<int32_t>(path.size());
   _roads.SetPathWithDirection(std::move(path));
   _roads.ConfirmRoad();
@@ -105,10 +107,12 @@ CommandResult RoadCommands::BuildRoad(std::vector<hexmap::Cell> path) {
 }
 
 CommandResult RoadCommands::UpgradeRoad(std::vector<hexmap::Cell> path) {
-  CommandResult paid = Pay(path, true);
+  Change change{_roads.RoadNeighbours(), {}, {}};
+  CommandResult paid = Pay(path, true, change.paid);
   if (!paid) {
     return paid;
   }
+  Remember(std::move(change));
   const bool any = !path.empty();
   _roads.SetPathWithDirection(std::move(path));
   _roads.UpgradeRoad();
@@ -121,9 +125,62 @@ CommandResult RoadCommands::UpgradeRoad(std::vector<hexmap::Cell> path) {
 
 CommandResult RoadCommands::DeleteRoad(std::vector<hexmap::Cell> path) {
   _analytics.RoadDelete(static_cast<int32_t>(path.size()));
+  Change change{_roads.RoadNeighbours(), {}, {}};
+  // The deletion's refund is whatever the storage gained: it may be full.
+  const std::string_view refund = RoadController::REFUND_RESOURCE;
+  const int32_t before = StorageCount(refund);
   _roads.SetPathWithDirection(std::move(path));
   _roads.DeleteRoad();
   _roads.SaveRoads();
+  if (const int32_t gained = StorageCount(refund) - before; gained > 0) {
+    change.refunded.push_back({std::string(refund), gained});
+  }
+  if (!(change.before == _roads.RoadNeighbours())) {
+    Remember(std::move(change));
+  }
+  return CommandResult::Done();
+}
+
+void RoadCommands::Remember(Change change) {
+  _history.push_back(std::move(change));
+  while (_history.size() > MAX_UNDO) {
+    _history.pop_front();
+  }
+}
+
+int32_t RoadCommands::StorageCount(std::string_view name) const {
+  const economy::StorageBuild* storage = _builds.GetStorage();
+  const economy::Resource* stock = storage != nullptr ? storage->GetResource(name) : nullptr;
+  return stock != nullptr ? stock->Count() : 0;
+}
+
+CommandResult RoadCommands::Undo() {
+  if (_history.empty()) {
+    return CommandResult::Refused(std::string(REFUSED_NOTHING_TO_UNDO));
+  }
+  Change& change = _history.back();
+  economy::StorageBuild* storage = _builds.GetStorage();
+  std::vector<services::Shortfall> missing;
+  for (const Taken& refund : change.refunded) {
+    if (const int32_t have = StorageCount(refund.name); have < refund.count) {
+      missing.push_back({refund.name, refund.count - have});
+    }
+  }
+  if (!missing.empty()) {
+    return CommandResult::Refused(std::string(REFUSED_NOT_ENOUGH), std::move(missing));
+  }
+  for (const Taken& refund : change.refunded) {
+    storage->GetResource(refund.name)->Remove(refund.count);
+  }
+  for (const Taken& paid : change.paid) {
+    // Given back in full even past the storage's capacity: it is what the player paid a moment ago.
+    if (economy::Resource* stock = storage != nullptr ? storage->GetResource(paid.name) : nullptr) {
+      stock->SetCount(stock->Count() + paid.count);
+    }
+  }
+  _roads.RestoreRoads(std::move(change.before));
+  _history.pop_back();
+  Save();
   return CommandResult::Done();
 }
 

@@ -314,6 +314,19 @@ void RoadController::NewGame() {
   SaveRoads();
 }
 
+void RoadController::RestoreRoads(hexmap::RoadTable table) {
+  // Cells the restored table has no road on lose their tiles; SetRoadTiles draws the others.
+  for (const auto& [cell, road] : _roadNeighbours) {
+    if (table.Find(cell) == nullptr) {
+      _platform.tileMap.ClearTile(platform::MapLayer::Road, ToMapCell(cell));
+    }
+  }
+  _roadLamps.clear();
+  EditRoads() = std::move(table);
+  SetRoadTiles();
+  RoadUpdated.Emit();
+}
+
 void RoadController::EnableRoadLevels(int32_t profileLevel) {
   for (RoadLevel& level : _roadLevels) {
     level.Enabled = profileLevel >= level.ProfileLevel;

@@ -113,6 +113,8 @@ class RoadController final : public economy::RoadController {
   void LoadRoads();
   void SaveRoads();
   void NewGame();
+  // Puts the whole road table back as it was (an undone change): tiles redrawn, RoadUpdated raised; not saved.
+  void RestoreRoads(hexmap::RoadTable table);
   // The text SaveRoads writes; the upload carries the same.
   std::string RoadsText() const;
 

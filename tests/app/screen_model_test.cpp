@@ -56,6 +56,7 @@ class RecordingActions final : public SceneActions {
   void TapRoadConfirm() override { Note("road ok"); }
   void TapRoadDelete() override { Note("road delete"); }
   void TapRoadCancel() override { Note("road cancel"); }
+  void TapRoadUndo() override { Note("road undo"); }
   void ToggleSound() override { Note("sound"); }
   void ToggleMusic() override { Note("music"); }
   void ToggleNotifications() override { Note("notifications"); }
