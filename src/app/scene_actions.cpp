@@ -12,6 +12,7 @@
 #include "game/wiring/scene_screens.h"
 #include "platform/frame_loop.h"
 #include "platform/preference_store.h"
+#include "progression/away_view.h"
 #include "progression/colonists_view.h"
 #include "progression/level_up_window.h"
 #include "progression/profile_view.h"
@@ -340,6 +341,10 @@ void GameSceneActions::BuyColonist(progression::ColonistType type) {
 
 void GameSceneActions::CloseColonists() {
   _game.colonistController().CloseColonistView();
+}
+
+void GameSceneActions::CloseAway() {
+  _game.awayView().Close();
 }
 
 void GameSceneActions::TapBorderPointer(std::string_view build, std::string_view resource) {

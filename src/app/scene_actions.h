@@ -88,6 +88,7 @@ class SceneActions {
   virtual void TapPeople() = 0;
   virtual void BuyColonist(progression::ColonistType type) = 0;
   virtual void CloseColonists() = 0;
+  virtual void CloseAway() = 0;
 
   virtual void TapBorderPointer(std::string_view build, std::string_view resource) = 0;
 };
@@ -139,6 +140,7 @@ class GameSceneActions final : public SceneActions {
   void TapPeople() override;
   void BuyColonist(progression::ColonistType type) override;
   void CloseColonists() override;
+  void CloseAway() override;
   void TapBorderPointer(std::string_view build, std::string_view resource) override;
 
  private:

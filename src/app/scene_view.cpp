@@ -11,6 +11,7 @@
 #include "game/wiring/route_parts.h"
 #include "game/wiring/scene_screens.h"
 #include "platform/frame_loop.h"
+#include "progression/away_view.h"
 #include "progression/colonist_controller.h"
 #include "progression/level_up_window.h"
 #include "progression/profile_view.h"
@@ -165,6 +166,11 @@ const progression::QuestsController& SceneView::Quests() const {
 const progression::ColonistsView* SceneView::ColonistsShown() const {
   const progression::ColonistController& colonists = _game.colonistController();
   return colonists.IsColonistViewOpened() ? colonists.View() : nullptr;
+}
+
+const progression::AwayView* SceneView::AwayShown() const {
+  const progression::AwayView& away = _game.awayView();
+  return away.Visible() ? &away : nullptr;
 }
 
 const economy::MapContent& SceneView::MapContent() const {

@@ -42,6 +42,7 @@ class SettingsView;
 namespace quorvale::progression {
 class ColonistController;
 class ColonistsView;
+class AwayView;
 class ProfileLevelView;
 class ProfileView;
 class QuestsController;
@@ -110,6 +111,7 @@ class SceneView {
   const progression::QuestsController& Quests() const;
   // The colonists window while it is open.
   const progression::ColonistsView* ColonistsShown() const;
+  const progression::AwayView* AwayShown() const;
   // The closed-territory overlays, and whether territory `number` is open (0, the starting area, always is).
   const progression::TerritoryManager& Territories() const;
   bool TerritoryOpen(int number) const;

@@ -37,6 +37,7 @@ inline constexpr std::string_view ELECTRICITY_KEY = "menu:electricity";
 inline constexpr std::string_view PEOPLE_KEY = "hud:people";
 inline constexpr std::string_view COLONISTS_BUY_KEY_PREFIX = "colonists:buy:";
 inline constexpr std::string_view COLONISTS_CLOSE_KEY = "colonists:close";
+inline constexpr std::string_view AWAY_CLOSE_KEY = "away:close";
 
 // One building panel as it is drawn this frame.
 struct PanelFrame {

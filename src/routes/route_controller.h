@@ -44,6 +44,30 @@ class RoadController;
 
 namespace quorvale::routes {
 
+// What one vehicle carried in a catch-up of time away.
+struct CatchUpDelivery {
+  std::string resource;
+  std::string from;
+  std::string to;
+  // The terms the player reads them by.
+  std::string resourceTitle;
+  std::string fromTitle;
+  std::string toTitle;
+  // Units taken from the source and brought to the target (an overflow the target had no room for goes back to the
+  // source's ingredients afterwards), and the loads that took.
+  int32_t units = 0;
+  int32_t loads = 0;
+};
+
+// The last catch-up: the time away it credited, from which date to which, and each vehicle's delivery that carried
+// anything, in the order the catch-up made them.
+struct CatchUp {
+  int64_t seconds = 0;
+  int32_t since = 0;
+  int32_t until = 0;
+  std::vector<CatchUpDelivery> deliveries;
+};
+
 // The game controller's switches that vehicles obey.
 class RouteGameState {
  public:
@@ -228,6 +252,9 @@ class RouteController final : public roads::VehicleSelection {
   Signal<> OnHarvestLoaded;
   Signal<MoveController&> OnDeleteHarvest;
   Signal<const Route&> RouteComplete;
+  // A catch-up of time away ended (at the load or when the game comes back to the foreground).
+  Signal<const CatchUp&> OnCaughtUp;
+  const CatchUp& LastCatchUp() const { return _lastCatchUp; }
   Signal<> OnRouteSpeedsChanged;
 
  private:
@@ -251,6 +278,7 @@ class RouteController final : public roads::VehicleSelection {
   HarvestList _allHarvests;
   HarvestLevelTable _harvestLevels;
   HarvestList _harvests;
+  CatchUp _lastCatchUp;
   // Before the controllers, which leave it when they go.
   VehicleGrid _grid;
   std::vector<std::unique_ptr<MoveController>> _moveControllers;

@@ -95,11 +95,14 @@ int64_t Trips(float routeSpeed, int64_t elapsed, float roadTime, float gameSpeed
 }  // namespace
 
 void RouteController::CalcPauseRoutes() {
+  bool caughtUp = false;
   try {
     const int32_t t1 = _platform.store.GetInt(SAVE_LAST_DATE, 0);
     if (t1 != 0) {
       const int64_t elapsed = std::llabs(static_cast<int64_t>(common::Epoch::Current()) - t1);
       log::Info("Last pause {}", elapsed);
+      _lastCatchUp = {elapsed, t1, common::Epoch::Current(), {}};
+      caughtUp = true;
 
       // Resource by resource in catalogue order; for one resource ordinary targets first, then a working universal
       // storage, then the central storage.
@@ -163,6 +166,11 @@ void RouteController::CalcPauseRoutes() {
         const int32_t limit = out->InfinityDate() > t1 ? UNLIMITED : available / shares;
         const auto amount = static_cast<int32_t>(std::min<int64_t>(int64_t{harvest.Capacity()} * trips, limit));
         const int32_t taken = source.RemoveResource(resource, amount);
+        if (taken > 0) {
+          const int32_t capacity = std::max(harvest.Capacity(), 1);
+          _lastCatchUp.deliveries.push_back({resource.Name(), source.Name(), target.Name(), resource.Title(),
+                                             source.Title(), target.Title(), taken, (taken + capacity - 1) / capacity});
+        }
 
         economy::Resource* in = target.FindInResource(resource);
         if (in == nullptr) {
@@ -255,6 +263,9 @@ void RouteController::CalcPauseRoutes() {
     }
   } catch (const std::exception& error) {
     log::Error("CalcPauseRoutes: clamping the inputs failed: {}", error.what());
+  }
+  if (caughtUp) {
+    OnCaughtUp.Emit(_lastCatchUp);
   }
 }
 

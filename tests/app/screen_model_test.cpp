@@ -57,6 +57,7 @@ class RecordingActions final : public SceneActions {
   void TapRoadDelete() override { Note("road delete"); }
   void TapRoadCancel() override { Note("road cancel"); }
   void TapRoadUndo() override { Note("road undo"); }
+  void CloseAway() override { Note("away close"); }
   void ToggleSound() override { Note("sound"); }
   void ToggleMusic() override { Note("music"); }
   void ToggleNotifications() override { Note("notifications"); }

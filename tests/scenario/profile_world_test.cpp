@@ -21,6 +21,7 @@
 #include "game/wiring/game_services.h"
 #include "game/wiring/scene_screens.h"
 #include "platform/testing/memory_preference_store.h"
+#include "progression/away_view.h"
 #include "progression/level_up_window.h"
 #include "progression/profile.h"
 #include "progression/profile_content.h"
@@ -382,6 +383,9 @@ TEST_F(ProfileWorldTest, AServerCopyWithoutAProfileGetsOneRebuiltFromItsBuilding
   ASSERT_GT(paidBanks + paidStone, 0) << "the shipped table pays something below level " << profile.Level() - 1;
   EXPECT_EQ(Banks(*game->installer), banks + paidBanks);
   EXPECT_EQ(Stock(*game->installer, "Stone"), stone + paidStone);
+  // The time since the copy was saved is caught up and reported first; the level window waits behind it.
+  ASSERT_TRUE(game->installer->awayView().Visible());
+  game->installer->awayView().Close();
   const progression::ProfileLevelView* shown = game->installer->profileView().ShownLevelView();
   ASSERT_NE(shown, nullptr) << "the level reached is shown, and its own bonus paid when the window closes";
   EXPECT_EQ(shown->Level(), profile.Level());

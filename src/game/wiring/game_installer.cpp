@@ -19,6 +19,7 @@
 #include "platform/runtime/map_camera.h"
 #include "platform/runtime/pointer_state.h"
 #include "platform/runtime/tween_player.h"
+#include "progression/away_view.h"
 #include "progression/colonist_controller.h"
 #include "progression/level_up_window.h"
 #include "progression/profile.h"
@@ -277,6 +278,13 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
           screens.vehicleChoicePanel.get(), nullptr});
   installer->_world->SetColonists(installer->_colonistController.get());
   screens.peopleView->SetColonists(installer->_colonistController.get());
+  // After every catch-up of time away, the player is shown what it brought.
+  installer->_awayView = std::make_unique<progression::AwayView>(screens.windows, platform.localization);
+  installer->_awayOnCatchUp =
+      routeController.OnCaughtUp.Connect([installer = installer.get()](const routes::CatchUp& catchUp) {
+        installer->_awayView->Offer(progression::MakeAwayReport(catchUp, *installer->_buildController,
+                                                                installer->_colonistController->PaidColonists()));
+      });
 
   const services::Services& bundle = services.bundle;
   mode.commands = std::make_unique<roads::RoadCommands>(roadController, *installer->_buildController, bundle.analytics);

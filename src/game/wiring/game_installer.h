@@ -42,8 +42,9 @@ class LevelUpWindow;
 }
 
 namespace quorvale::progression {
+class AwayView;
 class ColonistController;
-}
+}  // namespace quorvale::progression
 
 namespace quorvale::progression {
 class GameQuestInput;
@@ -137,6 +138,7 @@ class GameInstaller {
   economy::PlacementTool& placementTool();
   progression::QuestsController& questsController() { return *_questsController; }
   progression::ColonistController& colonistController() { return *_colonistController; }
+  progression::AwayView& awayView() { return *_awayView; }
   // The authored map as loaded: its bounds, obstacles, starting area and territories.
   const economy::MapContent& mapContent() const { return *_mapContent; }
 
@@ -183,6 +185,9 @@ class GameInstaller {
   std::unique_ptr<routes::RouteController> _routeController;
   // Loaded by the world and destroyed before the people it raises and the input gate its window closes.
   std::unique_ptr<progression::ColonistController> _colonistController;
+  // Queued in the screens' windows after a catch-up; reads the controllers above.
+  std::unique_ptr<progression::AwayView> _awayView;
+  Connection _awayOnCatchUp;
   std::unique_ptr<MapWorld> _world;
   std::unique_ptr<ReferrerManager> _referrerManager;
   // The quests read every controller above and are destroyed before them.
