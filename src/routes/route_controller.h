@@ -53,8 +53,7 @@ struct CatchUpDelivery {
   std::string resourceTitle;
   std::string fromTitle;
   std::string toTitle;
-  // Units taken from the source and brought to the target (an overflow the target had no room for goes back to the
-  // source's ingredients afterwards), and the loads that took.
+  // Units that arrived and stayed (a load that found the target full does not count), and the loads that took.
   int32_t units = 0;
   int32_t loads = 0;
 };

@@ -142,6 +142,12 @@ void RouteController::CalcPauseRoutes() {
 
       const float gameSpeed = _world.game.GameSpeed();
       std::vector<Harvest*> completed;
+      // Beside each delivery noted: the input it went into where it may overflow, and the vehicle's load.
+      struct Delivered {
+        economy::Resource* input = nullptr;
+        int32_t capacity = 1;
+      };
+      std::vector<Delivered> delivered;
       for (const auto& owned : _harvests) {
         Harvest& harvest = *owned;
         if (!harvest.IsOnRoute()) {
@@ -166,11 +172,13 @@ void RouteController::CalcPauseRoutes() {
         const int32_t limit = out->InfinityDate() > t1 ? UNLIMITED : available / shares;
         const auto amount = static_cast<int32_t>(std::min<int64_t>(int64_t{harvest.Capacity()} * trips, limit));
         const int32_t taken = source.RemoveResource(resource, amount);
-        if (taken > 0) {
-          const int32_t capacity = std::max(harvest.Capacity(), 1);
-          _lastCatchUp.deliveries.push_back({resource.Name(), source.Name(), target.Name(), resource.Title(),
-                                             source.Title(), target.Title(), taken, (taken + capacity - 1) / capacity});
-        }
+        const auto note = [&](int32_t units, economy::Resource* overflowing) {
+          if (units > 0) {
+            _lastCatchUp.deliveries.push_back({resource.Name(), source.Name(), target.Name(), resource.Title(),
+                                               source.Title(), target.Title(), units, 0});
+            delivered.push_back({overflowing, std::max(harvest.Capacity(), 1)});
+          }
+        };
 
         economy::Resource* in = target.FindInResource(resource);
         if (in == nullptr) {
@@ -180,12 +188,14 @@ void RouteController::CalcPauseRoutes() {
         if (targetKind.centralStorage) {
           if (in->Count() < in->Capacity()) {
             const int32_t added = target.AddResource(resource, taken);
+            note(added, nullptr);
             ReturnExtraResources(harvest, *in, taken - added);
           } else {
             ReturnExtraResources(harvest, *in, taken);
           }
           continue;
         }
+        note(taken, in);
         if (targetKind.workingUniversalStorage) {
           AddUncapped(*in, taken);
           if (economy::Resource* stock = target.FindOutResource(resource)) {
@@ -207,6 +217,26 @@ void RouteController::CalcPauseRoutes() {
           completed.push_back(&harvest);
         }
       }
+
+      // What did not fit is cut below: the loads that count as delivered are those that found room, the last ones
+      // into a building being those that found it full.
+      std::unordered_map<const economy::Resource*, int32_t> overflow;
+      for (std::size_t i = delivered.size(); i-- > 0;) {
+        if (delivered[i].input == nullptr) {
+          continue;
+        }
+        const economy::Resource& in = *delivered[i].input;
+        auto [left, added] = overflow.try_emplace(&in, std::max(in.Count() - in.Capacity(), 0));
+        CatchUpDelivery& delivery = _lastCatchUp.deliveries[i];
+        const int32_t cut = std::min(left->second, delivery.units);
+        delivery.units -= cut;
+        left->second -= cut;
+      }
+      for (std::size_t i = 0; i < delivered.size(); ++i) {
+        CatchUpDelivery& delivery = _lastCatchUp.deliveries[i];
+        delivery.loads = (delivery.units + delivered[i].capacity - 1) / delivered[i].capacity;
+      }
+      std::erase_if(_lastCatchUp.deliveries, [](const CatchUpDelivery& delivery) { return delivery.units <= 0; });
 
       // Every route into an ordinary building refunds the overflow of every input of its target; the clamp below
       // then brings the counts back to the capacities.
