@@ -53,6 +53,10 @@ class QuestsController;
 
 namespace quorvale::platform {
 class AnalyticsSink;
+class Store;
+}
+namespace quorvale::monetisation {
+class PurchaseManager;
 }
 namespace quorvale::services {
 struct Services;
@@ -96,6 +100,8 @@ struct PlatformServices {
   platform::Localization* languages = nullptr;
   // Where analytics reports go besides nowhere; none keeps them unsent, as no analytics service is attached.
   platform::AnalyticsSink* analyticsSink = nullptr;
+  // The store that sells the products; none is a desktop without a payment service, where nothing can be bought.
+  platform::Store* purchaseStore = nullptr;
 };
 
 // The composition root of the main scene: creates one instance of each controller and manager, in a fixed order,
@@ -139,6 +145,7 @@ class GameInstaller {
   progression::ColonistController& colonistController() { return *_colonistController; }
   // The authored map as loaded: its bounds, obstacles, starting area and territories.
   const economy::MapContent& mapContent() const { return *_mapContent; }
+  monetisation::PurchaseManager& purchaseManager() { return *_purchaseManager; }
 
  private:
   GameInstaller() = default;
@@ -184,6 +191,9 @@ class GameInstaller {
   // Loaded by the world and destroyed before the people it raises and the input gate its window closes.
   std::unique_ptr<progression::ColonistController> _colonistController;
   std::unique_ptr<MapWorld> _world;
+  // Sells for the controllers above and is destroyed before them; the shop is unwired from it first.
+  std::unique_ptr<platform::Store> _ownPurchaseStore;
+  std::unique_ptr<monetisation::PurchaseManager> _purchaseManager;
   std::unique_ptr<ReferrerManager> _referrerManager;
   // The quests read every controller above and are destroyed before them.
   std::unique_ptr<DialogTutorialPlaceholder> _dialogTutorial;
