@@ -11,6 +11,7 @@
 #include "game/wiring/route_parts.h"
 #include "game/wiring/scene_screens.h"
 #include "platform/frame_loop.h"
+#include "game/wiring/game_services.h"
 #include "progression/colonist_controller.h"
 #include "progression/level_up_window.h"
 #include "progression/profile_view.h"
@@ -156,6 +157,10 @@ const progression::ProfileLevelView* SceneView::ProfileLevelShown() const {
 
 const progression::QuestsController& SceneView::Quests() const {
   return _game.questsController();
+}
+
+monetisation::ShopView& SceneView::Shop() const {
+  return _game.services().shop;
 }
 
 const progression::ColonistsView* SceneView::ColonistsShown() const {

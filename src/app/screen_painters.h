@@ -38,7 +38,10 @@ void PaintProfileBadge(PaintContext& paint, const SceneView& scene, SceneActions
 void PaintProfileLevel(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
 // The colonists window opened from the people counter.
 void PaintColonists(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
-// Says that the shop is not open yet when a tap asked for it.
+// The shop button with the offer buttons under it, on the heads-up display.
+void PaintShopButtons(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
+// The shop window, the bonus-banks dialog and the daily-reward view.
+void PaintShop(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
 // The overview map's items over the map and the panels.
 void PaintOverviewMap(const std::vector<OverviewItem>& items);
 // The topmost open alert dialog.

@@ -9,6 +9,7 @@
 #include "economy/build_controller.h"
 #include "economy/resource.h"
 #include "economy/storage_build.h"
+#include "monetisation/shop_view.h"
 #include "game/wiring/scene_screens.h"
 #include "routes/harvest.h"
 #include "routes/route_controller.h"
@@ -46,10 +47,7 @@ TEST(RouteScreensScenario, TheVehicleListOpensAndAnUnpaidUpgradeSaysTheShopIsNot
   ASSERT_EQ(dialogs.size(), 1U);
   dialogs.back()->PressBtn();
   EXPECT_FALSE(screens.vehicleList.IsOpen());
-  const auto& toasts = screens.toasts.Toasts();
-  EXPECT_TRUE(std::any_of(toasts.begin(), toasts.end(), [&game](const shell::SSTools::Toast& toast) {
-    return toast.text == game.localization.Get("Shop/Closed");
-  }));
+  EXPECT_EQ(game.installer->services().shop.ShownPage(), monetisation::ShopView::Page::Main);
 }
 
 }  // namespace
