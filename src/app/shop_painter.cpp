@@ -15,6 +15,11 @@ namespace {
 constexpr float SHOP_WIDTH = 640.0F;
 constexpr std::string_view BANKS_SPRITE = "art/resources/banks.svg";
 
+// Wide enough for "unavailable" and a component's price at any text size.
+float ButtonWidth() {
+  return ImGui::GetFontSize() * 7.5F;
+}
+
 std::string Key(std::string_view prefix, std::string_view name) {
   return std::string(prefix) + std::string(name);
 }
@@ -37,7 +42,7 @@ void PurchaseButton(PaintContext& paint, monetisation::ShopView& shop, const std
     ImGui::PushStyleColor(ImGuiCol_ButtonHovered, BUTTON_GREY);
     ImGui::PushStyleColor(ImGuiCol_ButtonActive, BUTTON_GREY);
   }
-  const bool pressed = paint.Button(label + "##" + productId, V(150.0F, 0.0F), Key(SHOP_BUY_KEY_PREFIX, productId));
+  const bool pressed = paint.Button(label + "##" + productId, V(ButtonWidth(), 0.0F), Key(SHOP_BUY_KEY_PREFIX, productId));
   if (!shop.StoreReady()) {
     ImGui::PopStyleColor(3);
   }
@@ -59,7 +64,7 @@ void ProductRow(PaintContext& paint, monetisation::ShopView& shop, const monetis
       }
     }
   }
-  ImGui::SameLine(ImGui::GetContentRegionMax().x - 150.0F);
+  ImGui::SameLine(ImGui::GetContentRegionMax().x - ButtonWidth());
   PurchaseButton(paint, shop, product.id, actions);
 }
 
@@ -88,11 +93,10 @@ void MainPage(PaintContext& paint, monetisation::ShopView& shop, SceneActions& a
                  V(ImGui::GetFrameHeight(), ImGui::GetFrameHeight()));
     ImGui::SameLine();
     ImGui::Text("%s  %d", paint.Text("Resource/" + name, name).c_str(), shop.ComponentCount(name));
-    ImGui::SameLine(ImGui::GetContentRegionMax().x - 150.0F);
-    const std::string label = "+" + std::to_string(monetisation::ShopView::COMPONENTS_BOUGHT) + " / " +
-                              std::to_string(monetisation::ShopView::ComponentPrice(name)) + " " +
-                              paint.Text("Resource/Banks", "Banks");
-    if (paint.Button(label + "##" + name, V(150.0F, 0.0F), Key(SHOP_COMPONENT_KEY_PREFIX, name))) {
+    ImGui::SameLine(ImGui::GetContentRegionMax().x - ButtonWidth());
+    const std::string label = "+" + std::to_string(monetisation::ShopView::COMPONENTS_BOUGHT) + ": " +
+                              std::to_string(monetisation::ShopView::ComponentPrice(name)) + " $";
+    if (paint.Button(label + "##" + name, V(ButtonWidth(), 0.0F), Key(SHOP_COMPONENT_KEY_PREFIX, name))) {
       actions.PressShop(ShopPress::BuyComponents, name);
     }
   }
@@ -103,8 +107,8 @@ void MainPage(PaintContext& paint, monetisation::ShopView& shop, SceneActions& a
   if (const monetisation::ShopAdItem* ad = shop.AdItem()) {
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(paint.Text("Shop/AdItem", "A free component").c_str());
-    ImGui::SameLine(ImGui::GetContentRegionMax().x - 150.0F);
-    if (paint.Button(ad->Text() + "##ad", V(150.0F, 0.0F), std::string(SHOP_AD_KEY)) && ad->Enabled()) {
+    ImGui::SameLine(ImGui::GetContentRegionMax().x - ButtonWidth());
+    if (paint.Button(ad->Text() + "##ad", V(ButtonWidth(), 0.0F), std::string(SHOP_AD_KEY)) && ad->Enabled()) {
       actions.PressShop(ShopPress::Ad, {});
     }
   }

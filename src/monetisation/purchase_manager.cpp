@@ -21,6 +21,7 @@
 #include "platform/frame_loop.h"
 #include "platform/preference_store.h"
 #include "progression/profile.h"
+#include "routes/harvest.h"
 #include "routes/route_controller.h"
 #include "services/analytics_manager.h"
 #include "services/toasts.h"
@@ -521,10 +522,26 @@ void PurchaseManager::PurchaseCompleted(const platform::StoreProduct& product) {
   using economy::ResourceType;
   auto& routes = _world.routeController;
   const std::string_view id = product.id;
-  auto trio = [&routes](int32_t tier) {
-    routes.AddHarvest(ResourceType::LIQUID, tier);
-    routes.AddHarvest(ResourceType::LOOSE, tier);
-    routes.AddHarvest(ResourceType::SOLID, tier);
+  // A vehicle of a cargo type is the catalogue's one-colonist vehicle of that type. The shipped all-cargo vehicle
+  // needs two colonists, and a paid purchase must not grant nothing: then the type's first vehicle is given.
+  auto vehicle = [&routes](ResourceType type, int32_t tier) {
+    const std::size_t before = routes.GetHarvests().size();
+    routes.AddHarvest(type, tier);
+    if (routes.GetHarvests().size() > before) {
+      return;
+    }
+    for (const auto& record : routes.AllHarvests()) {
+      if (record->Type() == type) {
+        log::Warn("No one-colonist vehicle of type {}; {} is granted instead", static_cast<int>(type), record->Name());
+        routes.AddHarvest(record->Name(), tier);
+        return;
+      }
+    }
+  };
+  auto trio = [&vehicle](int32_t tier) {
+    vehicle(ResourceType::LIQUID, tier);
+    vehicle(ResourceType::LOOSE, tier);
+    vehicle(ResourceType::SOLID, tier);
   };
   if (id == kProductIDLiquidAutoTier1) {
     routes.AddHarvest("LiquidAuto", 1);
@@ -532,22 +549,22 @@ void PurchaseManager::PurchaseCompleted(const platform::StoreProduct& product) {
     trio(1);
     AddPayouts(id, true);
   } else if (id == kProductIDPackage5) {
-    routes.AddHarvest(ResourceType::ALL, 1);
+    vehicle(ResourceType::ALL, 1);
     AddPayouts(id, true);
   } else if (id == kProductIDPackage6) {
     trio(2);
     AddPayouts(id, true);
   } else if (id == kProductIDHarvestAllTier1) {
-    routes.AddHarvest(ResourceType::ALL, 1);
+    vehicle(ResourceType::ALL, 1);
   } else if (id == kProductIDHarvestAllTier2) {
-    routes.AddHarvest(ResourceType::ALL, 2);
+    vehicle(ResourceType::ALL, 2);
   } else if (id == kProductIDHarvestAllTier3) {
-    routes.AddHarvest(ResourceType::ALL, 3);
+    vehicle(ResourceType::ALL, 3);
   } else if (id == kProductIDSpecialOffer2) {
     trio(1);
     AddPayouts(id, false);
   } else if (id == kProductIDSpecialOffer3) {
-    routes.AddHarvest(ResourceType::ALL, 1);
+    vehicle(ResourceType::ALL, 1);
     AddPayouts(id, false);
   } else if (id == kProductIDSpecialOffer4) {
     routes.AddHarvest("LiquidAuto", 1);
