@@ -42,7 +42,8 @@ void PurchaseButton(PaintContext& paint, monetisation::ShopView& shop, const std
     ImGui::PushStyleColor(ImGuiCol_ButtonHovered, BUTTON_GREY);
     ImGui::PushStyleColor(ImGuiCol_ButtonActive, BUTTON_GREY);
   }
-  const bool pressed = paint.Button(label + "##" + productId, V(ButtonWidth(), 0.0F), Key(SHOP_BUY_KEY_PREFIX, productId));
+  const bool pressed =
+      paint.Button(label + "##" + productId, V(ButtonWidth(), 0.0F), Key(SHOP_BUY_KEY_PREFIX, productId));
   if (!shop.StoreReady()) {
     ImGui::PopStyleColor(3);
   }
@@ -177,8 +178,9 @@ void PaintShopButtons(PaintContext& paint, const SceneView& scene, SceneActions&
       }
     }
     if (shop.TriggeredButtonShown()) {
-      const std::string label = paint.Text("Shop/SpecialOffer", "Special offer") +
-                                (shop.TriggeredButtonTimer().empty() ? std::string() : " " + shop.TriggeredButtonTimer());
+      const std::string label =
+          paint.Text("Shop/SpecialOffer", "Special offer") +
+          (shop.TriggeredButtonTimer().empty() ? std::string() : " " + shop.TriggeredButtonTimer());
       if (paint.Button(label + "##triggered", V(120.0F * frame.scale, 0.0F), std::string(OFFER_TRIGGERED_KEY))) {
         actions.PressShop(ShopPress::TriggeredOfferButton, {});
       }
@@ -200,8 +202,8 @@ void PaintShop(PaintContext& paint, const SceneView& scene, SceneActions& action
   if (shop.DailyRewardShown()) {
     SmallDialog(paint, "##dailyreward", paint.Text("Shop/DailyRewardTitle", "Daily reward"),
                 paint.Text("Shop/DailyRewardText", "Components"), paint.Text("Shop/DailyRewardButton", "OK"),
-                std::string(DAILY_REWARD_CLOSE_KEY), ShopPress::DailyRewardClose, ShopPress::DailyRewardClose,
-                actions, frame);
+                std::string(DAILY_REWARD_CLOSE_KEY), ShopPress::DailyRewardClose, ShopPress::DailyRewardClose, actions,
+                frame);
     return;
   }
   if (!shop.IsActive()) {

@@ -308,7 +308,8 @@ void PurchaseManager::InitSpecialOffers() {
   }
   _specialOffersStarted = true;
   _profileLevelUps = _world.profile.onLevelUpped.Connect([this](int32_t level) { OnProfileLevelUp(level); });
-  _buildLevelUps = _world.buildController.BuildLevelUp.Connect([this](economy::Build& build) { OnBuildLevelUp(build); });
+  _buildLevelUps =
+      _world.buildController.BuildLevelUp.Connect([this](economy::Build& build) { OnBuildLevelUp(build); });
   const int32_t now = common::Epoch::Current();
   for (SpecialOffer& offer : _specialOffers) {
     if (offer.TimeShow != 0 && offer.TimeShow < now) {

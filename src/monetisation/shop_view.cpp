@@ -480,9 +480,8 @@ void ShopView::RefreshTimers() {
                           : std::string();
   const SpecialOffer* active = purchases.ActiveOffer();
   const int32_t triggeredLeft = active != nullptr ? active->TimeEnd - now : -1;
-  _triggeredButtonTimer = triggeredLeft >= 0 && triggeredLeft < BUTTON_COUNTDOWN_SECONDS
-                              ? ButtonCountdown(triggeredLeft)
-                              : std::string();
+  _triggeredButtonTimer =
+      triggeredLeft >= 0 && triggeredLeft < BUTTON_COUNTDOWN_SECONDS ? ButtonCountdown(triggeredLeft) : std::string();
   if (_adItem) {
     _adItem->Refresh();
   }

@@ -54,12 +54,12 @@ TEST(PurchaseManagerTest, EachProductPaysWhatTheCatalogueAndItsKindSay) {
     int32_t simple;
     int32_t unique;
   };
-  for (const Case& c : {Case{"banks_small", 100, 0, 0, 0}, Case{"banks_large", 1200, 0, 0, 0},
-                        Case{"components_mixed", 0, 0, 20, 10}, Case{"package_4", 200, 3, 0, 0},
-                        Case{"package_5", 300, 1, 0, 0}, Case{"package_6", 500, 3, 0, 0},
-                        Case{"harvest_premium_all_tier2", 0, 1, 0, 0}, Case{"harvest_liquid_autopilot", 0, 1, 0, 0},
-                        Case{"special_offer_2", 150, 3, 0, 0}, Case{"special_offer_3", 100, 1, 0, 10},
-                        Case{"special_offer_4", 0, 1, 30, 0}}) {
+  for (const Case& c :
+       {Case{"banks_small", 100, 0, 0, 0}, Case{"banks_large", 1200, 0, 0, 0}, Case{"components_mixed", 0, 0, 20, 10},
+        Case{"package_4", 200, 3, 0, 0}, Case{"package_5", 300, 1, 0, 0}, Case{"package_6", 500, 3, 0, 0},
+        Case{"harvest_premium_all_tier2", 0, 1, 0, 0}, Case{"harvest_liquid_autopilot", 0, 1, 0, 0},
+        Case{"special_offer_2", 150, 3, 0, 0}, Case{"special_offer_3", 100, 1, 0, 10},
+        Case{"special_offer_4", 0, 1, 30, 0}}) {
     SCOPED_TRACE(c.id);
     ShopGame g;
     g.Start();

@@ -295,17 +295,14 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
   installer->_purchaseManager = std::make_unique<monetisation::PurchaseManager>(
       monetisation::PurchaseManager::Platform{platform.store, purchaseStore, platform.frameLoop},
       monetisation::PurchaseManager::World{*installer->_buildController, routeController, *installer->_resourceManager,
-                                           profile, people, electricity, banks,
-                                           [&game] { return game.GameSpeed(); },
+                                           profile, people, electricity, banks, [&game] { return game.GameSpeed(); },
                                            [&game](float speed) { game.SetGameSpeed(speed); },
                                            [&game] { return game.DisableSave(); }},
-      monetisation::PurchaseManager::Collaborators{services.analytics, services.toasts},
-      std::move(*productCatalogue));
+      monetisation::PurchaseManager::Collaborators{services.analytics, services.toasts}, std::move(*productCatalogue));
   installer->_world->SetPurchases(installer->_purchaseManager.get());
   services.shop.Wire(monetisation::ShopView::Wiring{
       *installer->_purchaseManager, *installer->_buildController, *installer->_inputController, screens.windows,
-      profile, screens.ads, platform.store, platform.frameLoop, platform.localization,
-      screens.vehicleChoicePanel.get(),
+      profile, screens.ads, platform.store, platform.frameLoop, platform.localization, screens.vehicleChoicePanel.get(),
       [colonists = installer->_colonistController.get()] { colonists->CloseColonistView(); }});
 
   const services::Services& bundle = services.bundle;

@@ -54,7 +54,7 @@ class QuestsController;
 namespace quorvale::platform {
 class AnalyticsSink;
 class Store;
-}
+}  // namespace quorvale::platform
 namespace quorvale::monetisation {
 class PurchaseManager;
 }
