@@ -20,6 +20,13 @@ float ButtonWidth() {
   return ImGui::GetFontSize() * 7.5F;
 }
 
+// A button's label with its own ImGui identity, so equal labels stay apart.
+std::string Labelled(std::string label, std::string_view id) {
+  label += "##";
+  label += id;
+  return label;
+}
+
 std::string Key(std::string_view prefix, std::string_view name) {
   return std::string(prefix) + std::string(name);
 }
@@ -43,7 +50,7 @@ void PurchaseButton(PaintContext& paint, monetisation::ShopView& shop, const std
     ImGui::PushStyleColor(ImGuiCol_ButtonActive, BUTTON_GREY);
   }
   const bool pressed =
-      paint.Button(label + "##" + productId, V(ButtonWidth(), 0.0F), Key(SHOP_BUY_KEY_PREFIX, productId));
+      paint.Button(Labelled(label, productId), V(ButtonWidth(), 0.0F), Key(SHOP_BUY_KEY_PREFIX, productId));
   if (!shop.StoreReady()) {
     ImGui::PopStyleColor(3);
   }
@@ -97,7 +104,7 @@ void MainPage(PaintContext& paint, monetisation::ShopView& shop, SceneActions& a
     ImGui::SameLine(ImGui::GetContentRegionMax().x - ButtonWidth());
     const std::string label = "+" + std::to_string(monetisation::ShopView::COMPONENTS_BOUGHT) + ": " +
                               std::to_string(monetisation::ShopView::ComponentPrice(name)) + " $";
-    if (paint.Button(label + "##" + name, V(ButtonWidth(), 0.0F), Key(SHOP_COMPONENT_KEY_PREFIX, name))) {
+    if (paint.Button(Labelled(label, name), V(ButtonWidth(), 0.0F), Key(SHOP_COMPONENT_KEY_PREFIX, name))) {
       actions.PressShop(ShopPress::BuyComponents, name);
     }
   }
@@ -109,7 +116,7 @@ void MainPage(PaintContext& paint, monetisation::ShopView& shop, SceneActions& a
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(paint.Text("Shop/AdItem", "A free component").c_str());
     ImGui::SameLine(ImGui::GetContentRegionMax().x - ButtonWidth());
-    if (paint.Button(ad->Text() + "##ad", V(ButtonWidth(), 0.0F), std::string(SHOP_AD_KEY)) && ad->Enabled()) {
+    if (paint.Button(Labelled(ad->Text(), "ad"), V(ButtonWidth(), 0.0F), std::string(SHOP_AD_KEY)) && ad->Enabled()) {
       actions.PressShop(ShopPress::Ad, {});
     }
   }
@@ -133,7 +140,7 @@ void OfferPage(PaintContext& paint, monetisation::ShopView& shop, SceneActions& 
   const std::string price = shop.PriceText(product);
   const std::string label = shop.StoreReady() ? (price.empty() ? paint.Text("Shop/Buy", "Buy") : price)
                                               : paint.Text(monetisation::ShopView::TERM_UNAVAILABLE, "unavailable");
-  if (paint.Button(label + "##offer", V(-1.0F, 0.0F), std::string(OFFER_BUY_KEY))) {
+  if (paint.Button(Labelled(label, "offer"), V(-1.0F, 0.0F), std::string(OFFER_BUY_KEY))) {
     actions.PressShop(ShopPress::BuyOffer, {});
   }
 }
@@ -173,7 +180,7 @@ void PaintShopButtons(PaintContext& paint, const SceneView& scene, SceneActions&
     if (shop.OfferButtonShown()) {
       const std::string label = paint.Text("Shop/SpecialOffer", "Special offer") +
                                 (shop.OfferButtonHasTimer() ? " " + shop.OfferButtonTimer() : std::string());
-      if (paint.Button(label + "##rotating", V(120.0F * frame.scale, 0.0F), std::string(OFFER_OPEN_KEY))) {
+      if (paint.Button(Labelled(label, "rotating"), V(120.0F * frame.scale, 0.0F), std::string(OFFER_OPEN_KEY))) {
         actions.PressShop(ShopPress::OfferButton, {});
       }
     }
@@ -181,7 +188,7 @@ void PaintShopButtons(PaintContext& paint, const SceneView& scene, SceneActions&
       const std::string label =
           paint.Text("Shop/SpecialOffer", "Special offer") +
           (shop.TriggeredButtonTimer().empty() ? std::string() : " " + shop.TriggeredButtonTimer());
-      if (paint.Button(label + "##triggered", V(120.0F * frame.scale, 0.0F), std::string(OFFER_TRIGGERED_KEY))) {
+      if (paint.Button(Labelled(label, "triggered"), V(120.0F * frame.scale, 0.0F), std::string(OFFER_TRIGGERED_KEY))) {
         actions.PressShop(ShopPress::TriggeredOfferButton, {});
       }
     }

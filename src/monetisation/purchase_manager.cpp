@@ -431,7 +431,7 @@ void PurchaseManager::Update(float /*deltaTime*/) {
   }
 }
 
-void PurchaseManager::Purchase(std::string_view productId, std::function<void(bool done)> onEnd) {
+void PurchaseManager::Purchase(std::string_view productId, const std::function<void(bool done)>& onEnd) {
   const Product* product = _catalogue.Find(productId);
   const bool subscription = product != nullptr && product->kind == platform::ProductKind::Subscription;
   auto ended = [this, onEnd, id = std::string(productId)](bool done) {

@@ -145,7 +145,7 @@ class PurchaseManager final : public platform::StoreListener {
   void OnPurchaseTestComplete(const platform::StoreProduct& product);
   void OnPurchaseSimple50Complete(const platform::StoreProduct& product);
   // Asks the store for a product and routes its answer to the handler its kind needs.
-  void Purchase(std::string_view productId, std::function<void(bool done)> onEnd = {});
+  void Purchase(std::string_view productId, const std::function<void(bool done)>& onEnd = {});
 
   void PurchaseCompleted(const platform::StoreProduct& product);
   void AddPayouts(std::string_view productId, bool addBonus);
