@@ -79,6 +79,8 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
       options.screenshot = std::filesystem::path(argv[++i]);
     } else if (flag == "--script" && hasValue) {
       options.script = std::filesystem::path(argv[++i]);
+    } else if (flag == "--test-store") {
+      options.testStore = true;
     } else if (flag == "--events" && hasValue) {
       options.events = std::filesystem::path(argv[++i]);
     } else {

@@ -25,6 +25,8 @@ struct AppOptions {
   std::optional<std::filesystem::path> script;
   // The analytics reports are written here, one JSON object a line, instead of going nowhere.
   std::optional<std::filesystem::path> events;
+  // Purchases complete at once through the local test store, charging nothing (also the stored setting "TestStore").
+  bool testStore = false;
 };
 
 // True for an http:// or https:// address with a host and no user or password in it.

@@ -21,6 +21,7 @@
 #include "platform/fs/folder_data_files.h"
 #include "platform/fs/json_lines_analytics_file.h"
 #include "platform/fs/profile_folder.h"
+#include "platform/runtime/desktop_store.h"
 #include "platform/runtime/frame_runner.h"
 #include "platform/runtime/json_localization.h"
 #include "platform/runtime/system_clock.h"
@@ -37,6 +38,8 @@ using namespace quorvale;
 
 constexpr const char* APP_VERSION = "0.1.0";
 constexpr std::string_view SERVER_URL_KEY = "ServerUrl";
+// 1 selects the local test store (as --test-store does).
+constexpr std::string_view TEST_STORE_KEY = "TestStore";
 constexpr float DEFAULT_FRAME_SECONDS = 1.0F / 60.0F;
 // A frame longer than this (a debugger stop, a suspended laptop) is not allowed to move the world in one jump;
 // the offline catch-up credits long absences instead.
@@ -277,6 +280,15 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The desktop has no payment service; only a developer's switch puts the local test store in its place.
+  std::unique_ptr<platform::Store> purchaseStore;
+  if (options->testStore || store->GetInt(TEST_STORE_KEY, 0) == 1) {
+    log::Info("Local test store: every purchase completes at once and nothing is charged");
+    purchaseStore = std::make_unique<platform::LocalTestStore>();
+  } else {
+    purchaseStore = std::make_unique<platform::UnavailableStore>();
+  }
+
   Face face(*options, frames);
   if (!face.Open(dataFolder, localization)) {
     return 1;
@@ -304,7 +316,8 @@ int main(int argc, char** argv) {
                           .camera = face.camera(),
                           .audio = audio.get(),
                           .languages = &localization,
-                          .analyticsSink = events.get()});
+                          .analyticsSink = events.get(),
+                          .purchaseStore = purchaseStore.get()});
 #pragma GCC diagnostic pop
   if (network && network->UploadsInFlight()) {
     log::Info("Waiting up to {} s for the last upload", QUIT_UPLOAD_WAIT.count());

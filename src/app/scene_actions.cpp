@@ -10,6 +10,7 @@
 #include "game/wiring/road_mode_parts.h"
 #include "game/wiring/route_parts.h"
 #include "game/wiring/scene_screens.h"
+#include "monetisation/shop_view.h"
 #include "platform/frame_loop.h"
 #include "platform/preference_store.h"
 #include "progression/away_view.h"
@@ -350,6 +351,48 @@ void GameSceneActions::CloseAway() {
 void GameSceneActions::TapBorderPointer(std::string_view build, std::string_view resource) {
   if (routes::BorderResourceView* pointer = _game.screens().borderPointers.Find(build, resource)) {
     pointer->Click();
+  }
+}
+
+void GameSceneActions::PressShop(ShopPress press, std::string_view arg) {
+  monetisation::ShopView& shop = _game.services().shop;
+  switch (press) {
+    case ShopPress::Open:
+      shop.ShowShop("menu", -1);
+      break;
+    case ShopPress::Buy:
+      shop.Buy(arg);
+      break;
+    case ShopPress::Close:
+      shop.Hide();
+      break;
+    case ShopPress::More:
+      shop.ShowMore();
+      break;
+    case ShopPress::BuyComponents:
+      shop.BuyComponents(arg);
+      break;
+    case ShopPress::Ad:
+      if (shop.AdItem() != nullptr) {
+        shop.AdItem()->Press();
+      }
+      break;
+    case ShopPress::OfferButton:
+      shop.TapOfferButton();
+      break;
+    case ShopPress::TriggeredOfferButton:
+      shop.TapTriggeredButton();
+      break;
+    case ShopPress::BuyOffer:
+      shop.BuyShownOffer();
+      break;
+    case ShopPress::BonusBanksOpen:
+    case ShopPress::BonusBanksClose:
+      shop.CloseBonusBanks(press == ShopPress::BonusBanksOpen);
+      break;
+    case ShopPress::DailyRewardClose:
+      shop.CloseDailyReward();
+      break;
   }
 }
 

@@ -23,6 +23,23 @@ namespace quorvale::app {
 // The buttons of an alert dialog.
 enum class AlertPress { First, Second, Cancel };
 
+// The shop's buttons and its companions' (the offer buttons, the bonus-banks dialog, the daily-reward view); `arg`
+// names the product of a purchase button and the component of a component button.
+enum class ShopPress {
+  Open,
+  Buy,
+  Close,
+  More,
+  BuyComponents,
+  Ad,
+  OfferButton,
+  TriggeredOfferButton,
+  BuyOffer,
+  BonusBanksOpen,
+  BonusBanksClose,
+  DailyRewardClose
+};
+
 // Every press the face can make on the scene, whether a mouse, a finger, a key or a script made it. Each names what
 // it presses the way the screens show it (a building's panel item by building, resource and side; a vehicle choice
 // row by its place among the rows shown), so that a press needs nothing the face could change by itself. A press on
@@ -89,6 +106,7 @@ class SceneActions {
   virtual void BuyColonist(progression::ColonistType type) = 0;
   virtual void CloseColonists() = 0;
   virtual void CloseAway() = 0;
+  virtual void PressShop(ShopPress press, std::string_view arg) = 0;
 
   virtual void TapBorderPointer(std::string_view build, std::string_view resource) = 0;
 };
@@ -141,6 +159,7 @@ class GameSceneActions final : public SceneActions {
   void BuyColonist(progression::ColonistType type) override;
   void CloseColonists() override;
   void CloseAway() override;
+  void PressShop(ShopPress press, std::string_view arg) override;
   void TapBorderPointer(std::string_view build, std::string_view resource) override;
 
  private:

@@ -7,6 +7,7 @@
 #include "economy/level_build.h"
 #include "game/save/game_controller.h"
 #include "game/wiring/game_installer.h"
+#include "game/wiring/game_services.h"
 #include "game/wiring/road_mode_parts.h"
 #include "game/wiring/route_parts.h"
 #include "game/wiring/scene_screens.h"
@@ -161,6 +162,10 @@ const progression::ProfileLevelView* SceneView::ProfileLevelShown() const {
 
 const progression::QuestsController& SceneView::Quests() const {
   return _game.questsController();
+}
+
+monetisation::ShopView& SceneView::Shop() const {
+  return _game.services().shop;
 }
 
 const progression::ColonistsView* SceneView::ColonistsShown() const {

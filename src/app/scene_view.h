@@ -55,6 +55,10 @@ namespace quorvale::progression {
 class LevelUpWindow;
 }
 
+namespace quorvale::monetisation {
+class ShopView;
+}
+
 namespace quorvale::app {
 
 // The main scene as the face may see it: everything it draws, and nothing it could change. Presses go through
@@ -112,6 +116,8 @@ class SceneView {
   // The colonists window while it is open.
   const progression::ColonistsView* ColonistsShown() const;
   const progression::AwayView* AwayShown() const;
+  // The shop and its companions; the painter refreshes its purchase buttons' price labels, which cache the prices.
+  monetisation::ShopView& Shop() const;
   // The closed-territory overlays, and whether territory `number` is open (0, the starting area, always is).
   const progression::TerritoryManager& Territories() const;
   bool TerritoryOpen(int number) const;

@@ -38,6 +38,19 @@ inline constexpr std::string_view PEOPLE_KEY = "hud:people";
 inline constexpr std::string_view COLONISTS_BUY_KEY_PREFIX = "colonists:buy:";
 inline constexpr std::string_view COLONISTS_CLOSE_KEY = "colonists:close";
 inline constexpr std::string_view AWAY_CLOSE_KEY = "away:close";
+// The shop, its offer buttons and its dialogs; a purchase button's key ends with its product id, a component
+// button's with the component's name.
+inline constexpr std::string_view MENU_SHOP_KEY = "menu:shop";
+inline constexpr std::string_view SHOP_BUY_KEY_PREFIX = "shop:buy:";
+inline constexpr std::string_view SHOP_COMPONENT_KEY_PREFIX = "shop:component:";
+inline constexpr std::string_view SHOP_AD_KEY = "shop:ad";
+inline constexpr std::string_view SHOP_MORE_KEY = "shop:more";
+inline constexpr std::string_view SHOP_CLOSE_KEY = "shop:close";
+inline constexpr std::string_view OFFER_OPEN_KEY = "offer:open";
+inline constexpr std::string_view OFFER_TRIGGERED_KEY = "offer:triggered";
+inline constexpr std::string_view OFFER_BUY_KEY = "offer:buy";
+inline constexpr std::string_view BONUS_BANKS_OPEN_KEY = "bonusbanks:shop";
+inline constexpr std::string_view DAILY_REWARD_CLOSE_KEY = "dailyreward:close";
 
 // One building panel as it is drawn this frame.
 struct PanelFrame {

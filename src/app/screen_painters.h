@@ -40,7 +40,10 @@ void PaintProfileLevel(PaintContext& paint, const SceneView& scene, SceneActions
 void PaintColonists(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
 // The "while you were away" window after a catch-up of time away.
 void PaintAway(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
-// Says that the shop is not open yet when a tap asked for it.
+// The shop button with the offer buttons under it, on the heads-up display.
+void PaintShopButtons(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
+// The shop window, the bonus-banks dialog and the daily-reward view.
+void PaintShop(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
 // The overview map's items over the map and the panels.
 void PaintOverviewMap(const std::vector<OverviewItem>& items);
 // The topmost open alert dialog.

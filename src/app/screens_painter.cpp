@@ -1,6 +1,7 @@
 #include "app/screens_painter.h"
 
 #include "app/screen_painters.h"
+#include "monetisation/shop_view.h"
 #include "shell/alert_dialog.h"
 
 namespace quorvale::app {
@@ -37,6 +38,8 @@ void ScreensPainter::Paint(const SceneView& scene, const ScreenFrame& frame, Sce
   PaintProfileLevel(*_paint, scene, actions, frame);
   PaintColonists(*_paint, scene, actions, frame);
   PaintAway(*_paint, scene, actions, frame);
+  PaintShopButtons(*_paint, scene, actions, frame);
+  PaintShop(*_paint, scene, actions, frame);
   PaintAlerts(*_paint, scene, actions, frame);
   _paint->EndFrame();
 }
@@ -46,6 +49,10 @@ bool ScreensPainter::CloseTopmost(const SceneView& scene, SceneActions& actions)
   const std::vector<const shell::AlertDialog*> open = scene.OpenDialogs();
   if (!open.empty()) {
     actions.PressAlert(open.back()->Id(), AlertPress::Cancel);
+    return true;
+  }
+  if (scene.Shop().IsActive()) {
+    actions.PressShop(ShopPress::Close, {});
     return true;
   }
   if (scene.AwayShown() != nullptr) {

@@ -98,7 +98,8 @@ void AnalyticsManager::SaveTime() {
 }
 
 bool AnalyticsManager::HasPurchase() const {
-  return _store.HasKey(KEY_UNIQUE_PURCHASE);
+  // Only a recorded purchase counts: a downloaded settings map writes 0 for a player who never bought.
+  return _store.GetInt(KEY_UNIQUE_PURCHASE, -1) > 0;
 }
 
 void AnalyticsManager::Dispatch(AnalyticsEvent event) {

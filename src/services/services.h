@@ -2,6 +2,7 @@
 
 #include "services/analytics.h"
 #include "services/hard_currency.h"
+#include "services/shop_window.h"
 #include "services/sounds.h"
 #include "services/toasts.h"
 #include "services/tutorial_triggers.h"
@@ -15,6 +16,7 @@ struct Services {
   Sounds& sounds;
   TutorialTriggers& tutorials;
   HardCurrency& hardCurrency;
+  ShopWindow& shop;
 };
 
 }  // namespace quorvale::services

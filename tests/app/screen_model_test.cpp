@@ -87,6 +87,7 @@ class RecordingActions final : public SceneActions {
     Note("colonist " + std::string(progression::ColonistTypeName(type)));
   }
   void CloseColonists() override { Note("colonists close"); }
+  void PressShop(ShopPress, std::string_view arg) override { Note("shop " + std::string(arg)); }
   void TapBorderPointer(std::string_view build, std::string_view resource) override {
     Note("border " + std::string(build) + " " + std::string(resource));
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/memory_preference_store.h"
+#include "services/analytics_manager.h"
 
 namespace quorvale::game {
 namespace {
@@ -52,6 +53,32 @@ TEST(PreferencesTest, SetSaveDataIgnoresNullAndBrokenMaps) {
     platform::testing::MemoryPreferenceStore store;
     Preferences::SetSaveData(store, text);
     EXPECT_TRUE(store.Keys().empty());
+  }
+}
+
+// The map carries "Unique_PU": 0 for a player who never bought. Written as it stands, the key would exist after every
+// download and the player would count as a buyer, never again offered the first-purchase bonus.
+TEST(PreferencesTest, AZeroPurchaseMarkerNeitherMakesABuyerNorUndoesAPurchase) {
+  struct Case {
+    const char* name;
+    int32_t local;  // -1: never stored
+    const char* map;
+    bool buyer;
+  };
+  for (const Case& c : {Case{"never bought, downloaded zero", -1, R"({"Unique_PU":0})", false},
+                        Case{"never bought, round trip of an empty store", -1, nullptr, false},
+                        Case{"bought here, downloaded zero", 1, R"({"Unique_PU":0})", true},
+                        Case{"bought elsewhere", -1, R"({"Unique_PU":1})", true},
+                        Case{"a stored zero is no purchase", 0, "{}", false}}) {
+    SCOPED_TRACE(c.name);
+    platform::testing::MemoryPreferenceStore store;
+    if (c.local >= 0) {
+      store.SetInt(Preferences::UniquePurchaseUser, c.local);
+    }
+    platform::testing::MemoryPreferenceStore empty;
+    Preferences::SetSaveData(store, c.map != nullptr ? std::string(c.map) : Preferences::GetSaveData(empty));
+    services::AnalyticsManager analytics(store);
+    EXPECT_EQ(analytics.HasPurchase(), c.buyer);
   }
 }
 

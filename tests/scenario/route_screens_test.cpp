@@ -10,6 +10,7 @@
 #include "economy/resource.h"
 #include "economy/storage_build.h"
 #include "game/wiring/scene_screens.h"
+#include "monetisation/shop_view.h"
 #include "routes/harvest.h"
 #include "routes/route_controller.h"
 #include "shell/alert_dialog.h"
@@ -46,10 +47,7 @@ TEST(RouteScreensScenario, TheVehicleListOpensAndAnUnpaidUpgradeSaysTheShopIsNot
   ASSERT_EQ(dialogs.size(), 1U);
   dialogs.back()->PressBtn();
   EXPECT_FALSE(screens.vehicleList.IsOpen());
-  const auto& toasts = screens.toasts.Toasts();
-  EXPECT_TRUE(std::any_of(toasts.begin(), toasts.end(), [&game](const shell::SSTools::Toast& toast) {
-    return toast.text == game.localization.Get("Shop/Closed");
-  }));
+  EXPECT_EQ(game.installer->services().shop.ShownPage(), monetisation::ShopView::Page::Main);
 }
 
 }  // namespace

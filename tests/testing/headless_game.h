@@ -39,6 +39,8 @@ class HeadlessGame {
     bool manualSearches = false;
     // Where resumed vehicles start on their roads, fixed so that runs repeat.
     uint64_t randomSeed = 20261223;
+    // The store that sells the products; none is the desktop's, which sells nothing.
+    platform::Store* purchaseStore = nullptr;
   };
 
   HeadlessGame();

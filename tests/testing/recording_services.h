@@ -117,6 +117,19 @@ class RecordingHardCurrency final : public services::HardCurrency {
 
 // The services as a subsystem's tests see them: the real analytics manager with a recording sink, and recorders of
 // the rest. The play statistics go to a store of their own, so they never mix with the store a test inspects.
+// Every shop opening, with who asked and the Banks missing.
+class RecordingShopWindow final : public services::ShopWindow {
+ public:
+  struct Opening {
+    std::string source;
+    int32_t needBanks;
+  };
+  void ShowShop(std::string_view source, int32_t needBanks) override {
+    openings.push_back({std::string(source), needBanks});
+  }
+  std::vector<Opening> openings;
+};
+
 struct RecordedServices {
   RecordedServices() { analytics.AddSink(sink); }
   explicit RecordedServices(int32_t banks) : RecordedServices() { hardCurrency.banks = banks; }
@@ -124,7 +137,7 @@ struct RecordedServices {
   RecordedServices& operator=(const RecordedServices&) = delete;
   ~RecordedServices() { analytics.RemoveSink(sink); }
 
-  services::Services Get() { return {analytics, toasts, sounds, tutorials, hardCurrency}; }
+  services::Services Get() { return {analytics, toasts, sounds, tutorials, hardCurrency, shop}; }
 
   platform::testing::MemoryPreferenceStore statistics;
   RecordingAnalyticsSink sink;
@@ -133,6 +146,7 @@ struct RecordedServices {
   RecordingSounds sounds;
   RecordingTutorials tutorials;
   RecordingHardCurrency hardCurrency;
+  RecordingShopWindow shop;
 };
 
 }  // namespace quorvale::testing

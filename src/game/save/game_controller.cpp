@@ -124,6 +124,9 @@ void GameController::Start() {
   }
   OnGameLoaded.Emit();
   AddGlobalResourcesListening();
+  if (_world != nullptr) {
+    _world->StartPurchases();
+  }
   CheckBonuses();
 
   _profileListening.clear();

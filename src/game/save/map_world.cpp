@@ -10,6 +10,7 @@
 #include "economy/build_controller.h"
 #include "economy/global_resource.h"
 #include "game/save/game_controller.h"
+#include "monetisation/purchase_manager.h"
 #include "platform/preference_store.h"
 #include "progression/colonist_controller.h"
 #include "roads/road_controller.h"
@@ -55,6 +56,9 @@ void MapWorld::Load() {
     _colonists->Load();
   }
   _routeController.LoadHarvests();
+  if (_purchases != nullptr) {
+    _purchases->LoadSpecialOffers();
+  }
 }
 
 bool MapWorld::HasVehicles() const {
@@ -69,6 +73,22 @@ void MapWorld::SavePeriodic() {
 void MapWorld::SaveFull() {
   _buildController.SaveBuilds();
   _routeController.SaveHarvests();
+  if (_purchases != nullptr) {
+    _purchases->SaveSpecialOffers();
+  }
+}
+
+void MapWorld::NewGamePurchases() {
+  if (_purchases != nullptr) {
+    _purchases->NewGame();
+  }
+}
+
+void MapWorld::StartPurchases() {
+  if (_purchases != nullptr) {
+    _purchases->Init();
+    _purchases->CheckDailyReward();
+  }
 }
 
 void MapWorld::NewGame() {
@@ -89,6 +109,9 @@ void MapWorld::FillUpload(NetworkSave& record) const {
   record.routeSpeedsCount = _routeController.RouteSpeedsCount();
   if (_colonists != nullptr) {
     record.paidColonists = _colonists->Text();
+  }
+  if (_purchases != nullptr) {
+    record.specialOffers = _purchases->SpecialOffersText();
   }
 }
 

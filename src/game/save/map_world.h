@@ -26,6 +26,9 @@ class RouteController;
 namespace quorvale::progression {
 class ColonistController;
 }
+namespace quorvale::monetisation {
+class PurchaseManager;
+}
 
 namespace quorvale::game {
 
@@ -58,13 +61,16 @@ class MapWorld final : public SavedWorld {
   bool HasVehicles() const override;
   void SavePeriodic() override;
   void SaveFull() override;
-  void NewGamePurchases() override {}
+  void NewGamePurchases() override;
   void NewGame() override;
   void FillUpload(NetworkSave& record) const override;
   void ApplyNetworkHarvests(const NetworkLoad& save) override;
   void OnFocusGained() override;
   void ApplyBonus(const NetworkBonus& bonus) override;
   void ProfileLevelUp(int32_t level) override;
+  void StartPurchases() override;
+  // The special offers load last and are part of the full save; a new game resets the purchases first.
+  void SetPurchases(monetisation::PurchaseManager* purchases) { _purchases = purchases; }
   // Loaded between the roads and the vehicles, whose routes need the people the colonists add.
   void SetColonists(progression::ColonistController* colonists) { _colonists = colonists; }
 
@@ -78,6 +84,7 @@ class MapWorld final : public SavedWorld {
   roads::RoadController& _roadController;
   routes::RouteController& _routeController;
   progression::ColonistController* _colonists = nullptr;
+  monetisation::PurchaseManager* _purchases = nullptr;
 };
 
 }  // namespace quorvale::game

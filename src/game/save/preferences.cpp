@@ -59,6 +59,11 @@ void Preferences::SetSaveData(platform::PreferenceStore& store, std::string_view
       continue;
     }
     if (auto value = ParseInt(text)) {
+      // The map carries 0 for a player who never bought; that must neither create the key nor undo a purchase
+      // recorded on this device.
+      if (key == UniquePurchaseUser && *value <= 0) {
+        continue;
+      }
       store.SetInt(key, *value);
     } else {
       log::Warn("Setting {} ignored: \"{}\" is not an integer", key, text);

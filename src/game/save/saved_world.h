@@ -35,6 +35,9 @@ class SavedWorld {
   // A grant the server attached to the downloaded game: resources to the currency or the storage, vehicles to the
   // garage. A world with nowhere to put them leaves them.
   virtual void ApplyBonus(const NetworkBonus& /*bonus*/) {}
+  // The purchases start once the world is loaded: the offers' and subscription's settings, the store, and the
+  // subscription's daily reward.
+  virtual void StartPurchases() {}
   // The vehicle tiers and road levels a profile level allows become available, the others not.
   virtual void ProfileLevelUp(int32_t /*level*/) {}
 };

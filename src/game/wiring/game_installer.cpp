@@ -15,6 +15,8 @@
 #include "game/wiring/road_mode_parts.h"
 #include "game/wiring/route_parts.h"
 #include "game/wiring/scene_screens.h"
+#include "monetisation/purchase_manager.h"
+#include "platform/runtime/desktop_store.h"
 #include "platform/runtime/headless_tile_map.h"
 #include "platform/runtime/map_camera.h"
 #include "platform/runtime/pointer_state.h"
@@ -80,6 +82,9 @@ std::unique_ptr<GameInstaller> CannotStart(const std::string& reason, std::strin
 }  // namespace
 
 GameInstaller::~GameInstaller() {
+  if (_services) {
+    _services->shop.Unwire();
+  }
   // Road mode goes first: it works on the roads, buildings and vehicles, which the screens outlive.
   if (_roadMode) {
     _roadMode->editing.reset();
@@ -127,6 +132,10 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
   }
   auto questContent = harvestCatalogue ? progression::LoadQuestContent(platform.dataFiles, &reason) : std::nullopt;
   if (!questContent) {
+    return CannotStart(reason, error);
+  }
+  auto productCatalogue = monetisation::ProductCatalogue::Load(platform.dataFiles, &reason);
+  if (!productCatalogue) {
     return CannotStart(reason, error);
   }
   installer->_profileContent = std::make_unique<progression::ProfileContent>(std::move(*profileContent));
@@ -285,6 +294,24 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
         installer->_awayView->Offer(progression::MakeAwayReport(catchUp, *installer->_buildController,
                                                                 installer->_colonistController->PaidColonists()));
       });
+
+  if (platform.purchaseStore == nullptr) {
+    installer->_ownPurchaseStore = std::make_unique<platform::UnavailableStore>();
+  }
+  platform::Store& purchaseStore =
+      platform.purchaseStore != nullptr ? *platform.purchaseStore : *installer->_ownPurchaseStore;
+  installer->_purchaseManager = std::make_unique<monetisation::PurchaseManager>(
+      monetisation::PurchaseManager::Platform{platform.store, purchaseStore, platform.frameLoop},
+      monetisation::PurchaseManager::World{*installer->_buildController, routeController, *installer->_resourceManager,
+                                           profile, people, electricity, banks, [&game] { return game.GameSpeed(); },
+                                           [&game](float speed) { game.SetGameSpeed(speed); },
+                                           [&game] { return game.DisableSave(); }},
+      monetisation::PurchaseManager::Collaborators{services.analytics, services.toasts}, std::move(*productCatalogue));
+  installer->_world->SetPurchases(installer->_purchaseManager.get());
+  services.shop.Wire(monetisation::ShopView::Wiring{
+      *installer->_purchaseManager, *installer->_buildController, *installer->_inputController, screens.windows,
+      profile, screens.ads, platform.store, platform.frameLoop, platform.localization, screens.vehicleChoicePanel.get(),
+      [colonists = installer->_colonistController.get()] { colonists->CloseColonistView(); }});
 
   const services::Services& bundle = services.bundle;
   mode.commands = std::make_unique<roads::RoadCommands>(roadController, *installer->_buildController, bundle.analytics);

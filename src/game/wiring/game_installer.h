@@ -54,6 +54,10 @@ class QuestsController;
 
 namespace quorvale::platform {
 class AnalyticsSink;
+class Store;
+}  // namespace quorvale::platform
+namespace quorvale::monetisation {
+class PurchaseManager;
 }
 namespace quorvale::services {
 struct Services;
@@ -97,6 +101,8 @@ struct PlatformServices {
   platform::Localization* languages = nullptr;
   // Where analytics reports go besides nowhere; none keeps them unsent, as no analytics service is attached.
   platform::AnalyticsSink* analyticsSink = nullptr;
+  // The store that sells the products; none is a desktop without a payment service, where nothing can be bought.
+  platform::Store* purchaseStore = nullptr;
 };
 
 // The composition root of the main scene: creates one instance of each controller and manager, in a fixed order,
@@ -141,6 +147,7 @@ class GameInstaller {
   progression::AwayView& awayView() { return *_awayView; }
   // The authored map as loaded: its bounds, obstacles, starting area and territories.
   const economy::MapContent& mapContent() const { return *_mapContent; }
+  monetisation::PurchaseManager& purchaseManager() { return *_purchaseManager; }
 
  private:
   GameInstaller() = default;
@@ -189,6 +196,9 @@ class GameInstaller {
   std::unique_ptr<progression::AwayView> _awayView;
   Connection _awayOnCatchUp;
   std::unique_ptr<MapWorld> _world;
+  // Sells for the controllers above and is destroyed before them; the shop is unwired from it first.
+  std::unique_ptr<platform::Store> _ownPurchaseStore;
+  std::unique_ptr<monetisation::PurchaseManager> _purchaseManager;
   std::unique_ptr<ReferrerManager> _referrerManager;
   // The quests read every controller above and are destroyed before them.
   std::unique_ptr<DialogTutorialPlaceholder> _dialogTutorial;

@@ -8,8 +8,7 @@ GameServices::GameServices(Platform platform, economy::GlobalResource& banks)
       toasts(platform.frameLoop, platform.localization),
       alerts(platform.localization, platform.tweens),
       sounds(platform.store, platform.audio != nullptr ? *platform.audio : *silentAudio),
-      hardCurrency(banks, alerts,
-                   [this](std::string_view source, int32_t needBanks) { shop.ShowShop(source, needBanks); }),
-      bundle{analytics, toasts, sounds, tutorials, hardCurrency} {}
+      shop(monetisation::ShopView::Early{banks, alerts, analytics, sounds}),
+      bundle{analytics, toasts, sounds, tutorials, shop, shop} {}
 
 }  // namespace quorvale::game

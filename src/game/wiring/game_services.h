@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "game/wiring/placeholders.h"
+#include "monetisation/shop_view.h"
 #include "platform/audio.h"
 #include "services/analytics_manager.h"
 #include "services/services.h"
 #include "shell/alert_manager.h"
-#include "shell/banks_gate.h"
 #include "shell/sound_manager.h"
 #include "shell/ss_tools.h"
 
@@ -50,8 +50,8 @@ struct GameServices {
   shell::AlertManager alerts;
   shell::SoundManager sounds;
   TutorialPlaceholder tutorials;
-  ShopPlaceholder shop;
-  shell::BanksGate hardCurrency;
+  // The shop, which is also the one gate for spending Banks; wired once the controllers it sells for exist.
+  monetisation::ShopView shop;
   services::Services bundle;
 };
 

@@ -13,12 +13,6 @@ void TutorialPlaceholder::Show(services::TutorialType type) {
   }
 }
 
-void ShopPlaceholder::ShowShop(std::string_view source, int32_t needBanks) {
-  if (!std::exchange(_logged, true)) {
-    log::Info("The shop is not in this version (opened from {}, {} Banks needed)", source, needBanks);
-  }
-}
-
 void RouteListPlaceholder::Init(const economy::Resource*, economy::Build*, economy::Build*, routes::Harvest*) {
   if (!std::exchange(_logged, true)) {
     log::Info("The route list is not in this version");

@@ -27,15 +27,6 @@ class TutorialPlaceholder final : public services::TutorialTriggers {
   bool _logged = false;
 };
 
-// The shop window.
-class ShopPlaceholder final {
- public:
-  void ShowShop(std::string_view source, int32_t needBanks);
-
- private:
-  bool _logged = false;
-};
-
 // Buildings' screens.
 
 // The building description window: a tap on a building opens nothing yet.

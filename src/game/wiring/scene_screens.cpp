@@ -70,7 +70,6 @@ void GameRouteScreens::ShowRoadCreation(economy::Build& from, economy::Build& to
 void GameRouteScreens::OpenGarageShop() {
   _screens.vehicleList.Close();
   _screens.shop.ShowShop("garage", 0);
-  _screens.toasts.ShowTerm(TERM_SHOP_CLOSED, services::ToastPosition::Center, SHOP_CLOSED_SECONDS);
 }
 
 void ReferrerLinkOnManager::ShareReferrerLink() {

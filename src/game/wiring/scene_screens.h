@@ -78,15 +78,11 @@ class VehicleChoiceOnPanel final : public shell::VehicleChoicePanel {
 // and the placeholders of the screens a later version builds.
 class GameRouteScreens final : public routes::RouteScreens {
  public:
-  // Shown while the shop is not there, so that the alert's shop button does not seem to do nothing.
-  static constexpr std::string_view TERM_SHOP_CLOSED = "Shop/Closed";
-  static constexpr float SHOP_CLOSED_SECONDS = 3.0F;
-
   struct Screens {
     routes::ResourceSelectionScreen& selection;
     routes::VehicleListWindow& vehicleList;
     RouteListPlaceholder& routeList;
-    ShopPlaceholder& shop;
+    services::ShopWindow& shop;
     shell::PeopleHighlight& peopleHighlight;
     services::Toasts& toasts;
   };
