@@ -53,6 +53,10 @@ class QuestsController;
 
 namespace quorvale::platform {
 class AnalyticsSink;
+class LocalNotifications;
+}  // namespace quorvale::platform
+namespace quorvale::monetisation {
+class NotificationManager;
 }
 namespace quorvale::services {
 struct Services;
@@ -96,6 +100,8 @@ struct PlatformServices {
   platform::Localization* languages = nullptr;
   // Where analytics reports go besides nowhere; none keeps them unsent, as no analytics service is attached.
   platform::AnalyticsSink* analyticsSink = nullptr;
+  // The notifications left behind while the player is away; none shows nothing.
+  platform::LocalNotifications* notifications = nullptr;
 };
 
 // The composition root of the main scene: creates one instance of each controller and manager, in a fixed order,
@@ -137,6 +143,7 @@ class GameInstaller {
   economy::PlacementTool& placementTool();
   progression::QuestsController& questsController() { return *_questsController; }
   progression::ColonistController& colonistController() { return *_colonistController; }
+  monetisation::NotificationManager& notificationManager() { return *_notificationManager; }
   // The authored map as loaded: its bounds, obstacles, starting area and territories.
   const economy::MapContent& mapContent() const { return *_mapContent; }
 
@@ -192,6 +199,10 @@ class GameInstaller {
   std::unique_ptr<progression::QuestsController> _questsController;
   Connection _questsOnGameLoaded;
   std::unique_ptr<QuestBorderPointers> _questBorderPointers;
+  // Reads the vehicles and opens its alert in the screens; destroyed before both.
+  std::unique_ptr<platform::LocalNotifications> _ownNotifications;
+  std::unique_ptr<monetisation::NotificationManager> _notificationManager;
+  Connection _notificationsOnLoaded;
 };
 
 }  // namespace quorvale::game
