@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <thread>
 
 #include "app/app_options.h"
@@ -293,7 +294,10 @@ int main(int argc, char** argv) {
   // Only a window can be left for a while (minimised); a headless run has nobody to tell.
   std::unique_ptr<platform::DesktopNotifications> notifications;
   if (!options->headless) {
-    notifications = std::make_unique<platform::DesktopNotifications>("Quorvale", dataFolder / "art" / "notifications");
+    // A delivery is announced with the first lorry.
+    notifications = std::make_unique<platform::DesktopNotifications>(
+        "Quorvale", std::map<std::string, std::filesystem::path>{
+                        {"icon_push", dataFolder / "art" / "vehicles" / "solid" / "tier1.png"}});
     face.SetNotifications(notifications.get());
   }
   if (!face.LoadScript()) {

@@ -181,7 +181,7 @@ TEST(DesktopNotificationsTest, EachIsShownWhenDueAndReturningTakesShownAndWaitin
   {
     StandInService service(g_test_dbus_get_bus_address(session));
     ASSERT_TRUE(service.Ready());
-    DesktopNotifications notifications("QuorvaleTest", icons.Path());
+    DesktopNotifications notifications("QuorvaleTest", {{"icon_push", icons.Path() / "icon_push.svg"}});
     ASSERT_TRUE(notifications.ServiceRunning());
     notifications.RegisterChannel(
         {"channel_id", "Default Channel", "Generic notifications", NotificationImportance::High});
@@ -214,7 +214,7 @@ TEST(DesktopNotificationsTest, WithoutASessionBusEverythingStaysSilent) {
   tests::TempFolder runtime;
   unsetenv("DBUS_SESSION_BUS_ADDRESS");
   setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
-  DesktopNotifications notifications("QuorvaleTest", runtime.Path());
+  DesktopNotifications notifications("QuorvaleTest", {});
   EXPECT_FALSE(notifications.ServiceRunning());
   notifications.Schedule(At("House", 1000), "channel_id");
   EXPECT_EQ(notifications.Waiting(), 0U);

@@ -102,7 +102,7 @@ struct DesktopNotifications::State {
     NotifyUrgency urgency = NOTIFY_URGENCY_NORMAL;
   };
 
-  std::filesystem::path iconFolder;
+  std::map<std::string, std::filesystem::path> icons;
   bool running = false;
   std::vector<NotificationChannel> channels;
   std::vector<Waiting> waiting;
@@ -110,14 +110,12 @@ struct DesktopNotifications::State {
   std::vector<NotifyNotification*> shown;
 
   std::string IconPath(const std::string& name) const {
-    for (const char* extension : {".svg", ".png"}) {
-      std::error_code error;
-      std::filesystem::path file = iconFolder / (name + extension);
-      if (!name.empty() && std::filesystem::is_regular_file(file, error)) {
-        return std::filesystem::absolute(file, error).string();
-      }
+    auto icon = icons.find(name);
+    std::error_code error;
+    if (icon == icons.end() || !std::filesystem::is_regular_file(icon->second, error)) {
+      return {};
     }
-    return {};
+    return std::filesystem::absolute(icon->second, error).string();
   }
 
   void Show(const Waiting& entry) {
@@ -150,9 +148,9 @@ struct DesktopNotifications::State {
   }
 };
 
-DesktopNotifications::DesktopNotifications(std::string appName, std::filesystem::path iconFolder)
+DesktopNotifications::DesktopNotifications(std::string appName, std::map<std::string, std::filesystem::path> icons)
     : _state(std::make_unique<State>()) {
-  _state->iconFolder = std::move(iconFolder);
+  _state->icons = std::move(icons);
   std::string why;
   if (!ServiceOnSessionBus(&why)) {
     log::Info("Local notifications: no notification service runs ({}); they stay silent", why);

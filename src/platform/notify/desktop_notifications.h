@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -15,8 +16,8 @@ namespace quorvale::platform {
 // under a bare X server, or nobody owning the service's name) everything stays silent after one log line.
 class DesktopNotifications final : public LocalNotifications {
  public:
-  // `iconFolder` holds the small icons by name (NAME.svg or NAME.png).
-  DesktopNotifications(std::string appName, std::filesystem::path iconFolder);
+  // `icons` are the pictures of the small icons' names; a name without one shows no picture.
+  DesktopNotifications(std::string appName, std::map<std::string, std::filesystem::path> icons);
   ~DesktopNotifications() override;
   DesktopNotifications(const DesktopNotifications&) = delete;
   DesktopNotifications& operator=(const DesktopNotifications&) = delete;
