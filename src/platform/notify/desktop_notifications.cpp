@@ -148,7 +148,8 @@ struct DesktopNotifications::State {
   }
 };
 
-DesktopNotifications::DesktopNotifications(std::string appName, std::map<std::string, std::filesystem::path> icons)
+DesktopNotifications::DesktopNotifications(const std::string& appName,
+                                           std::map<std::string, std::filesystem::path> icons)
     : _state(std::make_unique<State>()) {
   _state->icons = std::move(icons);
   std::string why;

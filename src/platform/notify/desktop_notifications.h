@@ -17,7 +17,7 @@ namespace quorvale::platform {
 class DesktopNotifications final : public LocalNotifications {
  public:
   // `icons` are the pictures of the small icons' names; a name without one shows no picture.
-  DesktopNotifications(std::string appName, std::map<std::string, std::filesystem::path> icons);
+  DesktopNotifications(const std::string& appName, std::map<std::string, std::filesystem::path> icons);
   ~DesktopNotifications() override;
   DesktopNotifications(const DesktopNotifications&) = delete;
   DesktopNotifications& operator=(const DesktopNotifications&) = delete;
