@@ -171,7 +171,10 @@ LocalNotification At(std::string title, int64_t fireTime) {
 }
 
 TEST(DesktopNotificationsTest, EachIsShownWhenDueAndReturningTakesShownAndWaitingOnesBack) {
-  if (g_find_program_in_path("dbus-daemon") == nullptr) {
+  gchar* daemon = g_find_program_in_path("dbus-daemon");
+  const bool hasDaemon = daemon != nullptr;
+  g_free(daemon);
+  if (!hasDaemon) {
     GTEST_SKIP() << "no dbus-daemon for a private session bus";
   }
   tests::TempFolder icons;
