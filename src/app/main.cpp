@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <thread>
 
 #include "app/app_options.h"
@@ -21,6 +22,7 @@
 #include "platform/fs/folder_data_files.h"
 #include "platform/fs/json_lines_analytics_file.h"
 #include "platform/fs/profile_folder.h"
+#include "platform/notify/desktop_notifications.h"
 #include "platform/runtime/desktop_store.h"
 #include "platform/runtime/frame_runner.h"
 #include "platform/runtime/json_localization.h"
@@ -102,6 +104,9 @@ class Face {
     return true;
   }
 
+  // Shown when due on every pass of the loop: above all while the window is minimised, when the game does not run.
+  void SetNotifications(platform::DesktopNotifications* notifications) { _notifications = notifications; }
+
   // What the game reads of the pointer and the camera; none when headless, so the game keeps its own.
   platform::Input* input() { return _window ? &_window->pointer() : nullptr; }
   platform::Camera* camera() { return _window ? &_window->camera() : nullptr; }
@@ -134,6 +139,10 @@ class Face {
       return false;
     }
     const float deltaTime = NextDeltaTime();
+    if (_notifications != nullptr) {
+      const auto now = std::chrono::system_clock::now().time_since_epoch();
+      _notifications->ShowDue(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+    }
     if (_window && !_window->BeginFrame(_frames, deltaTime)) {
       // Minimised: the world waits, and the offline catch-up credits the time away when the window comes back.
       Pace();
@@ -177,6 +186,7 @@ class Face {
   const app::AppOptions& _options;
   platform::FrameRunner& _frames;
   std::unique_ptr<app::DesktopWindow> _window;
+  platform::DesktopNotifications* _notifications = nullptr;
   bool _counting = false;
   uint64_t _firstCounted = 0;
   std::chrono::steady_clock::time_point _last = std::chrono::steady_clock::now();
@@ -293,6 +303,15 @@ int main(int argc, char** argv) {
   if (!face.Open(dataFolder, localization)) {
     return 1;
   }
+  // Only a window can be left for a while (minimised); a headless run has nobody to tell.
+  std::unique_ptr<platform::DesktopNotifications> notifications;
+  if (!options->headless) {
+    // A delivery is announced with the first lorry.
+    notifications = std::make_unique<platform::DesktopNotifications>(
+        "Quorvale", std::map<std::string, std::filesystem::path>{
+                        {"icon_push", dataFolder / "art" / "vehicles" / "solid" / "tier1.png"}});
+    face.SetNotifications(notifications.get());
+  }
   if (!face.LoadScript()) {
     return 2;
   }
@@ -317,7 +336,8 @@ int main(int argc, char** argv) {
                           .audio = audio.get(),
                           .languages = &localization,
                           .analyticsSink = events.get(),
-                          .purchaseStore = purchaseStore.get()});
+                          .purchaseStore = purchaseStore.get(),
+                          .notifications = notifications.get()});
 #pragma GCC diagnostic pop
   if (network && network->UploadsInFlight()) {
     log::Info("Waiting up to {} s for the last upload", QUIT_UPLOAD_WAIT.count());

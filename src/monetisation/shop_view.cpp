@@ -48,7 +48,7 @@ std::string ButtonCountdown(int32_t secondsLeft) {
 }
 
 ShopAdItem::ShopAdItem(platform::PreferenceStore& store, const platform::Localization& localization,
-                       economy::BuildController& builds, routes::RewardedAds& ads)
+                       economy::BuildController& builds, services::RewardedAds& ads)
     : _store(store), _localization(localization), _builds(builds), _ads(ads) {
   _time = _store.GetInt(keys::SHOP_AD_SIMPLE_COMPONENT_TIME, 0);
   Refresh();

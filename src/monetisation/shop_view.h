@@ -26,14 +26,12 @@ class GlobalResource;
 namespace quorvale::roads {
 class InputController;
 }
-namespace quorvale::routes {
-class RewardedAds;
-}
 namespace quorvale::progression {
 class Profile;
 }
 namespace quorvale::services {
 class Analytics;
+class RewardedAds;
 class Sounds;
 }  // namespace quorvale::services
 namespace quorvale::shell {
@@ -60,7 +58,7 @@ class ShopAdItem {
   static constexpr int32_t WAIT_SECONDS = 3600;
 
   ShopAdItem(platform::PreferenceStore& store, const platform::Localization& localization,
-             economy::BuildController& builds, routes::RewardedAds& ads);
+             economy::BuildController& builds, services::RewardedAds& ads);
   void Refresh();
   // Asks for the advert while it is available.
   void Press();
@@ -72,7 +70,7 @@ class ShopAdItem {
   platform::PreferenceStore& _store;
   const platform::Localization& _localization;
   economy::BuildController& _builds;
-  routes::RewardedAds& _ads;
+  services::RewardedAds& _ads;
   int32_t _time = 0;
   bool _enabled = false;
   std::string _text;
@@ -106,7 +104,7 @@ class ShopView final : public shell::Window, public services::HardCurrency, publ
     roads::InputController& input;
     shell::WindowManager& windows;
     progression::Profile& profile;
-    routes::RewardedAds& ads;
+    services::RewardedAds& ads;
     platform::PreferenceStore& store;
     platform::FrameLoop& frameLoop;
     const platform::Localization& localization;

@@ -24,12 +24,10 @@ class Tweens;
 namespace quorvale::roads {
 class InputController;
 }
-namespace quorvale::routes {
-class RewardedAds;
-}
 namespace quorvale::services {
 class Analytics;
 class HardCurrency;
+class RewardedAds;
 }  // namespace quorvale::services
 namespace quorvale::shell {
 class VehicleChoicePanel;
@@ -98,8 +96,8 @@ class ColonistController final : public shell::ColonistPresence {
     std::function<bool()> disableSave;
     // Null while the scene has no vehicle choice panel.
     shell::VehicleChoicePanel* vehicleChoice = nullptr;
-    // Null while no rewarded-advertising service is attached: the advert kind cannot be had then.
-    routes::RewardedAds* ads = nullptr;
+    // The advert entry point; null in a scene without one, where the advert kind cannot be had.
+    services::RewardedAds* ads = nullptr;
   };
 
   ColonistController(Platform platform, Collaborators collaborators);

@@ -59,7 +59,7 @@ void ColonistsView::SetupViews() {
     _counters.at(Index(type)) = std::to_string(present) + "/" + std::to_string(limit);
     _enabled.at(Index(type)) = present < limit;
   }
-  _enabled.at(Index(ColonistType::AD)) = _enabled.at(Index(ColonistType::AD)) && _c.ads != nullptr;
+  _enabled.at(Index(ColonistType::AD)) = _enabled.at(Index(ColonistType::AD)) && AdsAvailable();
 }
 
 void ColonistsView::Update(float deltaTime) {
@@ -132,7 +132,7 @@ void ColonistsView::Hide() {
 std::string ColonistsView::ButtonText(ColonistType type) const {
   switch (type) {
     case ColonistType::AD:
-      return _c.ads == nullptr ? _c.localization.Get(TERM_NO_ADS) : _c.localization.Get(TERM_AD);
+      return AdsAvailable() ? _c.localization.Get(TERM_AD) : _c.localization.Get(TERM_NO_ADS);
     case ColonistType::DAY:
       return common::Fill(_c.localization.Get(TERM_DAY), "{0}",
                           std::to_string(ColonistController::COLONISTS_PRICE_DAY));

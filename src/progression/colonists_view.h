@@ -10,6 +10,7 @@
 
 #include "base/signal.h"
 #include "progression/colonist_controller.h"
+#include "services/rewarded_ads.h"
 
 namespace quorvale::platform {
 class Localization;
@@ -66,8 +67,8 @@ class ColonistsView {
     roads::InputController& input;
     platform::Tweens& tweens;
     const platform::Localization& localization;
-    // Null while no rewarded-advertising service is attached.
-    routes::RewardedAds* ads = nullptr;
+    // The advert entry point; null in a scene without one.
+    services::RewardedAds* ads = nullptr;
   };
 
   explicit ColonistsView(Collaborators collaborators);
@@ -107,6 +108,8 @@ class ColonistsView {
   static std::size_t Index(ColonistType type) { return static_cast<std::size_t>(type) - 1; }
   void SetupViews();
   void Remove(const PaidColonist& colonist);
+  // Without an advertisement to show, the advert button is greyed and says so rather than doing nothing.
+  bool AdsAvailable() const { return _c.ads != nullptr && _c.ads->Available(); }
 
   Collaborators _c;
   std::vector<PaidColonist> _colonists;

@@ -9,6 +9,7 @@
 
 #include "base/signal.h"
 #include "economy/build_controller_collaborators.h"
+#include "services/rewarded_ads.h"
 
 namespace quorvale::economy {
 class Build;
@@ -64,12 +65,7 @@ class BorderPointers {
   virtual int Count() const = 0;
 };
 
-class RewardedAds {
- public:
-  virtual ~RewardedAds() = default;
-  // `onEarnedReward` runs only when an advertisement was watched to its end.
-  virtual void ShowAd(std::string_view eventName, std::function<void()> onEarnedReward) = 0;
-};
+using RewardedAds = services::RewardedAds;
 
 // Routes are made by tapping resources on the building panels: a first tap selects a resource and marks where it can
 // go or come from, a matching tap on another building opens the vehicle choice for the route between the two. The

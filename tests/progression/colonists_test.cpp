@@ -33,6 +33,8 @@ struct HeldAds final : routes::RewardedAds {
     placements.emplace_back(eventName);
     reward = std::move(onEarnedReward);
   }
+  bool Available() const override { return available; }
+  bool available = true;
   std::vector<std::string> placements;
   std::function<void()> reward;
 };
@@ -266,6 +268,17 @@ TEST_F(ColonistsWithAdsTest, AnHourColonistComesOnlyOnceTheAdvertisementWasWatch
   EXPECT_FALSE(view.ButtonEnabled(ColonistType::AD));
   view.ShowAd();
   EXPECT_EQ(heldAds.placements.size(), 1U);
+}
+
+TEST_F(ColonistsWithAdsTest, WithoutAnAdvertToShowTheButtonIsGreyedAndSaysSoYetThePressReachesTheEntryPoint) {
+  heldAds.available = false;
+  controller->OpenColonistView();
+  ColonistsView& view = *controller->View();
+  EXPECT_FALSE(view.ButtonEnabled(ColonistType::AD));
+  EXPECT_EQ(view.ButtonText(ColonistType::AD), "Colonists/NoAds");
+  view.ShowAd();
+  EXPECT_EQ(heldAds.placements, std::vector<std::string>{"colonist"});
+  EXPECT_FALSE(controller->HasColonists());
 }
 
 }  // namespace

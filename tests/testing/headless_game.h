@@ -12,6 +12,7 @@
 #include "platform/testing/fake_camera.h"
 #include "platform/testing/fake_device.h"
 #include "platform/testing/fake_game_services.h"
+#include "platform/testing/fake_local_notifications.h"
 #include "platform/testing/manual_clock.h"
 #include "platform/testing/manual_task_runner.h"
 #include "platform/testing/memory_preference_store.h"
@@ -73,6 +74,7 @@ class HeadlessGame {
   platform::testing::ScriptedInput input;
   platform::testing::FakeCamera camera;
   platform::testing::RecordingAudio audio;
+  platform::testing::FakeLocalNotifications notifications;
   std::unique_ptr<game::GameInstaller> installer;
 
  private:

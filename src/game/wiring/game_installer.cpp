@@ -15,7 +15,9 @@
 #include "game/wiring/road_mode_parts.h"
 #include "game/wiring/route_parts.h"
 #include "game/wiring/scene_screens.h"
+#include "monetisation/notification_manager.h"
 #include "monetisation/purchase_manager.h"
+#include "platform/local_notifications.h"
 #include "platform/runtime/desktop_store.h"
 #include "platform/runtime/headless_tile_map.h"
 #include "platform/runtime/map_camera.h"
@@ -69,6 +71,14 @@ class NextFrameTaskRunner final : public platform::TaskRunner {
  private:
   std::vector<std::function<void()>> _finished;
   Connection _updater;
+};
+
+// A run without a notification service of its own (headless, the tool, tests) leaves none behind.
+class NoLocalNotifications final : public platform::LocalNotifications {
+ public:
+  void RegisterChannel(const platform::NotificationChannel&) override {}
+  void Schedule(const platform::LocalNotification&, const std::string&) override {}
+  void CancelAll() override {}
 };
 
 std::unique_ptr<GameInstaller> CannotStart(const std::string& reason, std::string* error) {
@@ -278,13 +288,13 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
                                                  *installer->_resourceManager, *installer->_buildCatalogue,
                                                  *installer->_buildController, roadController, routeController);
   game.SetWorld(installer->_world.get());
-  // No rewarded-advertising service is attached, so the advert kind stays out of reach.
+  // The advert kind goes through the scene's one advert entry point, which says no advertisement can be shown.
   installer->_colonistController = std::make_unique<progression::ColonistController>(
       progression::ColonistController::Platform{platform.store, platform.frameLoop, tweens, platform.localization},
       progression::ColonistController::Collaborators{
           people, services.bundle.hardCurrency, services.analytics, *installer->_inputController,
           [&profile] { return profile.Level(); }, [&game] { return game.DisableSave(); },
-          screens.vehicleChoicePanel.get(), nullptr});
+          screens.vehicleChoicePanel.get(), &screens.ads});
   installer->_world->SetColonists(installer->_colonistController.get());
   screens.peopleView->SetColonists(installer->_colonistController.get());
   // After every catch-up of time away, the player is shown what it brought.
@@ -351,6 +361,21 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
   installer->_questBorderPointers =
       std::make_unique<QuestBorderPointers>(*installer->_questsController, screens.borderPointers, screens.selection,
                                             *installer->_buildController, platform.frameLoop);
+
+  if (platform.notifications == nullptr) {
+    installer->_ownNotifications = std::make_unique<NoLocalNotifications>();
+  }
+  installer->_notificationManager = std::make_unique<monetisation::NotificationManager>(
+      monetisation::NotificationManager::Platform{
+          platform.store, platform.frameLoop, platform.localization,
+          platform.notifications != nullptr ? *platform.notifications : *installer->_ownNotifications},
+      monetisation::NotificationManager::World{
+          routeController.GetHarvests(),
+          [&routeController](const routes::Harvest& harvest) { return routeController.GetRouteSpeed(harvest); },
+          routeParts.state},
+      monetisation::NotificationManager::Collaborators{screens.alerts, *installer->_inputController, nullptr});
+  installer->_notificationsOnLoaded =
+      game.OnLoaded.Connect([manager = installer->_notificationManager.get()] { manager->Start(); });
   return installer;
 }
 

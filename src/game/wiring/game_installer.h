@@ -54,11 +54,13 @@ class QuestsController;
 
 namespace quorvale::platform {
 class AnalyticsSink;
+class LocalNotifications;
 class Store;
 }  // namespace quorvale::platform
 namespace quorvale::monetisation {
+class NotificationManager;
 class PurchaseManager;
-}
+}  // namespace quorvale::monetisation
 namespace quorvale::services {
 struct Services;
 }  // namespace quorvale::services
@@ -103,6 +105,8 @@ struct PlatformServices {
   platform::AnalyticsSink* analyticsSink = nullptr;
   // The store that sells the products; none is a desktop without a payment service, where nothing can be bought.
   platform::Store* purchaseStore = nullptr;
+  // The notifications left behind while the player is away; none shows nothing.
+  platform::LocalNotifications* notifications = nullptr;
 };
 
 // The composition root of the main scene: creates one instance of each controller and manager, in a fixed order,
@@ -145,6 +149,7 @@ class GameInstaller {
   progression::QuestsController& questsController() { return *_questsController; }
   progression::ColonistController& colonistController() { return *_colonistController; }
   progression::AwayView& awayView() { return *_awayView; }
+  monetisation::NotificationManager& notificationManager() { return *_notificationManager; }
   // The authored map as loaded: its bounds, obstacles, starting area and territories.
   const economy::MapContent& mapContent() const { return *_mapContent; }
   monetisation::PurchaseManager& purchaseManager() { return *_purchaseManager; }
@@ -207,6 +212,10 @@ class GameInstaller {
   std::unique_ptr<progression::QuestsController> _questsController;
   Connection _questsOnGameLoaded;
   std::unique_ptr<QuestBorderPointers> _questBorderPointers;
+  // Reads the vehicles and opens its alert in the screens; destroyed before both.
+  std::unique_ptr<platform::LocalNotifications> _ownNotifications;
+  std::unique_ptr<monetisation::NotificationManager> _notificationManager;
+  Connection _notificationsOnLoaded;
 };
 
 }  // namespace quorvale::game

@@ -71,15 +71,6 @@ class RouteListPlaceholder final : public routes::RouteScroll {
   bool _logged = false;
 };
 
-// Rewarded advertisements: none is shown, so none rewards.
-class RewardedAdsPlaceholder final : public routes::RewardedAds {
- public:
-  void ShowAd(std::string_view eventName, std::function<void()> onEarnedReward) override;
-
- private:
-  bool _logged = false;
-};
-
 // Progression.
 
 // The dialog tutorial, to which a fulfilled quest hands its lines: nothing is played, so the quest goes on at once.

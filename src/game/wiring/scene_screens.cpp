@@ -94,6 +94,7 @@ SceneScreens::SceneScreens(Platform platform, GameServices& services, progressio
       borderPointers({platform.camera, platform.frameLoop, platform.tweens},
                      {services.analytics, services.bundle.tutorials,
                       [this](const economy::BuildResourcesItem& item) { return PanelPosition(buildViews, item); }}),
+      ads(platform.store, platform.frameLoop),
       selection(
           routes::ResourceSelectionScreen::Collaborators{sounds, borderPointers, ads, services.analytics, territories}),
       peopleHighlight(platform.tweens),
@@ -126,6 +127,9 @@ void SceneScreens::WireControllers(World world) {
       view->Refresh();
     }
   }));
+
+  // The advert timer is read from the game as loaded, a downloaded one included.
+  _connections.push_back(world.onLoaded.Connect([this] { ads.Start(); }));
 
   _input = &world.inputController;
   buildViews.SetCamera(&platform.camera);

@@ -8,6 +8,7 @@
 #include "economy/build_resources_panel_collaborators.h"
 #include "economy/map_build_views.h"
 #include "game/wiring/game_services.h"
+#include "monetisation/ad_controller.h"
 #include "platform/audio.h"
 #include "platform/localization.h"
 #include "routes/border_resources_controller.h"
@@ -186,7 +187,8 @@ struct SceneScreens {
   economy::MapBuildViewFactory buildViews;
 
   routes::BorderResourcesController borderPointers;
-  RewardedAdsPlaceholder ads;
+  // Every advert offer of the scene goes through it.
+  monetisation::AdController ads;
   routes::ResourceSelectionScreen selection;
   routes::VehicleListWindow vehicleList;
   RouteListPlaceholder routeList;
