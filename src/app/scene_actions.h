@@ -86,6 +86,13 @@ class SceneActions {
   virtual void TapPeople() = 0;
   virtual void BuyColonist(progression::ColonistType type) = 0;
   virtual void CloseColonists() = 0;
+  // The building description window: close, a universal storage slot's buy or extend button and its delete button,
+  // the central storage's plus, and the garage's change of vehicle.
+  virtual void CloseDescription() = 0;
+  virtual void TapDescriptionSlot(std::size_t index) = 0;
+  virtual void TapDescriptionEmpty(std::size_t index) = 0;
+  virtual void TapDescriptionShop() = 0;
+  virtual void TapDescriptionTransport() = 0;
 
   virtual void TapBorderPointer(std::string_view build, std::string_view resource) = 0;
 };
@@ -136,6 +143,11 @@ class GameSceneActions final : public SceneActions {
   void TapPeople() override;
   void BuyColonist(progression::ColonistType type) override;
   void CloseColonists() override;
+  void CloseDescription() override;
+  void TapDescriptionSlot(std::size_t index) override;
+  void TapDescriptionEmpty(std::size_t index) override;
+  void TapDescriptionShop() override;
+  void TapDescriptionTransport() override;
   void TapBorderPointer(std::string_view build, std::string_view resource) override;
 
  private:

@@ -52,6 +52,9 @@ class GameInstaller;
 namespace quorvale::progression {
 class LevelUpWindow;
 }
+namespace quorvale::progression {
+class BuildDescriptionWindow;
+}
 
 namespace quorvale::app {
 
@@ -120,6 +123,9 @@ class SceneView {
   const shell::AttentionAnimation& PeopleAttention() const;
 
   const FaceState& Face() const { return _face; }
+
+  // The building description window while it is open.
+  const progression::BuildDescriptionWindow* DescriptionShown() const;
 
   // The authored map: bounds, obstacles, the starting area and the territories' outlines.
   const economy::MapContent& MapContent() const;

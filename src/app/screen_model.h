@@ -36,6 +36,12 @@ inline constexpr std::string_view ELECTRICITY_KEY = "menu:electricity";
 inline constexpr std::string_view PEOPLE_KEY = "hud:people";
 inline constexpr std::string_view COLONISTS_BUY_KEY_PREFIX = "colonists:buy:";
 inline constexpr std::string_view COLONISTS_CLOSE_KEY = "colonists:close";
+inline constexpr std::string_view BUILD_OPEN_KEY_PREFIX = "build:open:";
+inline constexpr std::string_view DESCRIPTION_CLOSE_KEY = "description:close";
+inline constexpr std::string_view DESCRIPTION_SLOT_KEY_PREFIX = "description:slot:";
+inline constexpr std::string_view DESCRIPTION_EMPTY_KEY_PREFIX = "description:empty:";
+inline constexpr std::string_view DESCRIPTION_SHOP_KEY = "description:shop";
+inline constexpr std::string_view DESCRIPTION_TRANSPORT_KEY = "description:transport";
 
 // One building panel as it is drawn this frame.
 struct PanelFrame {

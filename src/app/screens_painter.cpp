@@ -36,6 +36,7 @@ void ScreensPainter::Paint(const SceneView& scene, const ScreenFrame& frame, Sce
   PaintLevelUp(*_paint, scene, actions, frame);
   PaintProfileLevel(*_paint, scene, actions, frame);
   PaintColonists(*_paint, scene, actions, frame);
+  PaintDescription(*_paint, scene, actions, frame);
   PaintAlerts(*_paint, scene, actions, frame);
   _paint->EndFrame();
 }
@@ -45,6 +46,10 @@ bool ScreensPainter::CloseTopmost(const SceneView& scene, SceneActions& actions)
   const std::vector<const shell::AlertDialog*> open = scene.OpenDialogs();
   if (!open.empty()) {
     actions.PressAlert(open.back()->Id(), AlertPress::Cancel);
+    return true;
+  }
+  if (scene.DescriptionShown() != nullptr) {
+    actions.CloseDescription();
     return true;
   }
   if (scene.ColonistsShown() != nullptr) {

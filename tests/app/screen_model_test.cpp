@@ -85,6 +85,11 @@ class RecordingActions final : public SceneActions {
     Note("colonist " + std::string(progression::ColonistTypeName(type)));
   }
   void CloseColonists() override { Note("colonists close"); }
+  void CloseDescription() override { Note("description close"); }
+  void TapDescriptionSlot(std::size_t index) override { Note("description slot " + std::to_string(index)); }
+  void TapDescriptionEmpty(std::size_t index) override { Note("description empty " + std::to_string(index)); }
+  void TapDescriptionShop() override { Note("description shop"); }
+  void TapDescriptionTransport() override { Note("description transport"); }
   void TapBorderPointer(std::string_view build, std::string_view resource) override {
     Note("border " + std::string(build) + " " + std::string(resource));
   }

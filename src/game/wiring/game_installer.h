@@ -17,6 +17,7 @@
 #include "platform/tweens.h"
 
 namespace quorvale::economy {
+class PictureSizes;
 class BuildCatalogue;
 class BuildController;
 struct MapContent;
@@ -60,7 +61,7 @@ struct Services;
 
 namespace quorvale::game {
 
-struct BuildingScreenPlaceholders;
+struct BuildingScreens;
 class DialogTutorialPlaceholder;
 class QuestBorderPointers;
 class ReferrerManager;
@@ -96,6 +97,9 @@ struct PlatformServices {
   platform::Localization* languages = nullptr;
   // Where analytics reports go besides nowhere; none keeps them unsent, as no analytics service is attached.
   platform::AnalyticsSink* analyticsSink = nullptr;
+  // The sizes the face draws the buildings' pictures at, for the taps on them; none knows no picture, so no tap
+  // hits a building.
+  const economy::PictureSizes* pictureSizes = nullptr;
 };
 
 // The composition root of the main scene: creates one instance of each controller and manager, in a fixed order,
@@ -137,6 +141,8 @@ class GameInstaller {
   economy::PlacementTool& placementTool();
   progression::QuestsController& questsController() { return *_questsController; }
   progression::ColonistController& colonistController() { return *_colonistController; }
+  // The description window a tap on a building opens, and the placement tool.
+  BuildingScreens& buildingScreens() { return *_buildingScreens; }
   // The authored map as loaded: its bounds, obstacles, starting area and territories.
   const economy::MapContent& mapContent() const { return *_mapContent; }
 
@@ -152,8 +158,8 @@ class GameInstaller {
   // Destroyed before the game controller, whose global resources the buildings use.
   std::unique_ptr<economy::BuildCatalogue> _buildCatalogue;
   std::unique_ptr<GameGlobalResources> _globalResourcesAccess;
-  // The buildings' screens a later version builds; they outlive the building controller and road editing.
-  std::unique_ptr<BuildingScreenPlaceholders> _buildingScreens;
+  // The buildings' own screens; they outlive the building controller and road editing.
+  std::unique_ptr<BuildingScreens> _buildingScreens;
   std::unique_ptr<platform::TileMap> _ownTileMap;
   std::unique_ptr<economy::MapContent> _mapContent;
   platform::TileMap* _tileMap = nullptr;

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "base/log.h"
-#include "economy/build.h"
 
 namespace quorvale::game {
 
@@ -34,12 +33,6 @@ void RouteListPlaceholder::OpenAllRoutesList() {
 void RewardedAdsPlaceholder::ShowAd(std::string_view eventName, std::function<void()>) {
   if (!std::exchange(_logged, true)) {
     log::Info("No advertisement service: {} brings no reward", eventName);
-  }
-}
-
-void BuildDescriptionWindowPlaceholder::Open(economy::Build& build) {
-  if (!std::exchange(_logged, true)) {
-    log::Info("The building description window is not in this version; {} shows none", build.Name());
   }
 }
 

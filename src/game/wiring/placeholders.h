@@ -38,15 +38,6 @@ class ShopPlaceholder final {
 
 // Buildings' screens.
 
-// The building description window: a tap on a building opens nothing yet.
-class BuildDescriptionWindowPlaceholder final : public economy::BuildDescriptionWindows {
- public:
-  void Open(economy::Build& build) override;
-
- private:
-  bool _logged = false;
-};
-
 // The placement tool of the map's authors: never open, so buildings stand only where the colony's level allows.
 class PlacementToolPlaceholder final : public economy::PlacementTool {
  public:
@@ -54,11 +45,6 @@ class PlacementToolPlaceholder final : public economy::PlacementTool {
 
  private:
   mutable bool _logged = false;
-};
-
-struct BuildingScreenPlaceholders {
-  BuildDescriptionWindowPlaceholder descriptionWindow;
-  PlacementToolPlaceholder placementTool;
 };
 
 // Roads.
