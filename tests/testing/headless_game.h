@@ -39,6 +39,8 @@ class HeadlessGame {
     bool manualSearches = false;
     // Where resumed vehicles start on their roads, fixed so that runs repeat.
     uint64_t randomSeed = 20261223;
+    // The sizes of the buildings' pictures, for taps on them; none knows no picture.
+    const economy::PictureSizes* pictureSizes = nullptr;
   };
 
   HeadlessGame();
