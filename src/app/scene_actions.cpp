@@ -348,4 +348,28 @@ void GameSceneActions::TapDescriptionTransport() {
   _game.buildingScreens().descriptionWindow.ChangeTransport();
 }
 
+void GameSceneActions::TogglePlacementTool() {
+  economy::BuildScrollView& tool = _game.buildingScreens().placementTool;
+  if (tool.IsOpen()) {
+    tool.Close();
+  } else {
+    tool.Open();
+  }
+}
+
+void GameSceneActions::ChoosePlacementBuild(std::size_t index) {
+  _game.buildingScreens().placementTool.Choose(index);
+}
+
+void GameSceneActions::CreatePlacedBuild() {
+  _game.buildingScreens().placementTool.CreateBuild();
+}
+
+void GameSceneActions::CancelPlacement() {
+  economy::BuildScrollView& tool = _game.buildingScreens().placementTool;
+  if (tool.BuildMode()) {
+    tool.DisableBuildMode();
+  }
+}
+
 }  // namespace quorvale::app

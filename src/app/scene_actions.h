@@ -93,6 +93,11 @@ class SceneActions {
   virtual void TapDescriptionEmpty(std::size_t index) = 0;
   virtual void TapDescriptionShop() = 0;
   virtual void TapDescriptionTransport() = 0;
+  // The placement tool: opened and closed by a key, its list's templates, and its create and cancel buttons.
+  virtual void TogglePlacementTool() = 0;
+  virtual void ChoosePlacementBuild(std::size_t index) = 0;
+  virtual void CreatePlacedBuild() = 0;
+  virtual void CancelPlacement() = 0;
 
   virtual void TapBorderPointer(std::string_view build, std::string_view resource) = 0;
 };
@@ -148,6 +153,10 @@ class GameSceneActions final : public SceneActions {
   void TapDescriptionEmpty(std::size_t index) override;
   void TapDescriptionShop() override;
   void TapDescriptionTransport() override;
+  void TogglePlacementTool() override;
+  void ChoosePlacementBuild(std::size_t index) override;
+  void CreatePlacedBuild() override;
+  void CancelPlacement() override;
   void TapBorderPointer(std::string_view build, std::string_view resource) override;
 
  private:

@@ -193,4 +193,9 @@ const progression::BuildDescriptionWindow* SceneView::DescriptionShown() const {
   return window.IsOpen() ? &window : nullptr;
 }
 
+const economy::BuildScrollView* SceneView::PlacementShown() const {
+  const economy::BuildScrollView& tool = _game.buildingScreens().placementTool;
+  return tool.IsOpen() ? &tool : nullptr;
+}
+
 }  // namespace quorvale::app

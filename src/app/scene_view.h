@@ -8,6 +8,7 @@
 #include "shell/ss_tools.h"
 
 namespace quorvale::economy {
+class BuildScrollView;
 class BuildController;
 struct MapContent;
 class BuildResourcesPanel;
@@ -126,6 +127,8 @@ class SceneView {
 
   // The building description window while it is open.
   const progression::BuildDescriptionWindow* DescriptionShown() const;
+  // The placement tool while it is open.
+  const economy::BuildScrollView* PlacementShown() const;
 
   // The authored map: bounds, obstacles, the starting area and the territories' outlines.
   const economy::MapContent& MapContent() const;

@@ -42,6 +42,10 @@ inline constexpr std::string_view DESCRIPTION_SLOT_KEY_PREFIX = "description:slo
 inline constexpr std::string_view DESCRIPTION_EMPTY_KEY_PREFIX = "description:empty:";
 inline constexpr std::string_view DESCRIPTION_SHOP_KEY = "description:shop";
 inline constexpr std::string_view DESCRIPTION_TRANSPORT_KEY = "description:transport";
+inline constexpr std::string_view PLACEMENT_BUILD_KEY_PREFIX = "placement:build:";
+inline constexpr std::string_view PLACEMENT_CREATE_KEY = "placement:create";
+inline constexpr std::string_view PLACEMENT_CANCEL_KEY = "placement:cancel";
+inline constexpr std::string_view PLACEMENT_CLOSE_KEY = "placement:close";
 
 // One building panel as it is drawn this frame.
 struct PanelFrame {

@@ -40,6 +40,8 @@ void PaintProfileLevel(PaintContext& paint, const SceneView& scene, SceneActions
 void PaintColonists(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
 // The building description window a tap on a building's picture opens.
 void PaintDescription(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
+// The map author's placement tool down the left side, with the buttons of a placement under way.
+void PaintPlacementTool(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
 // Says that the shop is not open yet when a tap asked for it.
 // The overview map's items over the map and the panels.
 void PaintOverviewMap(const std::vector<OverviewItem>& items);

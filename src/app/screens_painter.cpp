@@ -36,6 +36,7 @@ void ScreensPainter::Paint(const SceneView& scene, const ScreenFrame& frame, Sce
   PaintLevelUp(*_paint, scene, actions, frame);
   PaintProfileLevel(*_paint, scene, actions, frame);
   PaintColonists(*_paint, scene, actions, frame);
+  PaintPlacementTool(*_paint, scene, actions, frame);
   PaintDescription(*_paint, scene, actions, frame);
   PaintAlerts(*_paint, scene, actions, frame);
   _paint->EndFrame();

@@ -209,6 +209,7 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
       services, profile, electricity, banks, routeParts, *mode.territories);
   SceneScreens& screens = *installer->_screens;
 
+  std::string markerTile = roadContent->highlightTile;
   installer->_roadController = std::make_unique<roads::RoadController>(
       roads::RoadController::Platform{platform.store, *installer->_tileMap, taskRunner, platform.scheduler},
       std::move(*roadContent), services.toasts, [&game] { return game.DisableSave(); });
@@ -218,7 +219,9 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
       progression::BuildDescriptionWindow::Collaborators{
           services.bundle, screens.alerts, screens.selection,
           [&services](std::string_view page, int32_t needBanks) { services.shop.ShowShop(page, needBanks); },
-          electricity, people});
+          electricity, people},
+      economy::BuildScrollView::Collaborators{*installer->_tileMap, screens.buildViews, screens.selection,
+                                              std::move(markerTile)});
   BuildingScreens& buildingScreens = *installer->_buildingScreens;
   installer->_levelUpWindow = std::make_unique<progression::LevelUpWindow>(
       progression::LevelUpWindow::Platform{platform.localization, camera, tweens},
@@ -247,7 +250,7 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
       *installer->_buildCatalogue,
       // A level-up shuts the input gate and only closing the level-up window opens it again.
       economy::BuildControllerCollaborators{roadController, *installer->_tileMap, screens.buildViews, levelUpWindow,
-                                            buildingScreens.descriptionWindow, screens.selection,
+                                            buildingScreens.descriptions, screens.selection,
                                             *installer->_inputController, camera, buildingScreens.placementTool,
                                             profileView, screens.panelProfile, services.bundle},
       economy::BuildController::GlobalResources{electricity, people, banks}, *map,
@@ -263,7 +266,7 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
       std::move(*harvestCatalogue), routes::HarvestLevelTable{});
   routes::RouteController& routeController = *installer->_routeController;
   routeParts.hitTest.SetRouteController(&routeController);
-  buildingScreens.descriptionWindow.Wire(*installer->_buildController, routeController);
+  buildingScreens.Wire(*installer->_buildController, routeController, *installer->_inputController, platform.frameLoop);
   screens.WireControllers({*installer->_resourceManager, *installer->_buildController, routeController, roadController,
                            *installer->_inputController, people, banks, profile, game.OnLoaded});
   levelUpWindow.Wire({routeController.AllHarvests(), routeController.GetHarvests(), *screens.hideMenu});

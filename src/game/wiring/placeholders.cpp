@@ -36,13 +36,6 @@ void RewardedAdsPlaceholder::ShowAd(std::string_view eventName, std::function<vo
   }
 }
 
-bool PlacementToolPlaceholder::IsOpen() const {
-  if (!std::exchange(_logged, true)) {
-    log::Info("The placement tool is not in this version; buildings follow the colony's level");
-  }
-  return false;
-}
-
 void DialogTutorialPlaceholder::ShowDialog(const std::vector<progression::DialogLine>& lines) {
   if (!std::exchange(_logged, true)) {
     log::Info("The dialog tutorial is not in this version; a quest's {} dialog lines are not played", lines.size());

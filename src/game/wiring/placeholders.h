@@ -38,15 +38,6 @@ class ShopPlaceholder final {
 
 // Buildings' screens.
 
-// The placement tool of the map's authors: never open, so buildings stand only where the colony's level allows.
-class PlacementToolPlaceholder final : public economy::PlacementTool {
- public:
-  bool IsOpen() const override;
-
- private:
-  mutable bool _logged = false;
-};
-
 // Roads.
 
 // Routes and vehicles.
