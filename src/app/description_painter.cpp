@@ -97,6 +97,7 @@ void PoiRow(PaintContext& paint, const std::string& heading, const std::vector<p
   }
   ImGui::TextUnformatted(heading.c_str());
   std::vector<Tile> tiles;
+  tiles.reserve(items.size());
   for (const auto& item : items) {
     tiles.push_back({item.image, item.title, std::to_string(item.count), false, false});
   }
@@ -172,6 +173,7 @@ void PaintDescription(PaintContext& paint, const SceneView& scene, SceneActions&
   if (window->StorageShown()) {
     ImGui::Separator();
     std::vector<Tile> tiles;
+    tiles.reserve(window->StorageItems().size());
     for (const auto& item : window->StorageItems()) {
       tiles.push_back({item.image, item.title, item.countText, item.locked, item.plus});
     }

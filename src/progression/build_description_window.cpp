@@ -319,8 +319,8 @@ void BuildDescriptionWindow::DeleteSlot(int32_t slotIndex) {
 }
 
 void BuildDescriptionWindow::ShowDeleteDialog(const economy::Resource& res) {
-  // The dialog outlives nothing it names: it keeps the resource's name, not the record a rebuilt list would drop.
-  std::string name = res.Name();
+  // The dialog keeps the resource's name, not the record: the slot's list may be rebuilt while it is open.
+  const std::string& name = res.Name();
   std::vector<shell::AlertManager::Button> buttons;
   buttons.push_back({Text(TERM_DELETE_OK), [this, name] { ConfirmDelete(name); }});
   buttons.push_back({Text(TERM_DELETE_CANCEL), {}});
