@@ -261,6 +261,9 @@ void DesktopWindow::HandleEvent(const SDL_Event& event, platform::FrameRunner& f
         _actions->TapRoadUndo();
       } else if (event.key.keysym.sym == SDLK_t) {
         _blur.Toggle();
+      } else if (event.key.keysym.sym == SDLK_F8 && _actions != nullptr) {
+        // The map author's placement tool.
+        _actions->TogglePlacementTool();
       }
       break;
     case SDL_WINDOWEVENT:

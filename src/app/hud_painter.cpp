@@ -26,7 +26,23 @@ struct Counter {
   bool electricity = false;
   bool people = false;
   const shell::AttentionAnimation* attention = nullptr;
+  // What the two numbers count, shown while the pointer rests on the counter.
+  std::string hover;
 };
+
+std::string VehicleCounterHover(const PaintContext& paint, economy::ResourceType type) {
+  switch (type) {
+    case economy::ResourceType::LIQUID:
+      return paint.Text("Hud/CounterVehiclesLiquid", "Vehicles for liquids: on a route / owned");
+    case economy::ResourceType::SOLID:
+      return paint.Text("Hud/CounterVehiclesSolid", "Vehicles for solids: on a route / owned");
+    case economy::ResourceType::LOOSE:
+      return paint.Text("Hud/CounterVehiclesLoose", "Vehicles for loose goods: on a route / owned");
+    case economy::ResourceType::ALL:
+      break;
+  }
+  return paint.Text("Hud/CounterVehicles", "Vehicles: on a route / owned");
+}
 
 // The people counter tints its capacity while colonists stay ("12/<color=#DBFF44>14</color>"): the tag becomes the
 // colour of the text it holds.
@@ -69,22 +85,27 @@ void HoppingIcon(PaintContext& paint, const Counter& counter, float iconSize, fl
                                            V(centreX - width * 0.5F, foot - height), V(centreX + width * 0.5F, foot));
 }
 
-std::vector<Counter> Counters(const SceneView& scene) {
+std::vector<Counter> Counters(const PaintContext& paint, const SceneView& scene) {
   std::vector<Counter> counters;
   const shell::HideMenuUi* menu = scene.Menu();
   const bool globalShown = menu == nullptr || menu->Visible(shell::MenuElement::GlobalResourcePanel);
   if (globalShown && scene.PeopleCounter() != nullptr) {
-    counters.push_back(
-        {scene.GlobalResourceSprite("People"), scene.PeopleCounter()->Text(), false, true, &scene.PeopleAttention()});
+    counters.push_back({scene.GlobalResourceSprite("People"), scene.PeopleCounter()->Text(), false, true,
+                        &scene.PeopleAttention(),
+                        paint.Text("Hud/CounterPeople", "People at work / people the houses hold")});
   }
   if (globalShown && scene.ElectricityCounter() != nullptr) {
-    counters.push_back({scene.GlobalResourceSprite("Electricity"), scene.ElectricityCounter()->Text(), true});
+    counters.push_back({scene.GlobalResourceSprite("Electricity"), scene.ElectricityCounter()->Text(), true, false,
+                        nullptr,
+                        paint.Text("Hud/CounterElectricity", "Electricity in use / electricity the stations make")});
   }
   if (globalShown && scene.BanksCounter() != nullptr) {
-    counters.push_back({scene.GlobalResourceSprite("Banks"), BanksText(scene.BanksCounter()->Text())});
+    counters.push_back({scene.GlobalResourceSprite("Banks"), BanksText(scene.BanksCounter()->Text()), false, false,
+                        nullptr, paint.Text("Hud/CounterBanks", "Banks, the currency purchases are paid with")});
   }
   for (const routes::HarvestAvailableView* available : scene.VehicleCounters()) {
-    counters.push_back({available->Sprite(), available->Text()});
+    counters.push_back(
+        {available->Sprite(), available->Text(), false, false, nullptr, VehicleCounterHover(paint, available->Type())});
   }
   return counters;
 }
@@ -129,7 +150,7 @@ void PaintMenuButtons(PaintContext& paint, const ScreenFrame& frame) {
 }
 
 void PaintResourceBar(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame) {
-  const std::vector<Counter> counters = Counters(scene);
+  const std::vector<Counter> counters = Counters(paint, scene);
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
   const float margin = 10.0F * frame.scale;
   ImGui::SetNextWindowPos(
@@ -154,6 +175,9 @@ void PaintResourceBar(PaintContext& paint, const SceneView& scene, SceneActions&
       ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (iconSize - ImGui::GetTextLineHeight()) * 0.5F);
       CounterText(counter.text);
       ImGui::EndGroup();
+      if (!counter.hover.empty() && ImGui::IsItemHovered()) {
+        ImGui::SetTooltip("%s", counter.hover.c_str());
+      }
       if (counter.people) {
         // The people counter is a button too: it opens the colonists window.
         if (ImGui::IsItemClicked()) {

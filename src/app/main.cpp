@@ -12,6 +12,7 @@
 #include "app/app_options.h"
 #include "app/desktop_alert_presenter.h"
 #include "app/desktop_window.h"
+#include "app/drawn_picture_sizes.h"
 #include "app/input_script.h"
 #include "base/log.h"
 #include "common/epoch.h"
@@ -318,6 +319,7 @@ int main(int argc, char** argv) {
   log::Info("Quorvale {} starting (profile {}, data {}, save server {})", APP_VERSION, options->profile.string(),
             dataFolder.string(), serverUrl.empty() ? "none" : serverUrl);
 
+  const app::DrawnPictureSizes pictureSizes;
   // The platform record grows as subsystems arrive; members left out here keep their defaults on purpose.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -337,7 +339,8 @@ int main(int argc, char** argv) {
                           .languages = &localization,
                           .analyticsSink = events.get(),
                           .purchaseStore = purchaseStore.get(),
-                          .notifications = notifications.get()});
+                          .notifications = notifications.get(),
+                          .pictureSizes = &pictureSizes});
 #pragma GCC diagnostic pop
   if (network && network->UploadsInFlight()) {
     log::Info("Waiting up to {} s for the last upload", QUIT_UPLOAD_WAIT.count());

@@ -218,6 +218,23 @@ void AddBuildings(const MapScene& scene, const MapView& view, std::vector<MapDra
   for (MapDrawList::Placed& entry : placed) {
     items.push_back(std::move(entry.item));
   }
+  // A building being placed by hand shows where it will stand, over the others and see-through.
+  if (scene.buildViews != nullptr) {
+    for (const economy::MapBuildView* preview : scene.buildViews->Views()) {
+      if (!preview->Preview() || preview->GetBuild() == nullptr || preview->Picture().empty()) {
+        continue;
+      }
+      const hexmap::WorldPos position = preview->Position();
+      DrawItem item;
+      item.kind = DrawItem::Kind::Image;
+      item.image = preview->Picture();
+      PlaceSquare(item, view, position.x, position.y - 0.5F + BUILD_PICTURE_SIZE * 0.5F, BUILD_PICTURE_SIZE);
+      item.color.a = 170;
+      if (Overlaps(item, view)) {
+        items.push_back(std::move(item));
+      }
+    }
+  }
   if (scene.labelled != nullptr) {
     AddLabel(scene, view, *scene.labelled, items);
   }

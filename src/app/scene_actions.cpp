@@ -6,6 +6,7 @@
 #include "economy/build_resources_item.h"
 #include "economy/build_resources_panel.h"
 #include "economy/resource.h"
+#include "game/wiring/building_screens.h"
 #include "game/wiring/game_installer.h"
 #include "game/wiring/road_mode_parts.h"
 #include "game/wiring/route_parts.h"
@@ -393,6 +394,56 @@ void GameSceneActions::PressShop(ShopPress press, std::string_view arg) {
     case ShopPress::DailyRewardClose:
       shop.CloseDailyReward();
       break;
+  }
+}
+
+void GameSceneActions::CloseDescription() {
+  _game.buildingScreens().descriptionWindow.Close();
+}
+
+void GameSceneActions::TapDescriptionSlot(std::size_t index) {
+  progression::BuildDescriptionWindow& window = _game.buildingScreens().descriptionWindow;
+  if (index < window.UniStorageItems().size() && window.UniStorageItems()[index].buttonVisible) {
+    window.PaySlot(static_cast<int32_t>(index));
+  }
+}
+
+void GameSceneActions::TapDescriptionEmpty(std::size_t index) {
+  progression::BuildDescriptionWindow& window = _game.buildingScreens().descriptionWindow;
+  if (index < window.UniStorageItems().size() && window.UniStorageItems()[index].deleteVisible) {
+    window.DeleteSlot(static_cast<int32_t>(index));
+  }
+}
+
+void GameSceneActions::TapDescriptionShop() {
+  _game.buildingScreens().descriptionWindow.OpenStorageShop();
+}
+
+void GameSceneActions::TapDescriptionTransport() {
+  _game.buildingScreens().descriptionWindow.ChangeTransport();
+}
+
+void GameSceneActions::TogglePlacementTool() {
+  economy::BuildScrollView& tool = _game.buildingScreens().placementTool;
+  if (tool.IsOpen()) {
+    tool.Close();
+  } else {
+    tool.Open();
+  }
+}
+
+void GameSceneActions::ChoosePlacementBuild(std::size_t index) {
+  _game.buildingScreens().placementTool.Choose(index);
+}
+
+void GameSceneActions::CreatePlacedBuild() {
+  _game.buildingScreens().placementTool.CreateBuild();
+}
+
+void GameSceneActions::CancelPlacement() {
+  economy::BuildScrollView& tool = _game.buildingScreens().placementTool;
+  if (tool.BuildMode()) {
+    tool.DisableBuildMode();
   }
 }
 

@@ -107,6 +107,18 @@ class SceneActions {
   virtual void CloseColonists() = 0;
   virtual void CloseAway() = 0;
   virtual void PressShop(ShopPress press, std::string_view arg) = 0;
+  // The building description window: close, a universal storage slot's buy or extend button and its delete button,
+  // the central storage's plus, and the garage's change of vehicle.
+  virtual void CloseDescription() = 0;
+  virtual void TapDescriptionSlot(std::size_t index) = 0;
+  virtual void TapDescriptionEmpty(std::size_t index) = 0;
+  virtual void TapDescriptionShop() = 0;
+  virtual void TapDescriptionTransport() = 0;
+  // The placement tool: opened and closed by a key, its list's templates, and its create and cancel buttons.
+  virtual void TogglePlacementTool() = 0;
+  virtual void ChoosePlacementBuild(std::size_t index) = 0;
+  virtual void CreatePlacedBuild() = 0;
+  virtual void CancelPlacement() = 0;
 
   virtual void TapBorderPointer(std::string_view build, std::string_view resource) = 0;
 };
@@ -160,6 +172,15 @@ class GameSceneActions final : public SceneActions {
   void CloseColonists() override;
   void CloseAway() override;
   void PressShop(ShopPress press, std::string_view arg) override;
+  void CloseDescription() override;
+  void TapDescriptionSlot(std::size_t index) override;
+  void TapDescriptionEmpty(std::size_t index) override;
+  void TapDescriptionShop() override;
+  void TapDescriptionTransport() override;
+  void TogglePlacementTool() override;
+  void ChoosePlacementBuild(std::size_t index) override;
+  void CreatePlacedBuild() override;
+  void CancelPlacement() override;
   void TapBorderPointer(std::string_view build, std::string_view resource) override;
 
  private:

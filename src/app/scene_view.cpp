@@ -6,6 +6,7 @@
 #include "economy/global_resource.h"
 #include "economy/level_build.h"
 #include "game/save/game_controller.h"
+#include "game/wiring/building_screens.h"
 #include "game/wiring/game_installer.h"
 #include "game/wiring/game_services.h"
 #include "game/wiring/road_mode_parts.h"
@@ -200,6 +201,16 @@ const routes::BorderResourcesController& SceneView::BorderPointers() const {
 
 const shell::AttentionAnimation& SceneView::PeopleAttention() const {
   return _game.screens().peopleHighlight.Animation();
+}
+
+const progression::BuildDescriptionWindow* SceneView::DescriptionShown() const {
+  const progression::BuildDescriptionWindow& window = _game.buildingScreens().descriptionWindow;
+  return window.IsOpen() ? &window : nullptr;
+}
+
+const economy::BuildScrollView* SceneView::PlacementShown() const {
+  const economy::BuildScrollView& tool = _game.buildingScreens().placementTool;
+  return tool.IsOpen() ? &tool : nullptr;
 }
 
 }  // namespace quorvale::app

@@ -8,6 +8,7 @@
 #include "shell/ss_tools.h"
 
 namespace quorvale::economy {
+class BuildScrollView;
 class BuildController;
 struct MapContent;
 class BuildResourcesPanel;
@@ -53,6 +54,9 @@ class GameInstaller;
 }
 namespace quorvale::progression {
 class LevelUpWindow;
+}
+namespace quorvale::progression {
+class BuildDescriptionWindow;
 }
 
 namespace quorvale::monetisation {
@@ -130,6 +134,11 @@ class SceneView {
   const shell::AttentionAnimation& PeopleAttention() const;
 
   const FaceState& Face() const { return _face; }
+
+  // The building description window while it is open.
+  const progression::BuildDescriptionWindow* DescriptionShown() const;
+  // The placement tool while it is open.
+  const economy::BuildScrollView* PlacementShown() const;
 
   // The authored map: bounds, obstacles, the starting area and the territories' outlines.
   const economy::MapContent& MapContent() const;

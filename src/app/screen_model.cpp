@@ -7,6 +7,7 @@
 #include "economy/build.h"
 #include "economy/build_resources_item.h"
 #include "economy/build_resources_panel.h"
+#include "economy/map_build_views.h"
 #include "economy/resource.h"
 #include "progression/level_up_window.h"
 #include "progression/territory_manager.h"
@@ -105,6 +106,26 @@ void AddPanel(const economy::BuildResourcesPanel& panel, const ScreenInputs& inp
     targets.Add("offer:" + name, *entry.geometry.buyOffer, [&actions, name] { actions.TapBuyOffer(name); });
   }
   frame.panels.push_back(std::move(entry));
+}
+
+// Each building's picture as a place a script can tap: the tap itself goes to the map, whose hit test opens the
+// building's description. Only the picture's lower half is named, the part its own panel never covers.
+void AddBuildingPictures(const ScreenInputs& inputs, UiTargets& targets) {
+  const SceneView& scene = inputs.scene;
+  const float ppu = inputs.view.PixelsPerUnit();
+  for (const economy::MapBuildView* view : scene.BuildViews().Views()) {
+    const economy::Build* build = view->GetBuild();
+    if (build == nullptr || !view->Visible() || view->Preview() || view->Picture().empty() ||
+        !scene.Territories().IsOpenAt(build->PositionWorld())) {
+      continue;
+    }
+    const hexmap::WorldPos position = build->PositionWorld();
+    const PixelPoint middle = inputs.view.WorldToPixel(position.x, position.y - 0.5F + BUILD_PICTURE_SIZE * 0.5F);
+    const float side = BUILD_PICTURE_SIZE * ppu;
+    const UiRect rect{(middle.x - side * 0.5F) / inputs.pixelScale, middle.y / inputs.pixelScale,
+                      side / inputs.pixelScale, side * 0.5F / inputs.pixelScale};
+    targets.AddPassive(std::string(BUILD_OPEN_KEY_PREFIX) + build->Name(), rect);
+  }
 }
 
 RoadMarkerFrame MarkerFrame(const roads::RoadEditing::Marker& marker, const ScreenInputs& inputs) {
@@ -273,6 +294,7 @@ ScreenFrame BuildScreenFrame(const ScreenInputs& inputs, SceneActions& actions, 
   const float height = inputs.view.ViewportHeight() / inputs.pixelScale;
 
   AddTerritories(inputs, frame);
+  AddBuildingPictures(inputs, targets);
   std::vector<const economy::BuildResourcesPanel*> panels = scene.Panels();
   // A panel that names the selected resource is drawn over its neighbours.
   std::stable_sort(panels.begin(), panels.end(),

@@ -51,6 +51,16 @@ inline constexpr std::string_view OFFER_TRIGGERED_KEY = "offer:triggered";
 inline constexpr std::string_view OFFER_BUY_KEY = "offer:buy";
 inline constexpr std::string_view BONUS_BANKS_OPEN_KEY = "bonusbanks:shop";
 inline constexpr std::string_view DAILY_REWARD_CLOSE_KEY = "dailyreward:close";
+inline constexpr std::string_view BUILD_OPEN_KEY_PREFIX = "build:open:";
+inline constexpr std::string_view DESCRIPTION_CLOSE_KEY = "description:close";
+inline constexpr std::string_view DESCRIPTION_SLOT_KEY_PREFIX = "description:slot:";
+inline constexpr std::string_view DESCRIPTION_EMPTY_KEY_PREFIX = "description:empty:";
+inline constexpr std::string_view DESCRIPTION_SHOP_KEY = "description:shop";
+inline constexpr std::string_view DESCRIPTION_TRANSPORT_KEY = "description:transport";
+inline constexpr std::string_view PLACEMENT_BUILD_KEY_PREFIX = "placement:build:";
+inline constexpr std::string_view PLACEMENT_CREATE_KEY = "placement:create";
+inline constexpr std::string_view PLACEMENT_CANCEL_KEY = "placement:cancel";
+inline constexpr std::string_view PLACEMENT_CLOSE_KEY = "placement:close";
 
 // One building panel as it is drawn this frame.
 struct PanelFrame {

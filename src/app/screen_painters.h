@@ -44,6 +44,10 @@ void PaintAway(PaintContext& paint, const SceneView& scene, SceneActions& action
 void PaintShopButtons(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
 // The shop window, the bonus-banks dialog and the daily-reward view.
 void PaintShop(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
+// The building description window a tap on a building's picture opens.
+void PaintDescription(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
+// The map author's placement tool down the left side, with the buttons of a placement under way.
+void PaintPlacementTool(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
 // The overview map's items over the map and the panels.
 void PaintOverviewMap(const std::vector<OverviewItem>& items);
 // The topmost open alert dialog.

@@ -40,6 +40,8 @@ void ScreensPainter::Paint(const SceneView& scene, const ScreenFrame& frame, Sce
   PaintAway(*_paint, scene, actions, frame);
   PaintShopButtons(*_paint, scene, actions, frame);
   PaintShop(*_paint, scene, actions, frame);
+  PaintPlacementTool(*_paint, scene, actions, frame);
+  PaintDescription(*_paint, scene, actions, frame);
   PaintAlerts(*_paint, scene, actions, frame);
   _paint->EndFrame();
 }
@@ -49,6 +51,10 @@ bool ScreensPainter::CloseTopmost(const SceneView& scene, SceneActions& actions)
   const std::vector<const shell::AlertDialog*> open = scene.OpenDialogs();
   if (!open.empty()) {
     actions.PressAlert(open.back()->Id(), AlertPress::Cancel);
+    return true;
+  }
+  if (scene.DescriptionShown() != nullptr) {
+    actions.CloseDescription();
     return true;
   }
   if (scene.Shop().IsActive()) {

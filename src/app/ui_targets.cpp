@@ -21,6 +21,11 @@ std::optional<UiRect> UiTargets::Find(std::string_view key) const {
       return it->rect;
     }
   }
+  for (auto it = _passive.rbegin(); it != _passive.rend(); ++it) {
+    if (it->key == key) {
+      return it->rect;
+    }
+  }
   return std::nullopt;
 }
 

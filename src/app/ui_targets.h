@@ -26,8 +26,13 @@ struct UiRect {
 // the press and the release both land on it; the last target added is the one on top.
 class UiTargets {
  public:
-  void Clear() { _targets.clear(); }
+  void Clear() {
+    _targets.clear();
+    _passive.clear();
+  }
   void Add(std::string key, UiRect rect, std::function<void()> action);
+  // A place a script may aim at that takes no press itself: the tap goes on to whatever lies under it (the map).
+  void AddPassive(std::string key, UiRect rect) { _passive.push_back({std::move(key), rect, {}}); }
 
   std::optional<UiRect> Find(std::string_view key) const;
   // The key of the topmost target under the point; empty for none.
@@ -52,6 +57,7 @@ class UiTargets {
   const Target* At(float x, float y) const;
 
   std::vector<Target> _targets;
+  std::vector<Target> _passive;
   std::string _pressed;
 };
 

@@ -88,6 +88,15 @@ class RecordingActions final : public SceneActions {
   }
   void CloseColonists() override { Note("colonists close"); }
   void PressShop(ShopPress, std::string_view arg) override { Note("shop " + std::string(arg)); }
+  void CloseDescription() override { Note("description close"); }
+  void TapDescriptionSlot(std::size_t index) override { Note("description slot " + std::to_string(index)); }
+  void TapDescriptionEmpty(std::size_t index) override { Note("description empty " + std::to_string(index)); }
+  void TapDescriptionShop() override { Note("description shop"); }
+  void TapDescriptionTransport() override { Note("description transport"); }
+  void TogglePlacementTool() override { Note("placement tool"); }
+  void ChoosePlacementBuild(std::size_t index) override { Note("placement build " + std::to_string(index)); }
+  void CreatePlacedBuild() override { Note("placement create"); }
+  void CancelPlacement() override { Note("placement cancel"); }
   void TapBorderPointer(std::string_view build, std::string_view resource) override {
     Note("border " + std::string(build) + " " + std::string(resource));
   }

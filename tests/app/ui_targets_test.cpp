@@ -60,5 +60,18 @@ TEST_F(UiTargetsTest, KeysAreFoundByNameAndByPlace) {
   EXPECT_EQ(rebuilt.Size(), 0U);
 }
 
+TEST_F(UiTargetsTest, APassiveTargetIsFoundForScriptsButLeavesThePressToWhatLiesUnderIt) {
+  targets.AddPassive("build:open:Quarry", {300, 300, 40, 40});
+  targets.AddPassive("build:open:Panelled", {20, 20, 5, 5});
+  EXPECT_EQ(targets.Find("build:open:Quarry"), (UiRect{300, 300, 40, 40}));
+  EXPECT_FALSE(targets.Covers(310, 310)) << "the map takes the tap";
+  targets.Press(310, 310);
+  EXPECT_FALSE(targets.Pressing());
+  // Under a real target, the real one answers.
+  EXPECT_EQ(targets.KeyAt(21, 21), "item");
+  targets.Clear();
+  EXPECT_FALSE(targets.Find("build:open:Quarry").has_value());
+}
+
 }  // namespace
 }  // namespace quorvale::app

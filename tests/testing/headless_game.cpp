@@ -15,12 +15,27 @@ HeadlessGame::HeadlessGame(Options options)
       localization(dataFiles, {"English", "Russian"}),
       _store(options.store != nullptr ? options.store : &ownStore) {
   std::string error;
-  installer = game::GameInstaller::Create(
-      {*_store, dataFiles, options.localization != nullptr ? *options.localization : localization, frames,
-       frames.scheduler(), compression, gameServices, device, options.manualSearches ? &taskRunner : nullptr, nullptr,
-       &input, &camera, &frames.tweens(), options.randomSeed, &audio,
-       options.localization != nullptr ? nullptr : &localization, nullptr, options.purchaseStore, &notifications},
-      options.networkManager, &error);
+  installer = game::GameInstaller::Create({*_store,
+                                           dataFiles,
+                                           options.localization != nullptr ? *options.localization : localization,
+                                           frames,
+                                           frames.scheduler(),
+                                           compression,
+                                           gameServices,
+                                           device,
+                                           options.manualSearches ? &taskRunner : nullptr,
+                                           nullptr,
+                                           &input,
+                                           &camera,
+                                           &frames.tweens(),
+                                           options.randomSeed,
+                                           &audio,
+                                           options.localization != nullptr ? nullptr : &localization,
+                                           nullptr,
+                                           options.purchaseStore,
+                                           &notifications,
+                                           options.pictureSizes},
+                                          options.networkManager, &error);
   if (!installer) {
     ADD_FAILURE() << "the shipped content does not load: " << error;
   }

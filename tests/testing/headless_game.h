@@ -42,6 +42,8 @@ class HeadlessGame {
     uint64_t randomSeed = 20261223;
     // The store that sells the products; none is the desktop's, which sells nothing.
     platform::Store* purchaseStore = nullptr;
+    // The sizes of the buildings' pictures, for taps on them; none knows no picture.
+    const economy::PictureSizes* pictureSizes = nullptr;
   };
 
   HeadlessGame();

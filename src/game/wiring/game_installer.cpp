@@ -9,6 +9,7 @@
 #include "economy/resource_manager.h"
 #include "economy/terrain_tiles.h"
 #include "game/net/referrer_manager.h"
+#include "game/wiring/building_screens.h"
 #include "game/wiring/game_services.h"
 #include "game/wiring/placeholders.h"
 #include "game/wiring/quest_border_pointers.h"
@@ -181,7 +182,6 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
   installer->_inputController = std::make_unique<roads::InputController>(input, camera, platform.frameLoop);
   installer->_globalResourcesAccess = std::make_unique<GameGlobalResources>(game);
   installer->_buildCatalogue->SetGlobalResources(installer->_globalResourcesAccess.get());
-  installer->_buildingScreens = std::make_unique<BuildingScreenPlaceholders>();
 
   if (platform.tileMap == nullptr) {
     installer->_ownTileMap = std::make_unique<platform::HeadlessTileMap>();
@@ -223,17 +223,26 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
   installer->_analyticsOnStart =
       game.OnStarting.Connect([&services, &frameLoop = platform.frameLoop] { services.analytics.Start(&frameLoop); });
   game.SetAnalytics(&services.analytics);
-  installer->_screens =
-      std::make_unique<SceneScreens>(SceneScreens::Platform{platform.store, platform.localization, platform.languages,
-                                                            platform.frameLoop, tweens, camera, platform.device},
-                                     services, profile, electricity, banks, routeParts, *mode.territories);
+  installer->_screens = std::make_unique<SceneScreens>(
+      SceneScreens::Platform{platform.store, platform.localization, platform.languages, platform.frameLoop, tweens,
+                             camera, platform.device, platform.pictureSizes},
+      services, profile, electricity, banks, routeParts, *mode.territories);
   SceneScreens& screens = *installer->_screens;
 
+  std::string markerTile = roadContent->highlightTile;
   installer->_roadController = std::make_unique<roads::RoadController>(
       roads::RoadController::Platform{platform.store, *installer->_tileMap, taskRunner, platform.scheduler},
       std::move(*roadContent), services.toasts, [&game] { return game.DisableSave(); });
   roads::RoadController& roadController = *installer->_roadController;
-  BuildingScreenPlaceholders& buildingScreens = *installer->_buildingScreens;
+  installer->_buildingScreens = std::make_unique<BuildingScreens>(
+      progression::BuildDescriptionWindow::Platform{platform.localization, platform.frameLoop},
+      progression::BuildDescriptionWindow::Collaborators{
+          services.bundle, screens.alerts, screens.selection,
+          [&services](std::string_view page, int32_t needBanks) { services.shop.ShowShop(page, needBanks); },
+          electricity, people},
+      economy::BuildScrollView::Collaborators{*installer->_tileMap, screens.buildViews, screens.selection,
+                                              std::move(markerTile)});
+  BuildingScreens& buildingScreens = *installer->_buildingScreens;
   installer->_levelUpWindow = std::make_unique<progression::LevelUpWindow>(
       progression::LevelUpWindow::Platform{platform.localization, camera, tweens},
       progression::LevelUpWindow::Collaborators{screens.windows, *installer->_inputController, screens.selection,
@@ -261,7 +270,7 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
       *installer->_buildCatalogue,
       // A level-up shuts the input gate and only closing the level-up window opens it again.
       economy::BuildControllerCollaborators{roadController, *installer->_tileMap, screens.buildViews, levelUpWindow,
-                                            buildingScreens.descriptionWindow, screens.selection,
+                                            buildingScreens.descriptions, screens.selection,
                                             *installer->_inputController, camera, buildingScreens.placementTool,
                                             profileView, screens.panelProfile, services.bundle},
       economy::BuildController::GlobalResources{electricity, people, banks}, *map,
@@ -277,6 +286,7 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
       std::move(*harvestCatalogue), routes::HarvestLevelTable{});
   routes::RouteController& routeController = *installer->_routeController;
   routeParts.hitTest.SetRouteController(&routeController);
+  buildingScreens.Wire(*installer->_buildController, routeController, *installer->_inputController, platform.frameLoop);
   screens.WireControllers({*installer->_resourceManager, *installer->_buildController, routeController, roadController,
                            *installer->_inputController, people, banks, profile, game.OnLoaded});
   levelUpWindow.Wire({routeController.AllHarvests(), routeController.GetHarvests(), *screens.hideMenu});

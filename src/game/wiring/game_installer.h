@@ -17,6 +17,7 @@
 #include "platform/tweens.h"
 
 namespace quorvale::economy {
+class PictureSizes;
 class BuildCatalogue;
 class BuildController;
 struct MapContent;
@@ -67,7 +68,7 @@ struct Services;
 
 namespace quorvale::game {
 
-struct BuildingScreenPlaceholders;
+struct BuildingScreens;
 class DialogTutorialPlaceholder;
 class QuestBorderPointers;
 class ReferrerManager;
@@ -107,6 +108,9 @@ struct PlatformServices {
   platform::Store* purchaseStore = nullptr;
   // The notifications left behind while the player is away; none shows nothing.
   platform::LocalNotifications* notifications = nullptr;
+  // The sizes the face draws the buildings' pictures at, for the taps on them; none knows no picture, so no tap
+  // hits a building.
+  const economy::PictureSizes* pictureSizes = nullptr;
 };
 
 // The composition root of the main scene: creates one instance of each controller and manager, in a fixed order,
@@ -150,6 +154,8 @@ class GameInstaller {
   progression::ColonistController& colonistController() { return *_colonistController; }
   progression::AwayView& awayView() { return *_awayView; }
   monetisation::NotificationManager& notificationManager() { return *_notificationManager; }
+  // The description window a tap on a building opens, and the placement tool.
+  BuildingScreens& buildingScreens() { return *_buildingScreens; }
   // The authored map as loaded: its bounds, obstacles, starting area and territories.
   const economy::MapContent& mapContent() const { return *_mapContent; }
   monetisation::PurchaseManager& purchaseManager() { return *_purchaseManager; }
@@ -166,8 +172,8 @@ class GameInstaller {
   // Destroyed before the game controller, whose global resources the buildings use.
   std::unique_ptr<economy::BuildCatalogue> _buildCatalogue;
   std::unique_ptr<GameGlobalResources> _globalResourcesAccess;
-  // The buildings' screens a later version builds; they outlive the building controller and road editing.
-  std::unique_ptr<BuildingScreenPlaceholders> _buildingScreens;
+  // The buildings' own screens; they outlive the building controller and road editing.
+  std::unique_ptr<BuildingScreens> _buildingScreens;
   std::unique_ptr<platform::TileMap> _ownTileMap;
   std::unique_ptr<economy::MapContent> _mapContent;
   platform::TileMap* _tileMap = nullptr;

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "base/log.h"
-#include "economy/build.h"
 
 namespace quorvale::game {
 
@@ -23,19 +22,6 @@ void RouteListPlaceholder::OpenAllRoutesList() {
   if (!std::exchange(_logged, true)) {
     log::Info("The route list is not in this version");
   }
-}
-
-void BuildDescriptionWindowPlaceholder::Open(economy::Build& build) {
-  if (!std::exchange(_logged, true)) {
-    log::Info("The building description window is not in this version; {} shows none", build.Name());
-  }
-}
-
-bool PlacementToolPlaceholder::IsOpen() const {
-  if (!std::exchange(_logged, true)) {
-    log::Info("The placement tool is not in this version; buildings follow the colony's level");
-  }
-  return false;
 }
 
 void DialogTutorialPlaceholder::ShowDialog(const std::vector<progression::DialogLine>& lines) {

@@ -29,29 +29,6 @@ class TutorialPlaceholder final : public services::TutorialTriggers {
 
 // Buildings' screens.
 
-// The building description window: a tap on a building opens nothing yet.
-class BuildDescriptionWindowPlaceholder final : public economy::BuildDescriptionWindows {
- public:
-  void Open(economy::Build& build) override;
-
- private:
-  bool _logged = false;
-};
-
-// The placement tool of the map's authors: never open, so buildings stand only where the colony's level allows.
-class PlacementToolPlaceholder final : public economy::PlacementTool {
- public:
-  bool IsOpen() const override;
-
- private:
-  mutable bool _logged = false;
-};
-
-struct BuildingScreenPlaceholders {
-  BuildDescriptionWindowPlaceholder descriptionWindow;
-  PlacementToolPlaceholder placementTool;
-};
-
 // Roads.
 
 // Routes and vehicles.

@@ -146,6 +146,8 @@ struct SceneScreens {
     platform::Tweens& tweens;
     platform::Camera& camera;
     platform::Device& device;
+    // None knows no picture.
+    const economy::PictureSizes* pictureSizes = nullptr;
   };
 
   // Before the controllers: what they report to at construction.
