@@ -20,6 +20,7 @@
 #include "economy/storage_build.h"
 #include "economy/universal_storage_build.h"
 #include "platform/preference_store.h"
+#include "routes/production_stats.h"
 #include "routes/route_controller.h"
 
 namespace quorvale::routes {
@@ -98,7 +99,8 @@ void RouteController::CalcPauseRoutes() {
   try {
     const int32_t t1 = _platform.store.GetInt(SAVE_LAST_DATE, 0);
     if (t1 != 0) {
-      const int64_t elapsed = std::llabs(static_cast<int64_t>(common::Epoch::Current()) - t1);
+      const int64_t now = common::Epoch::Current();
+      const int64_t elapsed = std::llabs(now - t1);
       log::Info("Last pause {}", elapsed);
 
       // Resource by resource in catalogue order; for one resource ordinary targets first, then a working universal
@@ -162,22 +164,31 @@ void RouteController::CalcPauseRoutes() {
         const int32_t available = source.GetCountOutResource(resource);
         const int32_t limit = out->InfinityDate() > t1 ? UNLIMITED : available / shares;
         const auto amount = static_cast<int32_t>(std::min<int64_t>(int64_t{harvest.Capacity()} * trips, limit));
+        const int64_t stockBefore = IngredientStock(source);
         const int32_t taken = source.RemoveResource(resource, amount);
+        const auto consumed = static_cast<int32_t>(stockBefore - IngredientStock(source));
+        const auto record = [&](int32_t added) {
+          _stats.RecordAway(resource.Name(), source.Name(), target.Name(), taken, consumed, added, t1, now);
+        };
 
         economy::Resource* in = target.FindInResource(resource);
         if (in == nullptr) {
+          record(0);
           continue;
         }
         const BuildKind& targetKind = kinds.Of(&target);
         if (targetKind.centralStorage) {
           if (in->Count() < in->Capacity()) {
             const int32_t added = target.AddResource(resource, taken);
+            record(added);
             ReturnExtraResources(harvest, *in, taken - added);
           } else {
+            record(0);
             ReturnExtraResources(harvest, *in, taken);
           }
           continue;
         }
+        record(taken);
         if (targetKind.workingUniversalStorage) {
           AddUncapped(*in, taken);
           if (economy::Resource* stock = target.FindOutResource(resource)) {
