@@ -143,7 +143,7 @@ bool SceneView::LevelUpOpen() const {
 }
 
 bool SceneView::VehicleListOpen() const {
-  return _game.screens().vehicleList.IsOpen();
+  return _game.screens().vehicleList != nullptr && _game.screens().vehicleList->IsOpen();
 }
 
 const progression::ProfileView& SceneView::ProfileBadge() const {
@@ -185,6 +185,14 @@ const routes::BorderResourcesController& SceneView::BorderPointers() const {
 
 const shell::AttentionAnimation& SceneView::PeopleAttention() const {
   return _game.screens().peopleHighlight.Animation();
+}
+
+const routes::RoutesView* SceneView::VehicleList() const {
+  return _game.screens().vehicleList.get();
+}
+
+const routes::RouteScrollItemGroup* SceneView::RouteList() const {
+  return _game.screens().routeList.get();
 }
 
 }  // namespace quorvale::app

@@ -68,6 +68,8 @@ struct MenuGeometry {
   UiRect road;
   UiRect routes;
   UiRect settings;
+  // Above the routes button: the list of all routes.
+  UiRect allRoutes;
   // The top bar's lower edge: the counters sit above it.
   float barOffsetY = 0.0F;
 };

@@ -302,6 +302,7 @@ ScreenFrame BuildScreenFrame(const ScreenInputs& inputs, SceneActions& actions, 
   }
   if (frame.routesButton) {
     targets.Add(std::string(ROUTES_BUTTON_KEY), frame.menu.routes, [&actions] { actions.TapRoutesButton(); });
+    targets.Add(std::string(ALL_ROUTES_BUTTON_KEY), frame.menu.allRoutes, [&actions] { actions.TapAllRoutes(); });
   }
   if (frame.settingsButton) {
     targets.Add(std::string(SETTINGS_BUTTON_KEY), frame.menu.settings, [&actions] { actions.TapSettingsButton(); });

@@ -30,6 +30,7 @@ std::string LevelUpKey(std::string_view build);
 std::string RowKey(std::size_t index);
 inline constexpr std::string_view ROAD_BUTTON_KEY = "menu:road";
 inline constexpr std::string_view ROUTES_BUTTON_KEY = "menu:routes";
+inline constexpr std::string_view ALL_ROUTES_BUTTON_KEY = "menu:allroutes";
 inline constexpr std::string_view SETTINGS_BUTTON_KEY = "menu:settings";
 inline constexpr std::string_view ELECTRICITY_KEY = "menu:electricity";
 // The people counter opens the colonists window; its buttons are "colonists:buy:" and the kind's name.

@@ -32,6 +32,7 @@ void ScreensPainter::Paint(const SceneView& scene, const ScreenFrame& frame, Sce
   PaintQuests(*_paint, scene, actions, frame);
   PaintToasts(*_paint, scene, frame);
   PaintSettings(*_paint, scene, actions, frame);
+  PaintRouteList(*_paint, scene, actions, frame);
   PaintVehicleList(*_paint, scene, actions, frame);
   PaintLevelUp(*_paint, scene, actions, frame);
   PaintProfileLevel(*_paint, scene, actions, frame);

@@ -9,8 +9,9 @@
 #include "routes/harvest.h"
 #include "routes/move_controller.h"
 #include "routes/resource_selection_screen.h"
+#include "routes/routes_view.h"
 #include "routes/route_controller.h"
-#include "routes/vehicle_list_window.h"
+#include "routes/routes_view.h"
 
 namespace quorvale::progression {
 

@@ -19,18 +19,6 @@ void ShopPlaceholder::ShowShop(std::string_view source, int32_t needBanks) {
   }
 }
 
-void RouteListPlaceholder::Init(const economy::Resource*, economy::Build*, economy::Build*, routes::Harvest*) {
-  if (!std::exchange(_logged, true)) {
-    log::Info("The route list is not in this version");
-  }
-}
-
-void RouteListPlaceholder::OpenAllRoutesList() {
-  if (!std::exchange(_logged, true)) {
-    log::Info("The route list is not in this version");
-  }
-}
-
 void RewardedAdsPlaceholder::ShowAd(std::string_view eventName, std::function<void()>) {
   if (!std::exchange(_logged, true)) {
     log::Info("No advertisement service: {} brings no reward", eventName);

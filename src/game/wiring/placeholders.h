@@ -65,21 +65,6 @@ struct BuildingScreenPlaceholders {
 
 // Routes and vehicles.
 
-// The route list beside the vehicle choice, with the keys it keeps. Its list of all routes counts as closed.
-class RouteListPlaceholder final : public routes::RouteScroll {
- public:
-  void Init(const economy::Resource* res, economy::Build* fromBuild, economy::Build* toBuild,
-            routes::Harvest* curHarvest) override;
-  bool AllRoutesOpened() const override { return false; }
-  void OpenAllRoutesList() override;
-  void ClearPages() override {}
-  void SaveKeys() {}
-  void LoadKeys() {}
-
- private:
-  bool _logged = false;
-};
-
 // Rewarded advertisements: none is shown, so none rewards.
 class RewardedAdsPlaceholder final : public routes::RewardedAds {
  public:
