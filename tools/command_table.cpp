@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tools/backups_command.h"
+#include "tools/stats_command.h"
 #include "tools/compress_command.h"
 #include "tools/path_command.h"
 #include "tools/prefs_command.h"
@@ -38,6 +39,8 @@ const std::array COMMANDS{
             [](int argc, char** argv) { return RunValidate(argc, argv, std::cout); }},
     Command{"simulate", SIMULATE_USAGE, "play the stored game, save, print a JSON summary of it", RunSimulate},
     Command{"offline", OFFLINE_USAGE, "catch up S seconds away, save, print the same summary", RunOffline},
+    Command{"stats", STATS_USAGE,
+            "what each building and route produced, delivered and consumed in the last hour (JSON)", RunStats},
     Command{"help", HELP_USAGE, "this list, or how to call one command", RunHelp},
 };
 

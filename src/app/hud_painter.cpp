@@ -117,6 +117,8 @@ void PaintMenuButtons(PaintContext& paint, const ScreenFrame& frame) {
   if (frame.routesButton) {
     const ImVec2 c = button(frame.menu.routes, ORANGE);
     IconRoutes(d, c, r * 0.7F, WHITE);
+  }
+  if (frame.allRoutesButton) {
     // The list of all routes: three lines, as a list reads.
     const ImVec2 a{frame.menu.allRoutes.CentreX(), frame.menu.allRoutes.CentreY()};
     button(frame.menu.allRoutes, BLUE);

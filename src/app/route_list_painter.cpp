@@ -16,6 +16,15 @@ namespace {
 
 constexpr float ROUTE_LIST_WIDTH = 430.0F;
 
+// Keeps the next button on the line when it fits there.
+void SameLineIfFits(const std::string& nextLabel) {
+  ImGui::SameLine();
+  const float needed = ImGui::CalcTextSize(nextLabel.c_str()).x + ImGui::GetStyle().FramePadding.x * 2.0F;
+  if (ImGui::GetContentRegionAvail().x < needed) {
+    ImGui::NewLine();
+  }
+}
+
 std::string RouteLine(const platform::Localization& terms, const routes::Route& route) {
   if (route.Resource == nullptr || route.FromBuild == nullptr || route.ToBuild == nullptr) {
     return {};
@@ -39,9 +48,13 @@ void PaintRouteList(PaintContext& paint, const SceneView& scene, SceneActions& a
   const float bottom = frame.vehicleChoice.shown ? frame.vehicleChoice.band.y - margin
                                                  : viewport->Pos.y + viewport->Size.y - 180.0F * s;
   const float width = ROUTE_LIST_WIDTH * s;
-  ImGui::SetNextWindowPos(V(viewport->Pos.x + viewport->Size.x - width - 100.0F * s, viewport->Pos.y + top));
-  ImGui::SetNextWindowSizeConstraints(V(width, 0.0F), V(width, std::max(bottom - top, 120.0F * s)));
-  ImGui::Begin("##routelist", nullptr, PLAIN_WINDOW & ~ImGuiWindowFlags_NoNav);
+  ImGui::SetNextWindowPos(V(viewport->Pos.x + viewport->Size.x - width - margin, viewport->Pos.y + top));
+  // A fixed box that scrolls when there are more routes than fit.
+  ImGui::SetNextWindowSize(V(width, std::max(bottom - top, 120.0F * s)));
+  ImGui::Begin("##routelist", nullptr,
+               ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                   ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
+                   ImGuiWindowFlags_NoFocusOnAppearing);
   paint.KeepOverlay();
   const platform::Localization& terms = paint.Localization();
 
@@ -119,17 +132,17 @@ void PaintRouteList(PaintContext& paint, const SceneView& scene, SceneActions& a
       press = Press::Row;
       pressed = i;
     }
-    ImGui::SameLine();
     if (row.SpeedPanel()) {
       const std::string price = row.Price() == 0 ? free : std::to_string(row.Price()) + " Banks";
       const std::string label = (confirm && *confirm == i ? confirmText : speedUp) + " (" + price + ")" +
                                 (row.SpedUp() ? " +" + row.SpeedText() : "");
+      SameLineIfFits(label);
       if (paint.Button(label, V(0.0F, 0.0F), "allroutes:speed:" + std::to_string(i))) {
         press = Press::Speed;
         pressed = i;
       }
-      ImGui::SameLine();
     }
+    SameLineIfFits(remove);
     if (paint.Button(remove, V(0.0F, 0.0F), "allroutes:delete:" + std::to_string(i))) {
       press = Press::Delete;
       pressed = i;

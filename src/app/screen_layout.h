@@ -78,6 +78,7 @@ struct MenuAnchors {
   float routes = 0.0F;
   float settings = 0.0F;
   float bar = 0.0F;
+  float allRoutes = 0.0F;
 };
 MenuGeometry LayoutMenu(float windowWidth, float windowHeight, float scale, const MenuAnchors& anchors);
 

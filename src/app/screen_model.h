@@ -126,6 +126,7 @@ struct ScreenFrame {
   bool roadButtonActive = false;
   RoadModeFrame road;
   bool routesButton = false;
+  bool allRoutesButton = false;
   bool settingsButton = false;
   LevelUpEffectFrame levelUpEffect;
   std::vector<BorderPointerFrame> borderPointers;
