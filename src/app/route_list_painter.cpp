@@ -45,8 +45,8 @@ void PaintRouteList(PaintContext& paint, const SceneView& scene, SceneActions& a
   const float margin = 12.0F * s;
   const float top = 96.0F * s;
   // Above the vehicle choice band when it shows, else down to the menu buttons.
-  const float bottom = frame.vehicleChoice.shown ? frame.vehicleChoice.band.y - margin
-                                                 : viewport->Pos.y + viewport->Size.y - 180.0F * s;
+  const float bottom =
+      frame.vehicleChoice.shown ? frame.vehicleChoice.band.y - margin : viewport->Pos.y + viewport->Size.y - 180.0F * s;
   const float width = ROUTE_LIST_WIDTH * s;
   ImGui::SetNextWindowPos(V(viewport->Pos.x + viewport->Size.x - width - margin, viewport->Pos.y + top));
   // A fixed box that scrolls when there are more routes than fit.

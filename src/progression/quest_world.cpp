@@ -9,7 +9,6 @@
 #include "routes/harvest.h"
 #include "routes/move_controller.h"
 #include "routes/resource_selection_screen.h"
-#include "routes/routes_view.h"
 #include "routes/route_controller.h"
 #include "routes/routes_view.h"
 

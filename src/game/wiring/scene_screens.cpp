@@ -168,10 +168,10 @@ void SceneScreens::WireControllers(World world) {
       shell::HideMenuUi::Collaborators{panelProfile, *menuBuildings, world.inputController, platform.frameLoop,
                                        platform.tweens, vehicleChoicePanel.get()});
   vehicleListHost = std::make_unique<VehicleListOnScene>(windows, *hideMenu, services.shop);
-  vehicleList = std::make_unique<routes::RoutesView>(
-      routes::RoutesView::World{world.routeController, world.buildController, world.inputController, platform.store,
-                                term},
-      services.bundle, *vehicleListHost);
+  vehicleList =
+      std::make_unique<routes::RoutesView>(routes::RoutesView::World{world.routeController, world.buildController,
+                                                                     world.inputController, platform.store, term},
+                                           services.bundle, *vehicleListHost);
   routeScreens.SetLists(routeList.get(), vehicleList.get());
   routeScreens.SetRoutes(&world.routeController);
   purchases = std::make_unique<routes::ResourcePurchase>(world.buildController);
