@@ -179,6 +179,8 @@ class RouteScrollItemGroup final : public RouteScroll {
   const std::vector<std::unique_ptr<Page>>& Pages() const { return _pages; }
   int32_t CurrentPage() const { return _currentPage; }
   float ContentHeight() const { return _contentHeight; }
+  // Where the player dragged the pages to; the arrows page on from the nearest page.
+  void SetContentHeight(float height) { _contentHeight = height; }
   const std::string& Title() const { return _title; }
   const std::vector<std::unique_ptr<AllRoutesItemView>>& AllRoutesRows() const { return _allRows; }
   // The row whose speed-up waits for its confirmation.
