@@ -14,6 +14,8 @@ namespace quorvale::routes {
 
 namespace {
 
+constexpr int64_t MINUTE_LIMIT = int64_t{1} << 40;
+
 std::size_t Slot(int64_t minute) {
   const int64_t slot = minute % ProductionStats::HISTORY_MINUTES;
   return static_cast<std::size_t>(slot < 0 ? slot + ProductionStats::HISTORY_MINUTES : slot);
@@ -64,6 +66,10 @@ std::optional<ProductionStats::Series> ReadSeries(const json::Json& object) {
   }
   ProductionStats::Series series;
   series.lastMinute = last->get<int64_t>();
+  // Far beyond any clock the game has (seconds fit 32 bits): the ring's arithmetic is kept clear of overflow.
+  if (series.lastMinute < -MINUTE_LIMIT || series.lastMinute > MINUTE_LIMIT) {
+    return std::nullopt;
+  }
   series.used = true;
   for (const auto& entry : *minutes) {
     if (!entry.is_array() || entry.size() != 4 ||

@@ -83,7 +83,8 @@ TEST(ProductionStatsTest, TheStoredTextReadsBackAndAMalformedOneChangesNothing) 
   for (const char* bad : {"", "[]", "{\"Builds\": 3}", "{\"Builds\": [{\"Name\": \"A\"}]}",
                           "{\"Builds\": [{\"Name\": \"A\", \"Last\": 5, \"Minutes\": [[5, 1, 2]]}]}",
                           "{\"Builds\": [{\"Name\": \"A\", \"Last\": 5, \"Minutes\": [[5, -1, 0, 0]]}]}",
-                          "{\"Routes\": [{\"Resource\": \"R\", \"Last\": 5, \"Minutes\": []}]}", "{\"Builds\": ["}) {
+                          "{\"Routes\": [{\"Resource\": \"R\", \"Last\": 5, \"Minutes\": []}]}", "{\"Builds\": [",
+                          "{\"Builds\": [{\"Name\": \"A\", \"Last\": -9223372036854775807, \"Minutes\": []}]}"}) {
     SCOPED_TRACE(bad);
     ProductionStats kept;
     ASSERT_TRUE(kept.ReadText(text));
