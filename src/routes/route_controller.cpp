@@ -48,6 +48,7 @@ RouteController::RouteController(Platform platform, World world, Collaborators c
   _frameUpdater = _platform.frameLoop.AddUpdater([this](float deltaTime) {
     HandleTap();
     UpdateVehicles(deltaTime);
+    _world.roadController.UpdateTrails(deltaTime);
   });
   _roadUpdated = _world.roadController.RoadUpdated.Connect([this] { OnRoadUpdated(); });
   _buildsLoaded = _world.buildController.BuildLoaded.Connect([this] { ConnectGarage(); });

@@ -11,7 +11,6 @@
 #include "economy/build.h"
 #include "economy/resource.h"
 #include "economy/resource_manager.h"
-#include "platform/frame_loop.h"
 #include "platform/preference_store.h"
 #include "roads/input_controller.h"
 #include "roads/road_controller.h"
@@ -39,46 +38,6 @@ bool SameRoute(const Harvest& harvest, const Route& route) {
 }
 
 }  // namespace
-
-// ---- RouteTrail
-
-RouteTrail::RouteTrail(std::vector<hexmap::WorldPos> positions) : _positions(std::move(positions)) {
-  if (_positions.empty()) {
-    _destroyed = true;
-    return;
-  }
-  _position = _positions.front();
-  _next = 1;
-}
-
-void RouteTrail::Update(float deltaTime) {
-  if (_destroyed) {
-    return;
-  }
-  if (_next >= _positions.size()) {
-    _lingered += deltaTime;
-    _destroyed = _lingered >= LINGER_SECONDS;
-    return;
-  }
-  const hexmap::WorldPos target = _positions[_next];
-  const float dx = target.x - _position.x;
-  const float dy = target.y - _position.y;
-  const float dz = target.z - _position.z;
-  const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
-  const float step = SPEED * deltaTime;
-  if (distance <= step) {
-    _position = target;
-  } else {
-    _position = {_position.x + dx / distance * step, _position.y + dy / distance * step,
-                 _position.z + dz / distance * step};
-  }
-  const float ex = target.x - _position.x;
-  const float ey = target.y - _position.y;
-  const float ez = target.z - _position.z;
-  if (ex * ex + ey * ey + ez * ez < ARRIVED_SQUARED) {
-    ++_next;
-  }
-}
 
 // ---- AllRoutesItemView
 
@@ -116,7 +75,6 @@ bool AllRoutesItemView::StatusAlert() const {
 
 RouteScrollItemGroup::RouteScrollItemGroup(World world, Collaborators collaborators)
     : _world(std::move(world)), _collaborators(collaborators) {
-  _frameUpdater = _world.frameLoop.AddUpdater([this](float deltaTime) { Update(deltaTime); });
   _routeComplete = _world.routeController.RouteComplete.Connect([this](const Route&) {
     if (!_visible) {
       return;
@@ -284,7 +242,6 @@ void RouteScrollItemGroup::ClearPages() {
     return;
   }
   _visible = false;
-  _trail.reset();
   DestroyPages();
 }
 
@@ -327,7 +284,6 @@ void RouteScrollItemGroup::ShowPage(int32_t index) {
   _currentPage = index;
   Page& page = *_pages[static_cast<std::size_t>(index)];
   const Route& route = page.route;
-  _trail.reset();
   if (_choice != nullptr && route.Resource != nullptr && route.FromBuild != nullptr && route.ToBuild != nullptr &&
       !_allRoutesOnly) {
     economy::Build* from = route.FromBuild;
@@ -371,8 +327,6 @@ void RouteScrollItemGroup::SelectHarvest(Harvest& harvest) {
   if (_choice != nullptr) {
     _choice->SelectHarvest(harvest);
   }
-  // The preview runs along the vehicle's road.
-  _trail = std::make_unique<RouteTrail>(mover->Path());
 }
 
 int32_t RouteScrollItemGroup::PageFromHeight() const {
@@ -607,15 +561,6 @@ void RouteScrollItemGroup::Rebuild() {
   _contentHeight = 0.0F;
   BuildAllRoutesRows();
   MarkPageRow();
-}
-
-void RouteScrollItemGroup::Update(float deltaTime) {
-  if (_trail) {
-    _trail->Update(deltaTime);
-    if (_trail->Destroyed()) {
-      _trail.reset();
-    }
-  }
 }
 
 void RouteScrollItemGroup::Save() {

@@ -17,7 +17,6 @@
 #include "services/services.h"
 
 namespace quorvale::platform {
-class FrameLoop;
 class PreferenceStore;
 }  // namespace quorvale::platform
 namespace quorvale::roads {
@@ -29,28 +28,6 @@ namespace quorvale::routes {
 
 class MoveController;
 class ProductionStats;
-
-// The marker that runs along a previewed route: towards each position in turn at a steady pace, and gone five
-// seconds after it reached the last.
-class RouteTrail {
- public:
-  static constexpr float SPEED = 5.0F;
-  static constexpr float LINGER_SECONDS = 5.0F;
-  static constexpr float ARRIVED_SQUARED = 1e-10F;
-
-  explicit RouteTrail(std::vector<hexmap::WorldPos> positions);
-  void Update(float deltaTime);
-  hexmap::WorldPos Position() const { return _position; }
-  // Gone: the face draws it no more.
-  bool Destroyed() const { return _destroyed; }
-
- private:
-  std::vector<hexmap::WorldPos> _positions;
-  std::size_t _next = 0;
-  hexmap::WorldPos _position{};
-  float _lingered = 0.0F;
-  bool _destroyed = false;
-};
 
 // One row of the list of all routes: the two buildings and the resource, its vehicles, their state, what it
 // delivered in the last hour, and its speed-up.
@@ -118,7 +95,6 @@ class RouteScrollItemGroup final : public RouteScroll {
     economy::BuildController& buildController;
     roads::InputController& inputController;
     platform::PreferenceStore& store;
-    platform::FrameLoop& frameLoop;
     // The translated text of a term.
     std::function<std::string(std::string_view)> term;
   };
@@ -171,9 +147,6 @@ class RouteScrollItemGroup final : public RouteScroll {
   void Save();
   void Load();
 
-  // Advances the route preview's marker.
-  void Update(float deltaTime);
-
   bool Visible() const { return _visible; }
   bool AllRoutesOnly() const { return _allRoutesOnly; }
   const std::vector<std::unique_ptr<Page>>& Pages() const { return _pages; }
@@ -186,7 +159,6 @@ class RouteScrollItemGroup final : public RouteScroll {
   // The row whose speed-up waits for its confirmation.
   std::optional<std::size_t> SpeedUpConfirm() const;
   float AllRoutesHeight(float canvasHeight) const;
-  const RouteTrail* Trail() const { return _trail ? _trail.get() : nullptr; }
   int32_t NextAdDate() const { return _nextAdDate; }
 
  private:
@@ -214,10 +186,8 @@ class RouteScrollItemGroup final : public RouteScroll {
   float _contentHeight = 0.0F;
   std::string _title;
   std::optional<Route> _speedUpRoute;
-  std::unique_ptr<RouteTrail> _trail;
   int32_t _nextAdDate = 0;
   int32_t _savedAdDate = -1;
-  Connection _frameUpdater;
   Connection _routeComplete;
   Connection _harvestDeleted;
 };

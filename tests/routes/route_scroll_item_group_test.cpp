@@ -35,7 +35,7 @@ class RecordingDialogs final : public roads::RoadDialogs {
 
 struct ListWorld {
   ListWorld()
-      : list({*world.resources, *world.routes, *world.builds, *world.inputController, world.store, world.frames,
+      : list({*world.resources, *world.routes, *world.builds, *world.inputController, world.store,
               [](std::string_view term) { return std::string(term); }},
              {world.services, dialogs}) {}
 
@@ -242,21 +242,6 @@ TEST(RouteScrollItemGroupTest, AnAllRoutesRowShrinksItsPicturesWithTheVehiclesAn
     EXPECT_FALSE(row.SpeedPanel());
     EXPECT_EQ(row.DeliveredPerHour(), 40);
   }
-}
-
-TEST(RouteTrailTest, TheMarkerRunsThePositionsInTurnAndGoesFiveSecondsAfterTheLast) {
-  RouteTrail trail({{0, 0, 0}, {5, 0, 0}, {5, 5, 0}});
-  trail.Update(0.5F);
-  EXPECT_FLOAT_EQ(trail.Position().x, 2.5F);
-  trail.Update(0.5F);
-  EXPECT_FLOAT_EQ(trail.Position().x, 5.0F);
-  trail.Update(1.0F);
-  EXPECT_FLOAT_EQ(trail.Position().y, 5.0F);
-  trail.Update(4.9F);
-  EXPECT_FALSE(trail.Destroyed());
-  trail.Update(0.2F);
-  EXPECT_TRUE(trail.Destroyed());
-  EXPECT_TRUE(RouteTrail({}).Destroyed());
 }
 
 }  // namespace

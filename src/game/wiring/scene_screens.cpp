@@ -134,7 +134,7 @@ void SceneScreens::WireControllers(World world) {
   const auto term = [&terms = platform.localization](std::string_view key) { return terms.Get(key); };
   routeList = std::make_unique<routes::RouteScrollItemGroup>(
       routes::RouteScrollItemGroup::World{world.resources, world.routeController, world.buildController,
-                                          world.inputController, platform.store, platform.frameLoop, term},
+                                          world.inputController, platform.store, term},
       routes::RouteScrollItemGroup::Collaborators{services.bundle, alerts});
   vehicleChoice = std::make_unique<routes::HarvestScrollView>(
       routes::HarvestScrollView::Platform{platform.frameLoop, platform.tweens, platform.camera, platform.localization},
