@@ -5,13 +5,13 @@
 #include <string>
 
 #include "tools/backups_command.h"
-#include "tools/stats_command.h"
 #include "tools/compress_command.h"
 #include "tools/path_command.h"
 #include "tools/prefs_command.h"
 #include "tools/road_price_command.h"
 #include "tools/road_tiles_command.h"
 #include "tools/simulate_command.h"
+#include "tools/stats_command.h"
 #include "tools/validate_command.h"
 
 namespace quorvale::tool {

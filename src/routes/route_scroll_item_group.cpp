@@ -434,17 +434,17 @@ float RouteScrollItemGroup::AllRoutesHeight(float canvasHeight) const {
 }
 
 void RouteScrollItemGroup::DeleteRoute(const Route& route) {
+  // Before the vehicles go: the row `route` came from may go with them.
+  _world.routeController.DeleteRouteSpeed(route);
   std::vector<Harvest*> vehicles;
   for (const auto& owned : _world.routeController.GetHarvests()) {
     if (SameRoute(*owned, route)) {
       vehicles.push_back(owned.get());
     }
   }
-  const Route kept = route;
   for (Harvest* harvest : vehicles) {
     _world.routeController.CancelRoute(*harvest);
   }
-  _world.routeController.DeleteRouteSpeed(kept);
   _collaborators.services.sounds.Play(services::SoundId::Cancel);
   Rebuild();
 }
@@ -457,9 +457,8 @@ void RouteScrollItemGroup::DeleteRouteDialog(const Route& route) {
     DeleteRoute(route);
     return;
   }
-  const Route kept = route;
   _collaborators.dialogs.ShowConfirmation(_world.term(TERM_DELETE_ALL_TITLE), _world.term(TERM_DELETE_TEXT),
-                                          [this, kept] { DeleteRoute(kept); });
+                                          [this, route] { DeleteRoute(route); });
 }
 
 void RouteScrollItemGroup::DeleteHarvest(std::size_t, Harvest& harvest) {
