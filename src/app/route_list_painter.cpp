@@ -63,7 +63,7 @@ void PaintRouteList(PaintContext& paint, const SceneView& scene, SceneActions& a
   std::size_t pressed = 0;
 
   Heading(list->AllRoutesOnly() ? paint.Text("AllRoutes", "All routes") : list->Title());
-  if (!list->AllRoutesOnly() && !list->Pages().empty()) {
+  if (!list->Pages().empty()) {
     const auto page = static_cast<std::size_t>(list->CurrentPage());
     const routes::RouteScrollItemGroup::Page& shown = *list->Pages()[std::min(page, list->Pages().size() - 1)];
     ImGui::TextUnformatted(RouteLine(terms, shown.route).c_str());
@@ -99,7 +99,8 @@ void PaintRouteList(PaintContext& paint, const SceneView& scene, SceneActions& a
       ImGui::TextDisabled("%s", paint.Text("Routes/NoVehicles", "No vehicle drives this route yet").c_str());
     }
     ImGui::Separator();
-    if (paint.Button(list->AllRoutesOpened() ? paint.Text("Routes/HideAll", "Hide all routes")
+    if (!list->AllRoutesOnly() &&
+        paint.Button(list->AllRoutesOpened() ? paint.Text("Routes/HideAll", "Hide all routes")
                                              : paint.Text("Routes/ShowAll", "Show all routes"),
                      V(-1.0F, 0.0F), "allroutes:toggle")) {
       press = Press::Toggle;

@@ -372,16 +372,7 @@ void RouteScrollItemGroup::ClickAllRoutesRow(std::size_t index) {
     return;
   }
   const Route route = _allRows[index]->GetRoute();
-  if (_allRoutesOnly) {
-    if (route.Harvests && !route.Harvests->empty()) {
-      Harvest* first = route.Harvests->front();
-      CloseAllRoutes();
-      if (_choice != nullptr && route.Resource != nullptr && route.FromBuild != nullptr && route.ToBuild != nullptr) {
-        _choice->ShowRouteScroll(*route.Resource, *route.FromBuild, *route.ToBuild, first);
-      }
-    }
-    return;
-  }
+  // Alone, the list shows the route's page above it; beside the vehicle choice, the choice follows the page.
   for (std::size_t p = 0; p < _pages.size(); ++p) {
     if (_pages[p]->route.Compare(&route)) {
       ChangePos(static_cast<int32_t>(p));
