@@ -86,7 +86,12 @@ void PaintVehicleList(PaintContext& paint, const SceneView& scene, SceneActions&
     ImGui::PushID(static_cast<int>(i));
     ImGui::Separator();
     std::string line = terms.Get(harvest.Title()) + "  " + row.LevelText() + "  " + row.TierName();
-    ImGui::TextUnformatted(line.c_str());
+    // The row just upgraded keeps a star beside its new level.
+    if (view->LastUpgraded() == &row) {
+      ImGui::TextColored(ImGui::ColorConvertU32ToFloat4(YELLOW), "%s  *", line.c_str());
+    } else {
+      ImGui::TextUnformatted(line.c_str());
+    }
     std::string where;
     if (row.Parking()) {
       where = parked;
