@@ -1,6 +1,7 @@
 #include "app/screens_painter.h"
 
 #include "app/screen_painters.h"
+#include "routes/route_scroll_item_group.h"
 #include "shell/alert_dialog.h"
 
 namespace quorvale::app {
@@ -62,6 +63,11 @@ bool ScreensPainter::CloseTopmost(const SceneView& scene, SceneActions& actions)
   }
   if (scene.VehicleListOpen()) {
     actions.CloseVehicleList();
+    return true;
+  }
+  if (const routes::RouteScrollItemGroup* list = scene.RouteList();
+      list != nullptr && list->Visible() && list->AllRoutesOnly()) {
+    actions.CloseAllRoutes();
     return true;
   }
   if (scene.OpenSettings() != nullptr) {
