@@ -49,12 +49,12 @@ void PaintRouteList(PaintContext& paint, const SceneView& scene, SceneActions& a
       frame.vehicleChoice.shown ? frame.vehicleChoice.band.y - margin : viewport->Pos.y + viewport->Size.y - 180.0F * s;
   const float width = ROUTE_LIST_WIDTH * s;
   ImGui::SetNextWindowPos(V(viewport->Pos.x + viewport->Size.x - width - margin, viewport->Pos.y + top));
-  // A fixed box that scrolls when there are more routes than fit.
-  ImGui::SetNextWindowSize(V(width, std::max(bottom - top, 120.0F * s)));
+  // As tall as its rows, up to the room there is; beyond it the rows scroll.
+  ImGui::SetNextWindowSizeConstraints(V(width, 0.0F), V(width, std::max(bottom - top, 120.0F * s)));
   ImGui::Begin("##routelist", nullptr,
                ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
                    ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
-                   ImGuiWindowFlags_NoFocusOnAppearing);
+                   ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_AlwaysAutoResize);
   paint.KeepOverlay();
   const platform::Localization& terms = paint.Localization();
 
