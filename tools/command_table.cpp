@@ -12,6 +12,7 @@
 #include "tools/road_price_command.h"
 #include "tools/road_tiles_command.h"
 #include "tools/simulate_command.h"
+#include "tools/stats_command.h"
 #include "tools/validate_command.h"
 
 namespace quorvale::tool {
@@ -41,6 +42,8 @@ const std::array COMMANDS{
     Command{"offline", OFFLINE_USAGE, "catch up S seconds away, save, print the same summary", RunOffline},
     Command{"autoplay", AUTOPLAY_USAGE, "play a new game along the main quest line, save, print a JSON summary",
             RunAutoplay},
+    Command{"stats", STATS_USAGE,
+            "what each building and route produced, delivered and consumed in the last hour (JSON)", RunStats},
     Command{"help", HELP_USAGE, "this list, or how to call one command", RunHelp},
 };
 

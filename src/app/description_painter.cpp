@@ -7,7 +7,10 @@
 #include "app/icons.h"
 #include "app/palette.h"
 #include "app/screen_painters.h"
+#include "app/stats_painter.h"
+#include "common/epoch.h"
 #include "progression/build_description_window.h"
+#include "routes/route_controller.h"
 
 namespace quorvale::app {
 
@@ -236,8 +239,11 @@ void PaintDescription(PaintContext& paint, const SceneView& scene, SceneActions&
     PoiRow(paint, paint.Text("BuildInfo/PoiReward", "Reward"), window->RewardResources(), scale);
   }
 
-  // STATISTICS: the building's production graphs and rates go here, under what the building does.
-  ImGui::Dummy(V(0.0F, 0.0F));
+  // Under what the building does: what it has made, received and used up lately.
+  if (const economy::Build* build = window->GetBuild(); build != nullptr) {
+    ImGui::Separator();
+    PaintBuildStats(paint, scene.Routes().Stats(), *build, common::Epoch::Current());
+  }
 
   paint.EndBody("##descriptionbody");
   if (paint.Button(paint.Text("BuildInfo/Close", "Close"), V(-1.0F, 0.0F), std::string(DESCRIPTION_CLOSE_KEY))) {

@@ -143,6 +143,16 @@ void PaintMenuButtons(PaintContext& paint, const ScreenFrame& frame) {
     const ImVec2 c = button(frame.menu.routes, ORANGE);
     IconRoutes(d, c, r * 0.7F, WHITE);
   }
+  if (frame.allRoutesButton) {
+    // The list of all routes: three lines, as a list reads.
+    const ImVec2 a{frame.menu.allRoutes.CentreX(), frame.menu.allRoutes.CentreY()};
+    button(frame.menu.allRoutes, BLUE);
+    for (int line = -1; line <= 1; ++line) {
+      const float y = a.y + static_cast<float>(line) * r * 0.35F;
+      d->AddCircleFilled(V(a.x - r * 0.4F, y), r * 0.07F, WHITE, 8);
+      d->AddLine(V(a.x - r * 0.25F, y), V(a.x + r * 0.45F, y), WHITE, 3.0F * frame.scale);
+    }
+  }
   if (frame.settingsButton) {
     const ImVec2 c = button(frame.menu.settings, ORANGE);
     IconGear(d, c, r * 0.7F, WHITE, ORANGE);

@@ -26,6 +26,8 @@
 #include "routes/harvest_scroll_item.h"
 #include "routes/harvest_scroll_view.h"
 #include "routes/route_controller.h"
+#include "routes/route_scroll_item_group.h"
+#include "routes/routes_view.h"
 #include "services/sounds.h"
 #include "services/toasts.h"
 #include "shell/settings_view.h"
@@ -284,7 +286,9 @@ void GameSceneActions::CloseLevelUp() {
 }
 
 void GameSceneActions::CloseVehicleList() {
-  _game.screens().vehicleList.Close();
+  if (_game.screens().vehicleList != nullptr) {
+    _game.screens().vehicleList->Close();
+  }
 }
 
 void GameSceneActions::TapLevelUpVehicle(std::size_t index) {
@@ -444,6 +448,98 @@ void GameSceneActions::CancelPlacement() {
   economy::BuildScrollView& tool = _game.buildingScreens().placementTool;
   if (tool.BuildMode()) {
     tool.DisableBuildMode();
+  }
+}
+
+void GameSceneActions::TapAllRoutes() {
+  if (routes::RouteScrollItemGroup* list = _game.screens().routeList.get()) {
+    list->OpenAllRoutes();
+  }
+}
+
+void GameSceneActions::CloseAllRoutes() {
+  if (routes::RouteScrollItemGroup* list = _game.screens().routeList.get()) {
+    list->CloseAllRoutes();
+  }
+}
+
+void GameSceneActions::TapAllRoutesRow(std::size_t index) {
+  if (routes::RouteScrollItemGroup* list = _game.screens().routeList.get(); list != nullptr && list->Visible()) {
+    list->ClickAllRoutesRow(index);
+  }
+}
+
+void GameSceneActions::DeleteAllRoutesRow(std::size_t index) {
+  routes::RouteScrollItemGroup* list = _game.screens().routeList.get();
+  if (list != nullptr && list->Visible() && index < list->AllRoutesRows().size()) {
+    const routes::Route route = list->AllRoutesRows()[index]->GetRoute();
+    list->DeleteRouteDialog(route);
+  }
+}
+
+void GameSceneActions::SpeedUpAllRoutesRow(std::size_t index) {
+  if (routes::RouteScrollItemGroup* list = _game.screens().routeList.get(); list != nullptr && list->Visible()) {
+    list->TrySpeedUp(index);
+  }
+}
+
+void GameSceneActions::ToggleAllRoutes() {
+  if (routes::RouteScrollItemGroup* list = _game.screens().routeList.get(); list != nullptr && list->Visible()) {
+    list->AllRoutesTopClick();
+  }
+}
+
+void GameSceneActions::ScrollRoutes(bool up) {
+  if (routes::RouteScrollItemGroup* list = _game.screens().routeList.get(); list != nullptr && list->Visible()) {
+    if (up) {
+      list->ScrollUp();
+    } else {
+      list->ScrollDown();
+    }
+  }
+}
+
+void GameSceneActions::TakeOffRouteVehicle(std::size_t index) {
+  routes::RouteScrollItemGroup* list = _game.screens().routeList.get();
+  if (list == nullptr || !list->Visible()) {
+    return;
+  }
+  const auto page = static_cast<std::size_t>(list->CurrentPage());
+  if (page >= list->Pages().size()) {
+    return;
+  }
+  // Counted as the list shows them: the rows of vehicles already off the route take no place.
+  std::size_t shown = 0;
+  for (const auto& row : list->Pages()[page]->rows) {
+    if (!row->Visible()) {
+      continue;
+    }
+    if (shown++ == index) {
+      row->Delete();
+      return;
+    }
+  }
+}
+
+void GameSceneActions::TapVehicleTab(std::string_view name) {
+  routes::RoutesView* view = _game.screens().vehicleList.get();
+  const std::optional<routes::RoutesView::Filter> filter = routes::RoutesView::FilterNamed(name);
+  if (view != nullptr && view->IsOpen() && filter) {
+    view->SelectFilter(*filter);
+  }
+}
+
+void GameSceneActions::UpgradeVehicle(std::size_t index) {
+  routes::RoutesView* view = _game.screens().vehicleList.get();
+  if (view == nullptr || !view->IsOpen()) {
+    return;
+  }
+  const std::vector<routes::RoutesItemView*> rows = view->VisibleRows();
+  if (index < rows.size() && rows[index]->UpgradeVisible()) {
+    const services::CommandResult result = view->OnUpgradeHarvest(*rows[index]);
+    if (!result) {
+      log::Info("Vehicle upgrade refused: {}", result.reason);
+    }
   }
 }
 

@@ -121,6 +121,19 @@ class SceneActions {
   virtual void CancelPlacement() = 0;
 
   virtual void TapBorderPointer(std::string_view build, std::string_view resource) = 0;
+
+  // The route list and the list of all routes (rows by their place in the list shown), and the vehicle list (rows
+  // by their place among those its tab shows). A fake that draws no such screen leaves them as they are.
+  virtual void TapAllRoutes() {}
+  virtual void CloseAllRoutes() {}
+  virtual void TapAllRoutesRow(std::size_t) {}
+  virtual void DeleteAllRoutesRow(std::size_t) {}
+  virtual void SpeedUpAllRoutesRow(std::size_t) {}
+  virtual void ToggleAllRoutes() {}
+  virtual void ScrollRoutes(bool) {}
+  virtual void TakeOffRouteVehicle(std::size_t) {}
+  virtual void TapVehicleTab(std::string_view) {}
+  virtual void UpgradeVehicle(std::size_t) {}
 };
 
 // The presses on the game's view-models and the face's own windows.
@@ -182,6 +195,16 @@ class GameSceneActions final : public SceneActions {
   void CreatePlacedBuild() override;
   void CancelPlacement() override;
   void TapBorderPointer(std::string_view build, std::string_view resource) override;
+  void TapAllRoutes() override;
+  void CloseAllRoutes() override;
+  void TapAllRoutesRow(std::size_t index) override;
+  void DeleteAllRoutesRow(std::size_t index) override;
+  void SpeedUpAllRoutesRow(std::size_t index) override;
+  void ToggleAllRoutes() override;
+  void ScrollRoutes(bool up) override;
+  void TakeOffRouteVehicle(std::size_t index) override;
+  void TapVehicleTab(std::string_view name) override;
+  void UpgradeVehicle(std::size_t index) override;
 
  private:
   economy::BuildResourcesPanel* Panel(std::string_view build) const;

@@ -150,7 +150,7 @@ bool SceneView::LevelUpOpen() const {
 }
 
 bool SceneView::VehicleListOpen() const {
-  return _game.screens().vehicleList.IsOpen();
+  return _game.screens().vehicleList != nullptr && _game.screens().vehicleList->IsOpen();
 }
 
 const progression::ProfileView& SceneView::ProfileBadge() const {
@@ -211,6 +211,14 @@ const progression::BuildDescriptionWindow* SceneView::DescriptionShown() const {
 const economy::BuildScrollView* SceneView::PlacementShown() const {
   const economy::BuildScrollView& tool = _game.buildingScreens().placementTool;
   return tool.IsOpen() ? &tool : nullptr;
+}
+
+const routes::RoutesView* SceneView::VehicleList() const {
+  return _game.screens().vehicleList.get();
+}
+
+const routes::RouteScrollItemGroup* SceneView::RouteList() const {
+  return _game.screens().routeList.get();
 }
 
 }  // namespace quorvale::app

@@ -30,6 +30,8 @@ class BorderResourcesController;
 class HarvestAvailableView;
 class HarvestScrollView;
 class RouteController;
+class RouteScrollItemGroup;
+class RoutesView;
 }  // namespace quorvale::routes
 namespace quorvale::shell {
 class AlertDialog;
@@ -112,6 +114,9 @@ class SceneView {
   const progression::LevelUpWindow& LevelUpEffects() const;
   bool LevelUpOpen() const;
   bool VehicleListOpen() const;
+  // The vehicle list and the route list; null before the scene is wired.
+  const routes::RoutesView* VehicleList() const;
+  const routes::RouteScrollItemGroup* RouteList() const;
   // The level badge, and the profile level-up window when one is shown.
   const progression::ProfileView& ProfileBadge() const;
   const progression::ProfileLevelView* ProfileLevelShown() const;

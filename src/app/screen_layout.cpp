@@ -179,6 +179,7 @@ MenuGeometry LayoutMenu(float windowWidth, float windowHeight, float scale, cons
   MenuGeometry menu;
   menu.road = {margin + anchors.road * scale, windowHeight - size - margin, size, size};
   menu.routes = {windowWidth - size - margin + anchors.routes * scale, windowHeight - size - margin, size, size};
+  menu.allRoutes = {windowWidth - size - margin + anchors.allRoutes * scale, menu.routes.y - size - margin, size, size};
   menu.settings = {windowWidth - size - margin + anchors.settings * scale, margin, size, size};
   menu.barOffsetY = anchors.bar * scale;
   return menu;

@@ -68,6 +68,8 @@ struct MenuGeometry {
   UiRect road;
   UiRect routes;
   UiRect settings;
+  // Above the routes button: the list of all routes.
+  UiRect allRoutes;
   // The top bar's lower edge: the counters sit above it.
   float barOffsetY = 0.0F;
 };
@@ -76,6 +78,7 @@ struct MenuAnchors {
   float routes = 0.0F;
   float settings = 0.0F;
   float bar = 0.0F;
+  float allRoutes = 0.0F;
 };
 MenuGeometry LayoutMenu(float windowWidth, float windowHeight, float scale, const MenuAnchors& anchors);
 

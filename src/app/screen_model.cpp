@@ -312,10 +312,12 @@ ScreenFrame BuildScreenFrame(const ScreenInputs& inputs, SceneActions& actions, 
   MenuAnchors anchors;
   if (menu != nullptr) {
     anchors = {menu->Anchor(MenuElement::RoadButton), menu->Anchor(MenuElement::RoutesButton),
-               menu->Anchor(MenuElement::SettingButton), menu->Anchor(MenuElement::GlobalResourcePanel)};
+               menu->Anchor(MenuElement::SettingButton), menu->Anchor(MenuElement::GlobalResourcePanel),
+               menu->Anchor(MenuElement::AllRoutesButton)};
     frame.roadButton = menu->Visible(MenuElement::RoadButton) && scene.RoadEditing() != nullptr;
     frame.roadButtonActive = frame.roadButton && scene.RoadEditing()->ControlButtonActive();
     frame.routesButton = menu->Visible(MenuElement::RoutesButton);
+    frame.allRoutesButton = menu->Visible(MenuElement::AllRoutesButton);
     frame.settingsButton = menu->Visible(MenuElement::SettingButton) && scene.Settings() != nullptr;
   }
   frame.menu = LayoutMenu(width, height, inputs.scale, anchors);
@@ -331,6 +333,9 @@ ScreenFrame BuildScreenFrame(const ScreenInputs& inputs, SceneActions& actions, 
   }
   if (frame.routesButton) {
     targets.Add(std::string(ROUTES_BUTTON_KEY), frame.menu.routes, [&actions] { actions.TapRoutesButton(); });
+  }
+  if (frame.allRoutesButton) {
+    targets.Add(std::string(ALL_ROUTES_BUTTON_KEY), frame.menu.allRoutes, [&actions] { actions.TapAllRoutes(); });
   }
   if (frame.settingsButton) {
     targets.Add(std::string(SETTINGS_BUTTON_KEY), frame.menu.settings, [&actions] { actions.TapSettingsButton(); });

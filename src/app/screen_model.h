@@ -31,6 +31,7 @@ std::string RowKey(std::size_t index);
 inline constexpr std::string_view ROAD_BUTTON_KEY = "menu:road";
 inline constexpr std::string_view ROAD_UNDO_KEY = "road:undo";
 inline constexpr std::string_view ROUTES_BUTTON_KEY = "menu:routes";
+inline constexpr std::string_view ALL_ROUTES_BUTTON_KEY = "menu:allroutes";
 inline constexpr std::string_view SETTINGS_BUTTON_KEY = "menu:settings";
 inline constexpr std::string_view ELECTRICITY_KEY = "menu:electricity";
 // The people counter opens the colonists window; its buttons are "colonists:buy:" and the kind's name.
@@ -153,6 +154,7 @@ struct ScreenFrame {
   UiRect undo;
   RoadModeFrame road;
   bool routesButton = false;
+  bool allRoutesButton = false;
   bool settingsButton = false;
   LevelUpEffectFrame levelUpEffect;
   std::vector<BorderPointerFrame> borderPointers;

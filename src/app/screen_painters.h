@@ -31,6 +31,8 @@ void PaintToasts(PaintContext& paint, const SceneView& scene, const ScreenFrame&
 void PaintQuests(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
 // The windows, each over a dimmed screen.
 void PaintSettings(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
+// The route list beside the vehicle choice, or the list of all routes alone.
+void PaintRouteList(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
 void PaintVehicleList(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
 void PaintLevelUp(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
 // The level badge in the heads-up display with its fold-out panel, and the profile level-up window.

@@ -2,6 +2,7 @@
 
 #include "app/screen_painters.h"
 #include "monetisation/shop_view.h"
+#include "routes/route_scroll_item_group.h"
 #include "shell/alert_dialog.h"
 
 namespace quorvale::app {
@@ -33,6 +34,7 @@ void ScreensPainter::Paint(const SceneView& scene, const ScreenFrame& frame, Sce
   PaintQuests(*_paint, scene, actions, frame);
   PaintToasts(*_paint, scene, frame);
   PaintSettings(*_paint, scene, actions, frame);
+  PaintRouteList(*_paint, scene, actions, frame);
   PaintVehicleList(*_paint, scene, actions, frame);
   PaintLevelUp(*_paint, scene, actions, frame);
   PaintProfileLevel(*_paint, scene, actions, frame);
@@ -79,6 +81,11 @@ bool ScreensPainter::CloseTopmost(const SceneView& scene, SceneActions& actions)
   }
   if (scene.VehicleListOpen()) {
     actions.CloseVehicleList();
+    return true;
+  }
+  if (const routes::RouteScrollItemGroup* list = scene.RouteList();
+      list != nullptr && list->Visible() && list->AllRoutesOnly()) {
+    actions.CloseAllRoutes();
     return true;
   }
   if (scene.OpenSettings() != nullptr) {

@@ -31,6 +31,8 @@ inline constexpr std::string_view RANDOM_AD_TIMER = "RANDOM_AD_TIMER";
 inline constexpr std::string_view UNIQUE_PURCHASE = "Unique_PU";
 inline constexpr std::string_view SAVE_DATE_AD_ROUTE = "SAVE_DATE_AD_ROUTE";
 inline constexpr std::string_view SAVE_DATE_AD_HARVEST = "SAVE_DATE_AD_HARVEST";
+// What buildings and routes made, carried and used, minute by minute; a record of its own that no peer reads.
+inline constexpr std::string_view PRODUCTION_STATS = "production_stats";
 inline constexpr std::string_view SHOP_AD_SIMPLE_COMPONENT_TIME = "SHOP_AD_SIMPLE_COMPONENT_TIME";
 inline constexpr std::string_view TUTORIAL = "Tutorial";
 inline constexpr std::string_view TUTORIAL_ROAD = "TutorialRoad";
@@ -91,6 +93,7 @@ inline constexpr auto REGISTRY = std::to_array<StoredKey>({
     {UNIQUE_PURCHASE, Kind::Int, "", -1},
     {SAVE_DATE_AD_ROUTE, Kind::Int, "", 0},
     {SAVE_DATE_AD_HARVEST, Kind::Int, "", 0},
+    {PRODUCTION_STATS, Kind::Text, "", 0},
     {SHOP_AD_SIMPLE_COMPONENT_TIME, Kind::Int, "", 0},
     {TUTORIAL, Kind::Int, "", 0},
     {TUTORIAL_ROAD, Kind::Int, "", 0},

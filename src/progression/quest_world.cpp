@@ -10,7 +10,7 @@
 #include "routes/move_controller.h"
 #include "routes/resource_selection_screen.h"
 #include "routes/route_controller.h"
-#include "routes/vehicle_list_window.h"
+#include "routes/routes_view.h"
 
 namespace quorvale::progression {
 

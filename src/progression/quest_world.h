@@ -14,7 +14,7 @@ class RoadController;
 namespace quorvale::routes {
 class ResourceSelectionScreen;
 class RouteController;
-class VehicleListWindow;
+class RoutesView;
 }  // namespace quorvale::routes
 
 namespace quorvale::progression {
@@ -30,7 +30,7 @@ class GameQuestWorld final : public QuestWorld {
     roads::RoadController& roads;
     routes::RouteController& routes;
     routes::ResourceSelectionScreen& selection;
-    const routes::VehicleListWindow& vehicleList;
+    const routes::RoutesView& vehicleList;
     const Profile& profile;
     // Territory i + 1 at index i.
     std::vector<hexmap::WorldPos> territoryCentres;

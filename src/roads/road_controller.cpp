@@ -1,6 +1,7 @@
 #include "roads/road_controller.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "base/log.h"
@@ -249,6 +250,38 @@ void RoadController::ShowRoute(const std::vector<hexmap::WorldPos>& path) {
   CreateTrail();
   // A second preview replaces the first one's repetition instead of sending trails twice as often.
   _trailRepeat = _platform.scheduler.Repeat(TRAIL_INTERVAL_SECONDS, TRAIL_INTERVAL_SECONDS, [this] { CreateTrail(); });
+}
+
+void RouteTrail::Update(float deltaTime) {
+  if (next >= points.size()) {
+    lingered += deltaTime;
+    return;
+  }
+  const hexmap::WorldPos target = points[next];
+  const float dx = target.x - position.x;
+  const float dy = target.y - position.y;
+  const float dz = target.z - position.z;
+  const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+  const float step = SPEED * deltaTime;
+  if (distance <= step) {
+    position = target;
+  } else {
+    position = {position.x + dx / distance * step, position.y + dy / distance * step,
+                position.z + dz / distance * step};
+  }
+  const float ex = target.x - position.x;
+  const float ey = target.y - position.y;
+  const float ez = target.z - position.z;
+  if (ex * ex + ey * ey + ez * ez < ARRIVED_SQUARED) {
+    ++next;
+  }
+}
+
+void RoadController::UpdateTrails(float deltaTime) {
+  for (RouteTrail& trail : _routePreview.trails) {
+    trail.Update(deltaTime);
+  }
+  std::erase_if(_routePreview.trails, [](const RouteTrail& trail) { return trail.Destroyed(); });
 }
 
 void RoadController::CreateTrail() {

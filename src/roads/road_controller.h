@@ -37,10 +37,21 @@ class BuildController;
 
 namespace quorvale::roads {
 
-// A trail running along the route-preview line; it moves itself along its points.
+// A marker running along the route-preview line: towards each of its points in turn at a steady pace, and gone
+// five seconds after it reached the last.
 struct RouteTrail {
+  static constexpr float SPEED = 5.0F;
+  static constexpr float LINGER_SECONDS = 5.0F;
+  static constexpr float ARRIVED_SQUARED = 1e-10F;
+
   std::vector<hexmap::WorldPos> points;
   hexmap::WorldPos position;
+  // The point it runs to.
+  std::size_t next = 1;
+  float lingered = 0.0F;
+
+  void Update(float deltaTime);
+  bool Destroyed() const { return next >= points.size() && lingered >= LINGER_SECONDS; }
 };
 
 // The route preview the route screens show: a line through world positions and the trails sent along it.
@@ -108,6 +119,8 @@ class RoadController final : public economy::RoadController {
   void CreateTrail();
   void HideRoute(const std::vector<hexmap::WorldPos>& path);
   const RoutePreview& Preview() const { return _routePreview; }
+  // Moves the preview's trails on and lets the finished ones go; once a frame.
+  void UpdateTrails(float deltaTime);
 
   // Persistence.
   void LoadRoads();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/random.h"
+#include "common/epoch.h"
 #include "economy/build.h"
 #include "economy/build_controller.h"
 #include "economy/poi_build.h"
@@ -11,6 +12,7 @@
 #include "hexmap/hex_helper.h"
 #include "platform/tile_map.h"
 #include "roads/road_controller.h"
+#include "routes/production_stats.h"
 #include "routes/route_controller.h"
 
 namespace quorvale::routes {
@@ -307,7 +309,14 @@ bool MoveController::CheckFinishResource() const {
 
 void MoveController::OnStartPoint() {
   if (CheckStartResource()) {
-    _countResource = _harvest.FromBuild()->RemoveResource(*_harvest.Resource(), _harvest.Capacity());
+    economy::Build& source = *_harvest.FromBuild();
+    const int64_t stockBefore = IngredientStock(source);
+    _countResource = source.RemoveResource(*_harvest.Resource(), _harvest.Capacity());
+    if (common::Epoch::HasClock()) {
+      _routeController.Stats().RecordLoad(_harvest.Resource()->Name(), source.Name(), _harvest.ToBuild()->Name(),
+                                          _countResource, static_cast<int32_t>(stockBefore - IngredientStock(source)),
+                                          common::Epoch::Current());
+    }
     _harvest.SetStatus(HarvestStatus::NORMAL);
   } else {
     _harvest.SetStatus(HarvestStatus::UNDERLOAD);
@@ -339,6 +348,10 @@ void MoveController::OnFinishPoint() {
     completes = completes || !othersCarry;
   }
   const int32_t added = target->AddResource(*resource, _countResource);
+  if (common::Epoch::HasClock()) {
+    _routeController.Stats().RecordUnload(resource->Name(), source->Name(), target->Name(), added,
+                                          common::Epoch::Current());
+  }
   if (added == 0) {
     _harvest.SetStatus(HarvestStatus::OVERLOAD);
   } else {

@@ -48,6 +48,7 @@ RouteController::RouteController(Platform platform, World world, Collaborators c
   _frameUpdater = _platform.frameLoop.AddUpdater([this](float deltaTime) {
     HandleTap();
     UpdateVehicles(deltaTime);
+    _world.roadController.UpdateTrails(deltaTime);
   });
   _roadUpdated = _world.roadController.RoadUpdated.Connect([this] { OnRoadUpdated(); });
   _buildsLoaded = _world.buildController.BuildLoaded.Connect([this] { ConnectGarage(); });
@@ -611,6 +612,7 @@ void RouteController::NewGame() {
   _harvests.clear();
   _harvests = StartingHarvests();
   _routeSpeedsCount = 0;
+  _stats.Clear();
   SaveHarvests();
 }
 
@@ -666,6 +668,7 @@ void RouteController::LoadHarvests() {
   StopAllRoutes();
   ReadHarvests(_platform.store.GetString(SAVE_KEY, "[]"));
   LoadRouteSpeeds();
+  LoadStats();
   CalcPauseRoutes();
   ResumeRoutes();
   _collaborators.screens.LoadScreens();
@@ -697,6 +700,24 @@ void RouteController::SaveHarvests() {
   }
   _collaborators.screens.SaveScreens();
   SaveRouteSpeeds();
+  SaveStats();
+}
+
+void RouteController::SaveStats() {
+  if (_world.game.DisableSave() || !_stats.Changed()) {
+    return;
+  }
+  _platform.store.SetString(ProductionStats::SAVE_KEY, _stats.ToText());
+  _platform.store.Flush();
+  _stats.MarkSaved();
+}
+
+void RouteController::LoadStats() {
+  const std::string text = _platform.store.GetString(ProductionStats::SAVE_KEY, "");
+  if (text.empty() || !_stats.ReadText(text)) {
+    // A malformed record is left in the store as it is until the statistics have something new to write.
+    _stats = ProductionStats{};
+  }
 }
 
 void RouteController::SaveRouteSpeeds() {

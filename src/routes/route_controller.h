@@ -17,6 +17,7 @@
 #include "routes/harvest.h"
 #include "routes/harvest_record.h"
 #include "routes/move_controller.h"
+#include "routes/production_stats.h"
 #include "routes/route.h"
 #include "routes/route_controller_collaborators.h"
 #include "services/command_result.h"
@@ -227,6 +228,12 @@ class RouteController final : public roads::VehicleSelection {
   // a route until the roads change.
   const std::vector<hexmap::Cell>& FindRoadPath(hexmap::Cell from, hexmap::Cell to);
 
+  // What buildings and routes produced, delivered and consumed lately; saved with the vehicles in a key of its own.
+  ProductionStats& Stats() { return _stats; }
+  const ProductionStats& Stats() const { return _stats; }
+  void SaveStats();
+  void LoadStats();
+
   const HarvestList& AllHarvests() const { return _allHarvests; }
   const HarvestLevelTable& HarvestLevelsIOS() const { return _harvestLevels; }
   // Replaced in place: every vehicle keeps pointing at the one table.
@@ -305,6 +312,7 @@ class RouteController final : public roads::VehicleSelection {
   // What _lastSave was made from.
   RecordState _saved;
   std::string _lastSaveRouteSpeeds;
+  ProductionStats _stats;
 
   // Keyed by the packed entrance cells; a node map, so a path handed out stays put while others are added.
   std::map<std::pair<uint64_t, uint64_t>, std::vector<hexmap::Cell>> _pathCache;

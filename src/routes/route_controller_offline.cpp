@@ -20,6 +20,7 @@
 #include "economy/storage_build.h"
 #include "economy/universal_storage_build.h"
 #include "platform/preference_store.h"
+#include "routes/production_stats.h"
 #include "routes/route_controller.h"
 
 namespace quorvale::routes {
@@ -99,7 +100,8 @@ void RouteController::CalcPauseRoutes() {
   try {
     const int32_t t1 = _platform.store.GetInt(SAVE_LAST_DATE, 0);
     if (t1 != 0) {
-      const int64_t elapsed = std::llabs(static_cast<int64_t>(common::Epoch::Current()) - t1);
+      const int64_t now = common::Epoch::Current();
+      const int64_t elapsed = std::llabs(now - t1);
       log::Info("Last pause {}", elapsed);
       _lastCatchUp = {elapsed, t1, common::Epoch::Current(), {}};
       caughtUp = true;
@@ -171,6 +173,7 @@ void RouteController::CalcPauseRoutes() {
         const int32_t available = source.GetCountOutResource(resource);
         const int32_t limit = out->InfinityDate() > t1 ? UNLIMITED : available / shares;
         const auto amount = static_cast<int32_t>(std::min<int64_t>(int64_t{harvest.Capacity()} * trips, limit));
+        const int64_t stockBefore = IngredientStock(source);
         const int32_t taken = source.RemoveResource(resource, amount);
         const auto note = [&](int32_t units, economy::Resource* overflowing) {
           if (units > 0) {
@@ -179,9 +182,14 @@ void RouteController::CalcPauseRoutes() {
             delivered.push_back({overflowing, std::max(harvest.Capacity(), 1)});
           }
         };
+        const auto consumed = static_cast<int32_t>(stockBefore - IngredientStock(source));
+        const auto record = [&](int32_t added) {
+          _stats.RecordAway(resource.Name(), source.Name(), target.Name(), taken, consumed, added, t1, now);
+        };
 
         economy::Resource* in = target.FindInResource(resource);
         if (in == nullptr) {
+          record(0);
           continue;
         }
         const BuildKind& targetKind = kinds.Of(&target);
@@ -189,13 +197,16 @@ void RouteController::CalcPauseRoutes() {
           if (in->Count() < in->Capacity()) {
             const int32_t added = target.AddResource(resource, taken);
             note(added, nullptr);
+            record(added);
             ReturnExtraResources(harvest, *in, taken - added);
           } else {
+            record(0);
             ReturnExtraResources(harvest, *in, taken);
           }
           continue;
         }
         note(taken, in);
+        record(taken);
         if (targetKind.workingUniversalStorage) {
           AddUncapped(*in, taken);
           if (economy::Resource* stock = target.FindOutResource(resource)) {

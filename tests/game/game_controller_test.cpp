@@ -294,6 +294,7 @@ TEST_F(GameControllerTest, NetworkSaveWritesItsRecordsIntoTheStore) {
   save.settings = R"({"Unique_PU":1})";
   save.paidColonists.reset();
   store.SetString("colonists", "[local]");
+  store.SetString("production_stats", "{}");
   game.SetNetworkSave(save);
 
   EXPECT_EQ(store.GetFlushed("builds"), platform::PrefValue(std::string(R"([{"name":"House"}])")));
@@ -309,6 +310,8 @@ TEST_F(GameControllerTest, NetworkSaveWritesItsRecordsIntoTheStore) {
   EXPECT_EQ(store.GetString("SUBSCRIPTION_DAY_REWARD_TIME"), "2027-01-15 08:00:00");
   // A record without colonists leaves the local ones.
   EXPECT_EQ(store.GetString("colonists"), "[local]");
+  // The local statistics told of the game replaced.
+  EXPECT_FALSE(store.HasKey("production_stats"));
   EXPECT_FALSE(store.HasPendingWrites());
 }
 

@@ -324,5 +324,33 @@ TEST_F(RoadControllerTest, RoutePreviewSendsATrailNowAndEveryFourSecondsUntilHid
   EXPECT_THAT(preview.trails, IsEmpty());
 }
 
+TEST(RouteTrailTest, ATrailRunsItsPointsInTurnAndGoesFiveSecondsAfterTheLast) {
+  RouteTrail trail{{{0, 0, 0}, {5, 0, 0}, {5, 5, 0}}, {0, 0, 0}};
+  trail.Update(0.5F);
+  EXPECT_EQ(trail.position, (hexmap::WorldPos{2.5F, 0, 0}));
+  // Reaching a point takes the next one; the step does not carry over the corner.
+  trail.Update(0.6F);
+  EXPECT_EQ(trail.position, (hexmap::WorldPos{5, 0, 0}));
+  trail.Update(1.0F);
+  EXPECT_EQ(trail.position, (hexmap::WorldPos{5, 5, 0}));
+  trail.Update(4.9F);
+  EXPECT_FALSE(trail.Destroyed());
+  trail.Update(0.2F);
+  EXPECT_TRUE(trail.Destroyed());
+}
+
+TEST_F(RoadControllerTest, ThePreviewsTrailsMoveEachFrameAndTheFinishedOnesGo) {
+  roads->ShowRoute({{0, 0, 0}, {1, 0, 0}});
+  const RoutePreview& preview = roads->Preview();
+  roads->UpdateTrails(0.1F);
+  ASSERT_EQ(preview.trails.size(), 1U);
+  EXPECT_FLOAT_EQ(preview.trails[0].position.x, 0.5F);
+  for (int i = 0; i < 60; ++i) {
+    roads->UpdateTrails(0.1F);
+  }
+  EXPECT_THAT(preview.trails, IsEmpty());
+  EXPECT_TRUE(preview.visible);
+}
+
 }  // namespace
 }  // namespace quorvale::roads::testing

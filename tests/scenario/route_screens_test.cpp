@@ -26,9 +26,9 @@ TEST(RouteScreensScenario, TheVehicleListOpensAndAnUnpaidUpgradeSaysTheShopIsNot
   game::SceneScreens& screens = game.installer->screens();
   routes::RouteController& routes = game.installer->routeController();
 
-  EXPECT_FALSE(screens.vehicleList.IsOpen());
+  EXPECT_FALSE(screens.vehicleList->IsOpen());
   routes.ShowRoutes();
-  EXPECT_TRUE(screens.vehicleList.IsOpen());
+  EXPECT_TRUE(screens.vehicleList->IsOpen());
 
   economy::StorageBuild* storage = game.installer->buildController().GetStorage();
   ASSERT_NE(storage, nullptr);
@@ -46,7 +46,7 @@ TEST(RouteScreensScenario, TheVehicleListOpensAndAnUnpaidUpgradeSaysTheShopIsNot
   const auto dialogs = screens.alerts.OpenDialogs();
   ASSERT_EQ(dialogs.size(), 1U);
   dialogs.back()->PressBtn();
-  EXPECT_FALSE(screens.vehicleList.IsOpen());
+  EXPECT_FALSE(screens.vehicleList->IsOpen());
   EXPECT_EQ(game.installer->services().shop.ShownPage(), monetisation::ShopView::Page::Main);
 }
 

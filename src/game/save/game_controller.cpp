@@ -237,6 +237,8 @@ void GameController::SetNetworkSave(const NetworkLoad& save) {
   if (save.specialOffers) {
     store.SetString(keys::SPECIAL_OFFERS, *save.specialOffers);
   }
+  // The statistics told of the game being replaced; the downloaded one starts its own.
+  store.DeleteKey(keys::PRODUCTION_STATS);
   if (!store.Flush()) {
     log::Warn("Set network save: the downloaded game could not be stored yet; the next flush retries");
   }

@@ -357,7 +357,7 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
   installer->_dialogTutorial = std::make_unique<DialogTutorialPlaceholder>();
   installer->_questWorld = std::make_unique<progression::GameQuestWorld>(
       progression::GameQuestWorld::Game{*installer->_buildController, roadController, routeController,
-                                        screens.selection, screens.vehicleList, profile, std::move(territoryCentres)});
+                                        screens.selection, *screens.vehicleList, profile, std::move(territoryCentres)});
   installer->_questInput = std::make_unique<progression::GameQuestInput>(*installer->_inputController);
   installer->_questsController = std::make_unique<progression::QuestsController>(
       progression::QuestsController::Platform{platform.scheduler, tweens, platform.frameLoop, camera},

@@ -12,18 +12,6 @@ void TutorialPlaceholder::Show(services::TutorialType type) {
   }
 }
 
-void RouteListPlaceholder::Init(const economy::Resource*, economy::Build*, economy::Build*, routes::Harvest*) {
-  if (!std::exchange(_logged, true)) {
-    log::Info("The route list is not in this version");
-  }
-}
-
-void RouteListPlaceholder::OpenAllRoutesList() {
-  if (!std::exchange(_logged, true)) {
-    log::Info("The route list is not in this version");
-  }
-}
-
 void DialogTutorialPlaceholder::ShowDialog(const std::vector<progression::DialogLine>& lines) {
   if (!std::exchange(_logged, true)) {
     log::Info("The dialog tutorial is not in this version; a quest's {} dialog lines are not played", lines.size());

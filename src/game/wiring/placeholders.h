@@ -27,27 +27,6 @@ class TutorialPlaceholder final : public services::TutorialTriggers {
   bool _logged = false;
 };
 
-// Buildings' screens.
-
-// Roads.
-
-// Routes and vehicles.
-
-// The route list beside the vehicle choice, with the keys it keeps. Its list of all routes counts as closed.
-class RouteListPlaceholder final : public routes::RouteScroll {
- public:
-  void Init(const economy::Resource* res, economy::Build* fromBuild, economy::Build* toBuild,
-            routes::Harvest* curHarvest) override;
-  bool AllRoutesOpened() const override { return false; }
-  void OpenAllRoutesList() override;
-  void ClearPages() override {}
-  void SaveKeys() {}
-  void LoadKeys() {}
-
- private:
-  bool _logged = false;
-};
-
 // Progression.
 
 // The dialog tutorial, to which a fulfilled quest hands its lines: nothing is played, so the quest goes on at once.

@@ -58,7 +58,32 @@ void GameRouteScreens::CloseVehicleChoice() {
 }
 
 void GameRouteScreens::OpenVehicleList(std::function<void()> onUpgrade) {
-  _screens.vehicleList.Open(std::move(onUpgrade));
+  if (_vehicleList == nullptr || _routes == nullptr) {
+    return;
+  }
+  std::vector<routes::Harvest*> harvests;
+  for (const auto& harvest : _routes->GetHarvests()) {
+    harvests.push_back(harvest.get());
+  }
+  _vehicleList->Open(harvests, std::move(onUpgrade));
+}
+
+void GameRouteScreens::SaveScreens() {
+  if (_routeList != nullptr) {
+    _routeList->Save();
+  }
+  if (_vehicleList != nullptr) {
+    _vehicleList->Save();
+  }
+}
+
+void GameRouteScreens::LoadScreens() {
+  if (_routeList != nullptr) {
+    _routeList->Load();
+  }
+  if (_vehicleList != nullptr) {
+    _vehicleList->Load();
+  }
 }
 
 void GameRouteScreens::ShowRoadCreation(economy::Build& from, economy::Build& to) {
@@ -68,7 +93,9 @@ void GameRouteScreens::ShowRoadCreation(economy::Build& from, economy::Build& to
 }
 
 void GameRouteScreens::OpenGarageShop() {
-  _screens.vehicleList.Close();
+  if (_vehicleList != nullptr) {
+    _vehicleList->Close();
+  }
   _screens.shop.ShowShop("garage", 0);
 }
 
@@ -99,17 +126,23 @@ SceneScreens::SceneScreens(Platform platform, GameServices& services, progressio
       selection(
           routes::ResourceSelectionScreen::Collaborators{sounds, borderPointers, ads, services.analytics, territories}),
       peopleHighlight(platform.tweens),
-      routeScreens({selection, vehicleList, routeList, services.shop, peopleHighlight, toasts}),
+      routeScreens({selection, services.shop, peopleHighlight, toasts}),
       _routeParts(routeParts) {}
 
 SceneScreens::~SceneScreens() = default;
 
 void SceneScreens::WireControllers(World world) {
+  const auto term = [&terms = platform.localization](std::string_view key) { return terms.Get(key); };
+  routeList = std::make_unique<routes::RouteScrollItemGroup>(
+      routes::RouteScrollItemGroup::World{world.resources, world.routeController, world.buildController,
+                                          world.inputController, platform.store, term},
+      routes::RouteScrollItemGroup::Collaborators{services.bundle, alerts});
   vehicleChoice = std::make_unique<routes::HarvestScrollView>(
       routes::HarvestScrollView::Platform{platform.frameLoop, platform.tweens, platform.camera, platform.localization},
       routes::HarvestScrollView::World{world.resources, world.buildController, world.routeController,
                                        world.roadController, world.inputController},
-      routes::HarvestScrollView::Collaborators{toasts, sounds, services.tutorials, routeList});
+      routes::HarvestScrollView::Collaborators{toasts, sounds, services.tutorials, *routeList});
+  routeList->SetVehicleChoice(vehicleChoice.get());
   vehicleChoicePanel = std::make_unique<VehicleChoiceOnPanel>(*vehicleChoice);
   routeScreens.SetVehicleChoice(vehicleChoice.get());
   _connections.push_back(
@@ -138,6 +171,13 @@ void SceneScreens::WireControllers(World world) {
   hideMenu = std::make_unique<shell::HideMenuUi>(
       shell::HideMenuUi::Collaborators{panelProfile, *menuBuildings, world.inputController, platform.frameLoop,
                                        platform.tweens, vehicleChoicePanel.get()});
+  vehicleListHost = std::make_unique<VehicleListOnScene>(windows, *hideMenu, services.shop);
+  vehicleList =
+      std::make_unique<routes::RoutesView>(routes::RoutesView::World{world.routeController, world.buildController,
+                                                                     world.inputController, platform.store, term},
+                                           services.bundle, *vehicleListHost);
+  routeScreens.SetLists(routeList.get(), vehicleList.get());
+  routeScreens.SetRoutes(&world.routeController);
   purchases = std::make_unique<routes::ResourcePurchase>(world.buildController);
   selection.Wire({*vehicleChoice, *hideMenu, world.buildController, world.routeController, world.roadController,
                   world.inputController, *purchases, &buildViews});

@@ -17,7 +17,8 @@
 #include "routes/resource_purchase.h"
 #include "routes/resource_selection_screen.h"
 #include "routes/route_controller_collaborators.h"
-#include "routes/vehicle_list_window.h"
+#include "routes/route_scroll_item_group.h"
+#include "routes/routes_view.h"
 #include "shell/alert_manager.h"
 #include "shell/attention_animation.h"
 #include "shell/global_resource_view.h"
@@ -81,8 +82,6 @@ class GameRouteScreens final : public routes::RouteScreens {
  public:
   struct Screens {
     routes::ResourceSelectionScreen& selection;
-    routes::VehicleListWindow& vehicleList;
-    RouteListPlaceholder& routeList;
     services::ShopWindow& shop;
     shell::PeopleHighlight& peopleHighlight;
     services::Toasts& toasts;
@@ -91,11 +90,17 @@ class GameRouteScreens final : public routes::RouteScreens {
   explicit GameRouteScreens(Screens screens) : _screens(screens) {}
   void SetVehicleChoice(routes::HarvestScrollView* view) { _vehicleChoice = view; }
   void SetRoadEditing(roads::RoadEditing* editing) { _roadEditing = editing; }
+  // The route list and the vehicle list, once the controllers they read exist.
+  void SetRoutes(const routes::RouteController* routes) { _routes = routes; }
+  void SetLists(routes::RouteScrollItemGroup* routeList, routes::RoutesView* vehicleList) {
+    _routeList = routeList;
+    _vehicleList = vehicleList;
+  }
 
   void CloseVehicleChoice() override;
   void OpenVehicleList(std::function<void()> onUpgrade) override;
-  void SaveScreens() override { _screens.routeList.SaveKeys(); }
-  void LoadScreens() override { _screens.routeList.LoadKeys(); }
+  void SaveScreens() override;
+  void LoadScreens() override;
   void ShowRoutes() override { _screens.selection.ShowRoutes(); }
   void OpenRoutes(routes::Harvest& harvest) override { _screens.selection.OpenRoutes(harvest); }
   void SelectDefaultResources() override { _screens.selection.SelectDefaultResources(); }
@@ -107,6 +112,25 @@ class GameRouteScreens final : public routes::RouteScreens {
   Screens _screens;
   routes::HarvestScrollView* _vehicleChoice = nullptr;
   roads::RoadEditing* _roadEditing = nullptr;
+  routes::RouteScrollItemGroup* _routeList = nullptr;
+  routes::RoutesView* _vehicleList = nullptr;
+  const routes::RouteController* _routes = nullptr;
+};
+
+// What the vehicle list asks of the scene: the window queue, the heads-up menu and the shop.
+class VehicleListOnScene final : public routes::VehicleListHost {
+ public:
+  VehicleListOnScene(shell::WindowManager& windows, shell::HideMenuUi& menu, services::ShopWindow& shop)
+      : _windows(windows), _menu(menu), _shop(shop) {}
+  void CloseOtherWindows() override { _windows.CloseOtherViews(); }
+  void HideMenu() override { _menu.Activate(false); }
+  void ShowMenu() override { _menu.Disactivate(); }
+  void OpenSpecialOfferCar() override { _shop.ShowShop("special_offer_car", 0); }
+
+ private:
+  shell::WindowManager& _windows;
+  shell::HideMenuUi& _menu;
+  services::ShopWindow& _shop;
 };
 
 // The settings window's invitation button on the referral manager.
@@ -192,8 +216,9 @@ struct SceneScreens {
   // Every advert offer of the scene goes through it.
   monetisation::AdController ads;
   routes::ResourceSelectionScreen selection;
-  routes::VehicleListWindow vehicleList;
-  RouteListPlaceholder routeList;
+  std::unique_ptr<routes::RouteScrollItemGroup> routeList;
+  std::unique_ptr<routes::RoutesView> vehicleList;
+  std::unique_ptr<VehicleListOnScene> vehicleListHost;
   shell::PeopleHighlight peopleHighlight;
   GameRouteScreens routeScreens;
 
