@@ -325,7 +325,8 @@ ScreenFrame BuildScreenFrame(const ScreenInputs& inputs, SceneActions& actions, 
   if (frame.roadButton) {
     targets.Add(std::string(ROAD_BUTTON_KEY), frame.menu.road, [&actions] { actions.TapRoadButton(); });
   }
-  frame.undoButton = frame.roadButtonActive && scene.RoadCommands() != nullptr && scene.RoadCommands()->CanUndo();
+  frame.undoButton = scene.RoadEditing() != nullptr && scene.RoadEditing()->ControlButtonActive() &&
+                     scene.RoadCommands() != nullptr && scene.RoadCommands()->CanUndo();
   if (frame.undoButton) {
     const UiRect& road = frame.menu.road;
     frame.undo = {road.x, road.y - road.height * 1.25F, road.width, road.height};

@@ -171,8 +171,11 @@ void PaintShopButtons(PaintContext& paint, const SceneView& scene, SceneActions&
   monetisation::ShopView& shop = scene.Shop();
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
   const float margin = 10.0F * frame.scale;
-  ImGui::SetNextWindowPos(V(viewport->Pos.x + viewport->Size.x - margin, viewport->Pos.y + 70.0F * frame.scale),
-                          ImGuiCond_Always, V(1.0F, 0.0F));
+  // On the right under the overview map, which sits under the settings button (16 + 64 points, a margin, and at most
+  // 128 points of map).
+  const float top = (16.0F + 64.0F + 10.0F + 128.0F + 10.0F) * frame.scale;
+  ImGui::SetNextWindowPos(V(viewport->Pos.x + viewport->Size.x - margin, viewport->Pos.y + top), ImGuiCond_Always,
+                          V(1.0F, 0.0F));
   if (ImGui::Begin("##shopbuttons", nullptr, PLAIN_WINDOW)) {
     if (paint.Button(paint.Text("Shop/Title", "Shop"), V(120.0F * frame.scale, 0.0F), std::string(MENU_SHOP_KEY))) {
       actions.PressShop(ShopPress::Open, {});
