@@ -67,6 +67,10 @@ int Autoplay(const AutoplayRequest& request, std::string& summary, std::string& 
   for (const PacingEntry& entry : player.Pacing()) {
     pacing.push_back({{"level", entry.level}, {"minute", std::round(entry.minute * 10.0) / 10.0}});
   }
+  nlohmann::ordered_json quests = nlohmann::ordered_json::array();
+  for (const QuestEntry& entry : player.ClosedQuests()) {
+    quests.push_back({{"quest", entry.quest}, {"minute", std::round(entry.minute * 10.0) / 10.0}});
+  }
   const bool finished = player.Finished();
   const LongestWait longest = player.Longest(played);
   nlohmann::ordered_json out{{"finished", finished},
@@ -75,7 +79,8 @@ int Autoplay(const AutoplayRequest& request, std::string& summary, std::string& 
                              {"quests_done", player.QuestsDone()},
                              {"pacing", std::move(pacing)},
                              {"stuck", finished ? nlohmann::ordered_json() : Wait(longest)},
-                             {"longest_wait", Wait(longest)}};
+                             {"longest_wait", Wait(longest)},
+                             {"quests", std::move(quests)}};
   summary = out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   return 0;
 }

@@ -29,7 +29,8 @@ inline constexpr std::string_view AUTOPLAY_USAGE =
     "autoplay --profile DIR [--hours H] [--seed N] [--data DIR] [--events FILE] [--trace 1]";
 
 // Prints {"finished":bool,"game_hours":H,"profile_level":N,"quests_done":N,"pacing":[{"level","minute"}],"stuck":
-// null|{"minutes","waiting_for","why"},"longest_wait":{...}}. Exit code 0 whether or not the line was finished;
+// null|{"minutes","waiting_for","why"},"longest_wait":{...},"quests":[{"quest","minute"}]} (each main quest closed
+// in the run, with its game minute). Exit code 0 whether or not the line was finished;
 // wrong arguments: one line on stderr, exit 2.
 int RunAutoplay(int argc, char** argv);
 

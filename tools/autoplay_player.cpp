@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iomanip>
+#include <optional>
 #include <ostream>
 #include <string_view>
 #include <tuple>
@@ -11,13 +12,16 @@
 #include "economy/build_commands.h"
 #include "economy/build_controller.h"
 #include "economy/garage_build.h"
+#include "economy/global_resource.h"
 #include "economy/level_build.h"
 #include "economy/poi_build.h"
+#include "economy/power_station_build.h"
 #include "economy/production_build.h"
 #include "economy/resource.h"
 #include "economy/resource_manager.h"
 #include "economy/resource_type.h"
 #include "economy/storage_build.h"
+#include "game/save/game_controller.h"
 #include "game/wiring/game_installer.h"
 #include "game/wiring/road_mode_parts.h"
 #include "hexmap/hex_helper.h"
@@ -41,6 +45,7 @@ namespace {
 // How deep the player follows ingredients back to the raw goods.
 constexpr int MAX_CHAIN_DEPTH = 5;
 constexpr std::string_view NAME_STORAGE_LEVEL = "StorageLevel";
+constexpr std::string_view NAME_BANKS = "Banks";
 // How long a vehicle just sent keeps its route whatever else comes up.
 constexpr double MIN_TRIP_SECONDS = 180.0;
 // A window that has not gone after this many looks is closed, whatever page it shows.
@@ -59,6 +64,14 @@ std::string Describe(const economy::Resource& resource, const economy::Build& fr
 }  // namespace
 
 AutoPlayer::AutoPlayer(game::GameInstaller& game, std::ostream* trace) : _game(game), _trace(trace) {
+  const progression::QuestsController& quests = _game.questsController();
+  _completions = _game.questsController().OnCompleted.Connect([this, &quests](const progression::Quest& quest) {
+    const auto& main = quests.MainQuests();
+    if (std::find(main.begin(), main.end(), quest) != main.end()) {
+      _closed.push_back({quest.Text, _now / 60.0});
+      Note("quest closed: " + quest.Text);
+    }
+  });
   _pacing.push_back({_game.profile().Level(), 0.0});
   _lastQuestIndex = _game.questsController().MainQuestsDone();
   for (const auto& build : _game.buildController().Builds()) {
@@ -146,10 +159,24 @@ bool AutoPlayer::CloseWindows() {
     if (!window.TierItems().empty()) {
       window.ClickTier(0);
     } else if (_windowLooks <= MAX_WINDOW_LOOKS) {
+      // The kind the quest lacked most often lately; the first one offered when none was short.
       const auto& kinds = window.VehicleItems();
-      const auto kind = std::find_if(kinds.begin(), kinds.end(), [](const auto& item) { return !item->Inactive(); });
-      if (kind != kinds.end()) {
-        window.ClickVehicle(static_cast<std::size_t>(kind - kinds.begin()));
+      std::optional<std::size_t> choice;
+      int shortest = -1;
+      for (std::size_t i = 0; i < kinds.size(); ++i) {
+        if (kinds[i]->Inactive()) {
+          continue;
+        }
+        const auto missing = _shortOf.find(kinds[i]->Type());
+        const int count = missing == _shortOf.end() ? 0 : missing->second;
+        if (count > shortest) {
+          shortest = count;
+          choice = i;
+        }
+      }
+      if (choice) {
+        window.ClickVehicle(*choice);
+        _shortOf.clear();
       }
     }
     const bool choosing = !window.TierItems().empty() || !window.VehicleItems().empty();
@@ -185,15 +212,23 @@ void AutoPlayer::Pursue(const progression::Quest& quest) {
       Wait(quest.Text, quest.BuildFrom + " is not on the map");
       return;
     }
-    if (target->NeedLevelUp()) {
+    if (!target->NeedLevelUp()) {
+      Supply(*target, nullptr, 0, needs);
+    } else {
       const services::CommandResult result = builds.Commands().LevelUp(*target);
       Note("level-up " + target->Name() + (result ? "" : ": " + result.reason));
-      if (!result) {
-        Wait(target->Name() + " level-up", result.reason);
+      if (result) {
+        return;
       }
-      return;
+      Wait(target->Name() + " level-up", result.reason);
+      // The colony's buildings draw on the power station's electricity: a level-up it cannot power waits for the
+      // station's next level.
+      if (result.reason == economy::BuildCommands::NOT_ENOUGH_ELECTRICITY) {
+        if (auto* station = FindPowerStation(); station != nullptr && !station->NeedLevelUp()) {
+          Supply(*station, nullptr, 0, needs);
+        }
+      }
     }
-    Supply(*target, nullptr, 0, needs);
   }
   // Stock a refused road lacked goes to the storage, where roads are paid from.
   if (economy::StorageBuild* storage = builds.GetStorage(); storage != nullptr) {
@@ -237,6 +272,8 @@ void AutoPlayer::Pursue(const progression::Quest& quest) {
     }
   }
   economy::Build* garage = builds.GetGarage();
+  CollectRewards(sideNeeds);
+  BuyComponents();
   for (economy::Build* side : {garage, builds.GetBuild(NAME_STORAGE_LEVEL)}) {
     const auto* levelled = dynamic_cast<const economy::LevelBuild*>(side);
     if (levelled != nullptr && !levelled->IsMaxLevel() && Usable(*side)) {
@@ -256,7 +293,6 @@ void AutoPlayer::Pursue(const progression::Quest& quest) {
       }
     }
   };
-  keep(needs, true);
   // A vehicle just sent is left to make at least one trip, or deliveries would flap between two vehicles.
   for (const auto& [harvest, since] : _sentAt) {
     if (_now - since < MIN_TRIP_SECONDS && harvest->IsOnRoute() &&
@@ -264,14 +300,73 @@ void AutoPlayer::Pursue(const progression::Quest& quest) {
       kept.push_back(harvest);
     }
   }
-  Assign(needs, kept);
-  const std::string waitingFor = _waitingFor;
-  const std::string why = _why;
+  // Goods that wait at their source come first, the quest's before the side goals' (a garage level brings a vehicle
+  // more, which pays back soon); deliveries that would stand at an empty source get what is left.
+  const auto [mainReady, mainLater] = Split(needs);
+  const auto [sideReady, sideLater] = Split(sideNeeds);
+  keep(needs, true);
+  Assign(mainReady, kept, true);
+  keep(sideNeeds, true);
+  Assign(sideReady, kept, false);
   keep(needs, false);
   keep(sideNeeds, false);
-  Assign(sideNeeds, kept);
-  // The quest's wait is what the player is held by; the side goals only fill idle time.
-  Wait(waitingFor, why);
+  Assign(mainLater, kept, true);
+  Assign(sideLater, kept, false);
+}
+
+void AutoPlayer::CollectRewards(std::vector<Need>& needs) {
+  economy::BuildController& builds = _game.buildController();
+  economy::Build* storage = builds.GetStorage();
+  economy::Build* garage = builds.GetGarage();
+  for (const auto& build : builds.Builds()) {
+    const auto* poi = dynamic_cast<const economy::PoiBuild*>(build.get());
+    if (poi == nullptr || poi->GetStatus() != economy::PoiBuild::Status::Reward || !Usable(*poi)) {
+      continue;
+    }
+    // The next expedition waits until its site is empty: the garage takes what its level asks for, the storage the
+    // rest.
+    for (const auto& reward : poi->OutResources()) {
+      const economy::Resource* resource = reward ? _game.resourceManager().Get(reward->Name()) : nullptr;
+      if (resource == nullptr || reward->Count() <= 0) {
+        continue;
+      }
+      const economy::Resource* wanted = garage != nullptr ? garage->FindInResource(*resource) : nullptr;
+      economy::Build* target = wanted != nullptr && wanted->Count() < wanted->Capacity() ? garage : storage;
+      if (target != nullptr) {
+        needs.push_back({build.get(), target, resource, 0});
+      }
+    }
+  }
+}
+
+void AutoPlayer::BuyComponents() {
+  // No building makes the components a garage level asks for: the Banks the profile's levels pay buy them, as the
+  // garage panel's offer does.
+  economy::GarageBuild* garage = _game.buildController().GetGarage();
+  const economy::GlobalResource* banks = _game.gameController().FindGlobalResource(NAME_BANKS);
+  if (garage == nullptr || banks == nullptr || garage->IsMaxLevel() || garage->NeedLevelUp()) {
+    return;
+  }
+  for (const auto& slot : garage->InResources()) {
+    const economy::Build* made = slot ? SourceOf(*slot, *garage) : nullptr;
+    if (slot == nullptr || slot->Count() >= slot->Capacity() || made != nullptr) {
+      continue;
+    }
+    if (const int32_t price = slot->GetBuyPrice(); price > 0 && banks->Count() >= price) {
+      const services::CommandResult result = _game.buildController().Commands().BuyResource(*garage, *slot);
+      Note("bought " + slot->Name() + " for the garage" + (result ? "" : ": " + result.reason));
+    }
+  }
+}
+
+economy::LevelBuild* AutoPlayer::FindPowerStation() const {
+  for (const auto& build : _game.buildController().Builds()) {
+    if (auto* station = dynamic_cast<economy::PowerStationBuild*>(build.get());
+        station != nullptr && !station->IsMaxLevel() && Usable(*station)) {
+      return station;
+    }
+  }
+  return nullptr;
 }
 
 bool AutoPlayer::Usable(const economy::Build& build) const {
@@ -360,14 +455,21 @@ bool AutoPlayer::Drives(const routes::Harvest& harvest, const Need& need) {
          harvest.Resource()->Name() == need.resource->Name();
 }
 
-bool AutoPlayer::Ready(const Need& need) {
+bool AutoPlayer::Ready(const Need& need) const {
   const economy::Resource* stock = need.from->FindOutResource(*need.resource);
-  return stock != nullptr && (stock->Infinity() || stock->Count() > 0);
+  if (stock == nullptr) {
+    return false;
+  }
+  // A vehicle waits at its source for a whole load: a few units there keep it standing.
+  int32_t load = 1;
+  for (const routes::Harvest* harvest : _game.routeController().GetHarvestsByType(need.resource->Type())) {
+    load = load == 1 ? harvest->Capacity() : std::min(load, harvest->Capacity());
+  }
+  return stock->Infinity() || need.from->GetCountOutResource(*need.resource) >= std::max(load, 1);
 }
 
-void AutoPlayer::Assign(const std::vector<Need>& needs, std::vector<const routes::Harvest*>& kept) {
-  // Vehicles are few: the deliveries whose goods wait at their source come first, and those that would stand at an
-  // empty source get what is left.
+std::pair<std::vector<const AutoPlayer::Need*>, std::vector<const AutoPlayer::Need*>> AutoPlayer::Split(
+    const std::vector<Need>& needs) const {
   std::vector<const Need*> ready;
   std::vector<const Need*> later;
   for (const Need& need : needs) {
@@ -377,11 +479,10 @@ void AutoPlayer::Assign(const std::vector<Need>& needs, std::vector<const routes
   const auto byDepth = [](const Need* a, const Need* b) { return a->depth < b->depth; };
   std::stable_sort(ready.begin(), ready.end(), byDepth);
   std::stable_sort(later.begin(), later.end(), byDepth);
-  Assign(ready, kept);
-  Assign(later, kept);
+  return {std::move(ready), std::move(later)};
 }
 
-void AutoPlayer::Assign(const std::vector<const Need*>& needs, std::vector<const routes::Harvest*>& kept) {
+void AutoPlayer::Assign(const std::vector<const Need*>& needs, std::vector<const routes::Harvest*>& kept, bool report) {
   routes::RouteController& routes = _game.routeController();
   for (const Need* wanted : needs) {
     const auto& harvests = routes.GetHarvests();
@@ -404,8 +505,11 @@ void AutoPlayer::Assign(const std::vector<const Need*>& needs, std::vector<const
     }
     const std::string what = Describe(*need.resource, *need.from, *need.to);
     if (chosen == nullptr) {
-      Wait(what, std::string("no free vehicle carries ") +
-                     std::string(economy::ResourceTypeName(need.resource->Type())) + " goods");
+      ++_shortOf[need.resource->Type()];
+      if (report) {
+        Wait(what, std::string("no free vehicle carries ") +
+                       std::string(economy::ResourceTypeName(need.resource->Type())) + " goods");
+      }
       continue;
     }
     if (chosen->IsOnRoute()) {
@@ -419,7 +523,7 @@ void AutoPlayer::Assign(const std::vector<const Need*>& needs, std::vector<const
       _sentAt[chosen] = _now;
     } else if (result.reason == routes::RouteController::REFUSED_NO_ROAD) {
       LayRoad(*need.from, *need.to);
-    } else {
+    } else if (report) {
       Wait(what, result.reason);
     }
   }

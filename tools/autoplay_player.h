@@ -4,10 +4,15 @@
 #include <iosfwd>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "base/signal.h"
+#include "economy/resource_type.h"
 
 namespace quorvale::economy {
 class Build;
+class LevelBuild;
 class Resource;
 }  // namespace quorvale::economy
 
@@ -28,6 +33,12 @@ namespace quorvale::tool {
 // The game minute at which the player's profile reached a level.
 struct PacingEntry {
   int32_t level = 0;
+  double minute = 0.0;
+};
+
+// The game minute at which a main quest closed, by its text term.
+struct QuestEntry {
+  std::string quest;
   double minute = 0.0;
 };
 
@@ -58,6 +69,7 @@ class AutoPlayer {
   bool Finished() const;
   int32_t QuestsDone() const;
   const std::vector<PacingEntry>& Pacing() const { return _pacing; }
+  const std::vector<QuestEntry>& ClosedQuests() const { return _closed; }
   // The longest wait so far, the current one included.
   LongestWait Longest(double now) const;
 
@@ -77,12 +89,17 @@ class AutoPlayer {
   void Supply(economy::Build& target, const economy::Resource* product, int depth, std::vector<Need>& needs);
   economy::Build* SourceOf(const economy::Resource& resource, const economy::Build& target) const;
   bool Usable(const economy::Build& build) const;
+  economy::LevelBuild* FindPowerStation() const;
+  void CollectRewards(std::vector<Need>& needs);
+  void BuyComponents();
   static bool Drives(const routes::Harvest& harvest, const Need& need);
-  // The source holds some of the goods, or never runs out.
-  static bool Ready(const Need& need);
-  // Puts vehicles on the deliveries, those already driving one first; `kept` collects the vehicles spoken for.
-  void Assign(const std::vector<Need>& needs, std::vector<const routes::Harvest*>& kept);
-  void Assign(const std::vector<const Need*>& needs, std::vector<const routes::Harvest*>& kept);
+  // The source holds a vehicle's load of the goods, or never runs out.
+  bool Ready(const Need& need) const;
+  // The deliveries whose goods wait at their source, and the others, each nearest the goal first.
+  std::pair<std::vector<const Need*>, std::vector<const Need*>> Split(const std::vector<Need>& needs) const;
+  // Puts a vehicle on each delivery no vehicle drives yet, from the idle ones or those `kept` does not hold, and adds
+  // it to `kept`; `report` says whether what is missing is what the player waits for.
+  void Assign(const std::vector<const Need*>& needs, std::vector<const routes::Harvest*>& kept, bool report);
   bool LayRoad(economy::Build& from, economy::Build& to);
   void Progressed(double now);
   void Wait(std::string waitingFor, std::string why);
@@ -95,12 +112,16 @@ class AutoPlayer {
   std::size_t _lastQuestIndex = 0;
   std::map<std::string, int32_t> _levels;
   std::vector<PacingEntry> _pacing;
+  std::vector<QuestEntry> _closed;
+  Connection _completions;
   LongestWait _longest;
   std::string _waitingFor;
   std::string _why;
   // What the last refused road lacked: carried to the storage until a road is laid.
   std::vector<std::string> _roadShortfalls;
   int _windowLooks = 0;
+  // How often a delivery found no vehicle of its kind since the garage last handed one over.
+  std::map<economy::ResourceType, int> _shortOf;
   // When each vehicle was last sent on a route, in game seconds.
   std::map<const routes::Harvest*, double> _sentAt;
 };

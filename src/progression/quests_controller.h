@@ -169,6 +169,7 @@ class QuestsController final : public shell::Window {
   const Quest* MainQuest() const;
   // The main line's length, and how many of its quests lie behind the player (fulfilled or passed over).
   std::size_t MainQuestCount() const { return _quests.size(); }
+  const std::vector<Quest>& MainQuests() const { return _quests; }
   std::size_t MainQuestsDone() const { return _index - MainCardCount(); }
   std::string GlobalText() const;
   std::size_t Index() const { return _index; }

@@ -15,6 +15,7 @@ namespace quorvale::routes {
 
 void HarvestChooseItem::Init(const Harvest& harvest, std::function<void()> action) {
   _action = std::move(action);
+  _type = harvest.Type();
   _titleText = _localization.Get(harvest.Title());
   _sprite = harvest.Sprite();
   _resourceIcons.clear();

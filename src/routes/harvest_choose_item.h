@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/resource_type.h"
 #include "routes/harvest_values.h"
 
 namespace quorvale::platform {
@@ -51,6 +52,8 @@ class HarvestChooseItem {
   const std::vector<HarvestChoiceResource>& Resources() const { return _resourceIcons; }
   const std::string& CountText() const { return _countText; }
   bool Inactive() const { return _inactive; }
+  // The kind of goods the vehicle carries.
+  economy::ResourceType Type() const { return _type; }
 
  private:
   const economy::ResourceManager& _resources;
@@ -61,6 +64,7 @@ class HarvestChooseItem {
   std::vector<HarvestChoiceResource> _resourceIcons;
   std::string _countText;
   bool _inactive = false;
+  economy::ResourceType _type = economy::ResourceType::LIQUID;
 };
 
 // One tier of a vehicle kind in the garage's choice: what the tier is called, costs and needs, shown on a copy of
