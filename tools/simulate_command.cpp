@@ -314,6 +314,8 @@ int SimulateProfile(const SimulateRequest& request, std::string& summary, std::s
                                   compression, gameServices, device,       nullptr,    nullptr,
                                   nullptr,     nullptr,      nullptr,      RANDOM_SEED};
   platform.analyticsSink = events.get();
+  // The simulation drives the world itself; a tutorial waiting for a tap would hold it still.
+  platform.noTutorials = true;
   std::string error;
   auto game = game::GameInstaller::Create(platform, nullptr, &error);
   if (!game) {

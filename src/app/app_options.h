@@ -25,6 +25,8 @@ struct AppOptions {
   std::optional<std::filesystem::path> script;
   // The analytics reports are written here, one JSON object a line, instead of going nowhere.
   std::optional<std::filesystem::path> events;
+  // No dialog or step tutorial runs, for scripts and tests that play the game directly.
+  bool noTutorials = false;
 };
 
 // True for an http:// or https:// address with a host and no user or password in it.

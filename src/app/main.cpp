@@ -304,7 +304,8 @@ int main(int argc, char** argv) {
                           .camera = face.camera(),
                           .audio = audio.get(),
                           .languages = &localization,
-                          .analyticsSink = events.get()});
+                          .analyticsSink = events.get(),
+                          .noTutorials = options->noTutorials});
 #pragma GCC diagnostic pop
   if (network && network->UploadsInFlight()) {
     log::Info("Waiting up to {} s for the last upload", QUIT_UPLOAD_WAIT.count());

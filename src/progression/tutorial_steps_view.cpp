@@ -71,6 +71,17 @@ void TutorialStepsView::Wire(Collaborators collaborators) {
   _c.emplace(std::move(collaborators));
 }
 
+void TutorialStepsView::Unwire() {
+  _pointerTween = {};
+  _cameraTween = {};
+  _zoomTween = {};
+  _storageDemo = {};
+  _dragConnections.clear();
+  _followVehicle = false;
+  _cinematicTime = -1.0F;
+  _c.reset();
+}
+
 std::vector<TutorialItemView>& TutorialStepsView::Items(TutorialType type) {
   return _hints.at(static_cast<std::size_t>(type));
 }

@@ -128,6 +128,8 @@ class TutorialStepsView final : public services::TutorialTriggers, public shell:
 
   // The controllers it drives come after the services that hold it; until then no tutorial starts.
   void Wire(Collaborators collaborators);
+  // The scene's controllers are going: every tutorial stops where it stands.
+  void Unwire();
 
   // What the controllers ask (TutorialTriggers).
   bool Active() const override { return _active; }

@@ -47,6 +47,11 @@ bool TutorialView::ShowTutorialRoad() {
 }
 
 void TutorialView::Show() {
+  if (_disabled) {
+    Build = nullptr;
+    Window::Hide();
+    return;
+  }
   if (Build != nullptr) {
     ShowBuild();
   } else {
@@ -64,7 +69,7 @@ void TutorialView::ShowQuest() {
 }
 
 void TutorialView::ShowDialog(std::vector<TutorialDialog> lines) {
-  if (lines.empty()) {
+  if (lines.empty() || _disabled) {
     return;
   }
   if (_container || !_dialogs.empty()) {

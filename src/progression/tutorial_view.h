@@ -90,7 +90,7 @@ class TutorialView final : public shell::Window, public DialogPlayer {
 
   // The per-frame tap check and the typing; the frame loop calls it.
   void Update(float deltaTime);
-  // Off for a run that plays the game directly: the opening and road dialogs count as shown.
+  // Off for a run that plays the game directly: no dialog plays, and the opening and road dialogs count as shown.
   void SetDisabled(bool disabled) { _disabled = disabled; }
 
   // Read by the face.

@@ -50,7 +50,7 @@ bool PlayWindows(const std::vector<WindowRun>& runs, int frames, double frameSec
     std::ofstream(scriptFile) << run.script;
     command += "(SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + game.string() + "' --profile '" +
                run.profile.string() + "' --frames " + std::to_string(frames) + " --fixed-dt " +
-               std::to_string(frameSeconds) + " --script '" + scriptFile.string() +
+               std::to_string(frameSeconds) + " --no-tutorials --script '" + scriptFile.string() +
                "' >/dev/null 2>&1) & pids=\"$pids $!\"; ";
   }
   command += "for pid in $pids; do wait $pid || failed=1; done; exit $failed";

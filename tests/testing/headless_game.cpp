@@ -19,7 +19,7 @@ HeadlessGame::HeadlessGame(Options options)
       {*_store, dataFiles, options.localization != nullptr ? *options.localization : localization, frames,
        frames.scheduler(), compression, gameServices, device, options.manualSearches ? &taskRunner : nullptr, nullptr,
        &input, &camera, &frames.tweens(), options.randomSeed, &audio,
-       options.localization != nullptr ? nullptr : &localization},
+       options.localization != nullptr ? nullptr : &localization, nullptr, !options.tutorials},
       options.networkManager, &error);
   if (!installer) {
     ADD_FAILURE() << "the shipped content does not load: " << error;

@@ -39,6 +39,8 @@ class HeadlessGame {
     bool manualSearches = false;
     // Where resumed vehicles start on their roads, fixed so that runs repeat.
     uint64_t randomSeed = 20261223;
+    // Most scenarios play the game directly, as scripts do with --no-tutorials.
+    bool tutorials = false;
   };
 
   HeadlessGame();

@@ -61,13 +61,13 @@ struct Services;
 namespace quorvale::game {
 
 struct BuildingScreenPlaceholders;
-class DialogTutorialPlaceholder;
 class QuestBorderPointers;
 class ReferrerManager;
 struct RoadModeParts;
 struct RouteParts;
 struct GameServices;
 struct SceneScreens;
+struct TutorialParts;
 
 // What the face hands to the game: one implementation of each platform interface.
 struct PlatformServices {
@@ -96,6 +96,9 @@ struct PlatformServices {
   platform::Localization* languages = nullptr;
   // Where analytics reports go besides nowhere; none keeps them unsent, as no analytics service is attached.
   platform::AnalyticsSink* analyticsSink = nullptr;
+  // A run that plays the game directly (scripts, tests): no dialog or step tutorial starts, and the stored markers
+  // stay as they are.
+  bool noTutorials = false;
 };
 
 // The composition root of the main scene: creates one instance of each controller and manager, in a fixed order,
@@ -137,6 +140,8 @@ class GameInstaller {
   economy::PlacementTool& placementTool();
   progression::QuestsController& questsController() { return *_questsController; }
   progression::ColonistController& colonistController() { return *_colonistController; }
+  // The robot and boss dialogs, the step tutorials' world and their triggers.
+  TutorialParts& tutorials() { return *_tutorials; }
   // The authored map as loaded: its bounds, obstacles, starting area and territories.
   const economy::MapContent& mapContent() const { return *_mapContent; }
 
@@ -186,7 +191,7 @@ class GameInstaller {
   std::unique_ptr<MapWorld> _world;
   std::unique_ptr<ReferrerManager> _referrerManager;
   // The quests read every controller above and are destroyed before them.
-  std::unique_ptr<DialogTutorialPlaceholder> _dialogTutorial;
+  std::unique_ptr<TutorialParts> _tutorials;
   std::unique_ptr<progression::GameQuestWorld> _questWorld;
   std::unique_ptr<progression::GameQuestInput> _questInput;
   std::unique_ptr<progression::QuestsController> _questsController;

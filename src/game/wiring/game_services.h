@@ -4,6 +4,7 @@
 
 #include "game/wiring/placeholders.h"
 #include "platform/audio.h"
+#include "progression/tutorial_steps_view.h"
 #include "services/analytics_manager.h"
 #include "services/services.h"
 #include "shell/alert_manager.h"
@@ -40,7 +41,7 @@ struct GameServices {
     platform::Audio* audio;
   };
 
-  GameServices(Platform platform, economy::GlobalResource& banks);
+  GameServices(Platform platform, economy::GlobalResource& banks, const progression::TutorialContent& tutorialContent);
   GameServices(const GameServices&) = delete;
   GameServices& operator=(const GameServices&) = delete;
 
@@ -49,7 +50,7 @@ struct GameServices {
   shell::SSTools toasts;
   shell::AlertManager alerts;
   shell::SoundManager sounds;
-  TutorialPlaceholder tutorials;
+  progression::TutorialStepsView tutorials;
   ShopPlaceholder shop;
   shell::BanksGate hardCurrency;
   services::Services bundle;

@@ -7,12 +7,6 @@
 
 namespace quorvale::game {
 
-void TutorialPlaceholder::Show(services::TutorialType type) {
-  if (!std::exchange(_logged, true)) {
-    log::Info("The step tutorial is not in this version; {} is not shown", services::TutorialName(type));
-  }
-}
-
 void ShopPlaceholder::ShowShop(std::string_view source, int32_t needBanks) {
   if (!std::exchange(_logged, true)) {
     log::Info("The shop is not in this version (opened from {}, {} Banks needed)", source, needBanks);
@@ -50,9 +44,9 @@ bool PlacementToolPlaceholder::IsOpen() const {
   return false;
 }
 
-void DialogTutorialPlaceholder::ShowDialog(const std::vector<progression::DialogLine>& lines) {
+void TutorialRouteScreensPlaceholder::Missing(std::string_view what) {
   if (!std::exchange(_logged, true)) {
-    log::Info("The dialog tutorial is not in this version; a quest's {} dialog lines are not played", lines.size());
+    log::Info("The route list is not in this version; the tutorial's {} does nothing", what);
   }
 }
 
