@@ -88,6 +88,13 @@ class SceneActions {
   virtual void CloseColonists() = 0;
 
   virtual void TapBorderPointer(std::string_view build, std::string_view resource) = 0;
+
+  // The step tutorial's hint button; the opening dialog's skip; the settings' tutorial switch and replay.
+  virtual void PressTutorialHint() = 0;
+  virtual void TapDialog() = 0;
+  virtual void SkipTutorials() = 0;
+  virtual void ToggleSkipTutorials() = 0;
+  virtual void ReplayTutorials() = 0;
 };
 
 // The presses on the game's view-models and the face's own windows.
@@ -137,6 +144,11 @@ class GameSceneActions final : public SceneActions {
   void BuyColonist(progression::ColonistType type) override;
   void CloseColonists() override;
   void TapBorderPointer(std::string_view build, std::string_view resource) override;
+  void PressTutorialHint() override;
+  void TapDialog() override;
+  void SkipTutorials() override;
+  void ToggleSkipTutorials() override;
+  void ReplayTutorials() override;
 
  private:
   economy::BuildResourcesPanel* Panel(std::string_view build) const;

@@ -7,9 +7,11 @@
 #include "economy/level_build.h"
 #include "game/save/game_controller.h"
 #include "game/wiring/game_installer.h"
+#include "game/wiring/game_services.h"
 #include "game/wiring/road_mode_parts.h"
 #include "game/wiring/route_parts.h"
 #include "game/wiring/scene_screens.h"
+#include "game/wiring/tutorial_parts.h"
 #include "platform/frame_loop.h"
 #include "progression/colonist_controller.h"
 #include "progression/level_up_window.h"
@@ -185,6 +187,14 @@ const routes::BorderResourcesController& SceneView::BorderPointers() const {
 
 const shell::AttentionAnimation& SceneView::PeopleAttention() const {
   return _game.screens().peopleHighlight.Animation();
+}
+
+const progression::TutorialView& SceneView::TutorialDialogs() const {
+  return _game.tutorials().dialogs;
+}
+
+const progression::TutorialStepsView& SceneView::TutorialSteps() const {
+  return _game.services().tutorials;
 }
 
 }  // namespace quorvale::app

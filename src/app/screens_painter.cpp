@@ -37,6 +37,7 @@ void ScreensPainter::Paint(const SceneView& scene, const ScreenFrame& frame, Sce
   PaintProfileLevel(*_paint, scene, actions, frame);
   PaintColonists(*_paint, scene, actions, frame);
   PaintAlerts(*_paint, scene, actions, frame);
+  PaintTutorials(*_paint, scene, actions, frame);
   _paint->EndFrame();
 }
 

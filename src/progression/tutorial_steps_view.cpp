@@ -256,7 +256,7 @@ void TutorialStepsView::ShowNext() {
     }
     if (target) {
       if (_type != TutorialType::ROAD_CREATE) {
-        target->y -= CAMERA_DROP;
+        target->y += CAMERA_LIFT;
       }
       const platform::Camera::Vec3 from = _c->camera.PanTarget();
       platform::TweenSettings settings;
@@ -543,6 +543,11 @@ void TutorialStepsView::ReplayAll() {
   log::Info("Tutorials will be shown again");
 }
 
+void TutorialStepsView::SetSkipped(bool skipped) {
+  _platform.store.SetInt(SKIP_KEY, skipped ? 1 : 0);
+  _platform.store.Flush();
+}
+
 bool TutorialStepsView::Skipped() const {
   return _platform.store.GetInt(SKIP_KEY) == 1;
 }
@@ -608,7 +613,7 @@ void TutorialStepsView::AnimateIncreaseSimpleComponents(std::function<void()> on
   }
   _c->input.SetEnabled(false);
   if (const auto at = _c->world.BuildPosition(STORAGE)) {
-    _c->camera.SetPanTarget({at->x, at->y - CAMERA_DROP, _c->camera.PanTarget()[2]});
+    _c->camera.SetPanTarget({at->x, at->y + CAMERA_LIFT, _c->camera.PanTarget()[2]});
   }
   _c->world.FlyResource(STORAGE, SIMPLE_COMPONENT, true);
   platform::TweenSequence demo;

@@ -90,7 +90,8 @@ class TutorialStepsView final : public services::TutorialTriggers, public shell:
  public:
   static constexpr float CAMERA_SECONDS = 2.0F;
   static constexpr float ZOOM_SIZE = 5.5F;
-  static constexpr float CAMERA_DROP = 2.0F;
+  // The camera looks this far above a hint's building, where its panel stands.
+  static constexpr float CAMERA_LIFT = 1.0F;
   static constexpr float OVERVIEW_SIZE = 12.0F;
   static constexpr float ROAD_ZOOM_SECONDS = 0.5F;
   static constexpr float POINTER_SECONDS = 1.5F;
@@ -166,6 +167,8 @@ class TutorialStepsView final : public services::TutorialTriggers, public shell:
   void SkipAll();
   void ReplayAll();
   bool Skipped() const;
+  // The switch alone, leaving the markers as they are.
+  void SetSkipped(bool skipped);
   // Off for a run that plays the game directly: no tutorial starts and each counts as shown; the store is untouched.
   void SetDisabled(bool disabled) { _disabled = disabled; }
 

@@ -149,7 +149,13 @@ void TutorialView::Update(float deltaTime) {
   }
   _typeWriterEffectBoss.Advance(deltaTime);
   _typeWriterEffectRobot.Advance(deltaTime);
-  if (!_c.input.ClickImportant() || static_cast<int32_t>(_type) > static_cast<int32_t>(DialogType::QUEST)) {
+  if (_c.input.ClickImportant()) {
+    Tap();
+  }
+}
+
+void TutorialView::Tap() {
+  if (!_container || static_cast<int32_t>(_type) > static_cast<int32_t>(DialogType::QUEST)) {
     return;
   }
   const Person speaker = Speaker();

@@ -90,6 +90,9 @@ class TutorialView final : public shell::Window, public DialogPlayer {
 
   // The per-frame tap check and the typing; the frame loop calls it.
   void Update(float deltaTime);
+  // A tap on the dialog: completes the line being typed, or moves on. The face calls it for a tap its own dialog
+  // layer took, which the pointer's tap flags leave out.
+  void Tap();
   // Off for a run that plays the game directly: no dialog plays, and the opening and road dialogs count as shown.
   void SetDisabled(bool disabled) { _disabled = disabled; }
 

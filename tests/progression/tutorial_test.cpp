@@ -315,7 +315,7 @@ TEST_F(TutorialStepsTest, StartMarksTheTutorialShownClosesInputAndShowsItsFirstH
   EXPECT_EQ(store.GetInt("TutorialStepsROUTE_SPEEDUP"), 1);
   ASSERT_NE(steps.ShownHint(), nullptr);
   Frame(TutorialStepsView::CAMERA_SECONDS);
-  EXPECT_FLOAT_EQ(camera.PanTarget()[1], 10.0F - TutorialStepsView::CAMERA_DROP);
+  EXPECT_FLOAT_EQ(camera.PanTarget()[1], 10.0F + TutorialStepsView::CAMERA_LIFT);
 
   ASSERT_TRUE(steps.PressHint());
   EXPECT_EQ(world.calls, std::vector<std::string>{"speed up"});
