@@ -374,6 +374,7 @@ void TutorialStepsView::ClickStep(TutorialType type, int32_t pressed) {
         break;
       case TutorialType::STORAGE_UPGRADE:
         step = 31;
+        world.ShowRoutes();
         _c->routeScreens.ShowAllVehicleFilters();
         _c->routeScreens.SetVehicleListScroll(false);
         break;

@@ -65,6 +65,8 @@ class TutorialWorld {
   // The target button of a quest card, 0 the top one.
   virtual void PressQuestTarget(std::size_t card) = 0;
   virtual void OpenColonists() = 0;
+  // The vehicle list with its routes, as the routes button opens it.
+  virtual void ShowRoutes() = 0;
   // The heads-up menu slides away for a cinematic and back after it.
   virtual void SetMenuShown(bool shown) = 0;
   // The resource-flight animation from a building's entrance to its panel item; false stops it.

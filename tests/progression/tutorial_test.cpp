@@ -239,6 +239,7 @@ class RecordingWorld final : public TutorialWorld, public TutorialRouteScreens {
   }
   void PressQuestTarget(std::size_t card) override { calls.push_back("quest target " + std::to_string(card)); }
   void OpenColonists() override { calls.emplace_back("colonists"); }
+  void ShowRoutes() override { calls.emplace_back("routes"); }
   void SetMenuShown(bool shown) override { calls.emplace_back(shown ? "menu in" : "menu out"); }
   void FlyResource(std::string_view, std::string_view, bool fly) override { calls.emplace_back(fly ? "fly" : "land"); }
   Signal<>& RoadDragStarted() override { return dragStarted; }
@@ -389,7 +390,7 @@ TEST_F(TutorialStepsTest, EachButtonDoesItsStepAndTheLastEndsTheTutorial) {
       {TutorialType::COLONISTS_FULL, 0, {"colonists"}, {30}},
       {TutorialType::CANCEL_ROUTE, 0, {"cancel route"}, {28}},
       {TutorialType::ROUTE_SCROLL, 0, {"scroll routes"}, {25}},
-      {TutorialType::STORAGE_UPGRADE, 0, {"all filters", "scroll off", "scroll on"}, {31}},
+      {TutorialType::STORAGE_UPGRADE, 0, {"routes", "all filters", "scroll off", "scroll on"}, {31}},
   };
   for (const Case& c : cases) {
     steps.NewGame();

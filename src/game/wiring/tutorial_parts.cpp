@@ -15,6 +15,7 @@
 #include "game/wiring/road_mode_parts.h"
 #include "game/wiring/scene_screens.h"
 #include "platform/input.h"
+#include "platform/runtime/simple_phrase_segmenter.h"
 #include "platform/tile_map.h"
 #include "progression/colonist_controller.h"
 #include "progression/level_up_window.h"
@@ -28,6 +29,7 @@
 #include "routes/move_controller.h"
 #include "routes/route_controller.h"
 #include "shell/hide_menu_ui.h"
+#include "shell/widgets.h"
 #include "shell/window_manager.h"
 
 namespace quorvale::game {
@@ -41,6 +43,14 @@ constexpr std::string_view NAME_EXPLORATION_LAB = "ExplorationLab";
 constexpr std::string_view NAME_OIL_PLATFORM = "OilPlatform";
 constexpr std::string_view NAME_OIL_REFINING = "OilRefining";
 constexpr std::string_view NAME_POI = "POI";
+
+progression::TutorialView::Collaborators WithLineBreaker(progression::TutorialView::Collaborators collaborators,
+                                                         shell::JPLineBreaker& breaker) {
+  if (!collaborators.lineBreaker) {
+    collaborators.lineBreaker = [&breaker](std::string& label) { breaker.Update(label); };
+  }
+  return collaborators;
+}
 
 int32_t LevelOf(const economy::Build& build) {
   const auto* level = dynamic_cast<const economy::LevelBuild*>(&build);
@@ -219,6 +229,10 @@ void GameTutorialWorld::OpenColonists() {
   }
 }
 
+void GameTutorialWorld::ShowRoutes() {
+  _s.routes.ShowRoutes();
+}
+
 void GameTutorialWorld::SetMenuShown(bool shown) {
   if (_s.screens.hideMenu == nullptr) {
     return;
@@ -248,7 +262,10 @@ Signal<>& GameTutorialWorld::RoadDragEnded() {
 TutorialParts::TutorialParts(progression::TutorialView::Platform platform,
                              progression::TutorialView::Collaborators collaborators,
                              progression::TutorialContent content, progression::TutorialStepsView& stepsView)
-    : steps(stepsView), dialogs(platform, std::move(collaborators), std::move(content)) {}
+    : steps(stepsView),
+      segmenter(std::make_unique<platform::SimplePhraseSegmenter>()),
+      lineBreaker(std::make_unique<shell::JPLineBreaker>(platform.localization, *segmenter)),
+      dialogs(platform, WithLineBreaker(std::move(collaborators), *lineBreaker), std::move(content)) {}
 
 TutorialParts::~TutorialParts() {
   triggers.clear();

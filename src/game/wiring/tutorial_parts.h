@@ -12,7 +12,11 @@ namespace quorvale::economy {
 class BuildController;
 }
 namespace quorvale::platform {
+class PhraseSegmenter;
 class TileMap;
+}  // namespace quorvale::platform
+namespace quorvale::shell {
+class JPLineBreaker;
 }
 namespace quorvale::progression {
 class ColonistController;
@@ -70,6 +74,7 @@ class GameTutorialWorld final : public progression::TutorialWorld {
   hexmap::WorldPos CellPosition(hexmap::Cell cell) const override;
   void PressQuestTarget(std::size_t card) override;
   void OpenColonists() override;
+  void ShowRoutes() override;
   void SetMenuShown(bool shown) override;
   void FlyResource(std::string_view build, std::string_view resource, bool fly) override;
   Signal<>& RoadDragStarted() override;
@@ -103,6 +108,9 @@ struct TutorialParts {
   void InitTutorials(const Triggers& triggers);
 
   progression::TutorialStepsView& steps;
+  // Japanese bubbles wrap between phrases only; the breaker leaves every other language alone.
+  std::unique_ptr<platform::PhraseSegmenter> segmenter;
+  std::unique_ptr<shell::JPLineBreaker> lineBreaker;
   progression::TutorialView dialogs;
   std::unique_ptr<GameTutorialWorld> world;
   TutorialRouteScreensPlaceholder routeScreens;
