@@ -1,5 +1,6 @@
 // The tutorials' line lists and hints come from a content file a modder or a broken install may have changed. Whatever
-// it holds, reading it must not crash, and what it reads is whole: every list it hands back has what the game relies on.
+// it holds, reading it must not crash, and what it reads is whole: every list it hands back has what the game relies
+// on.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
