@@ -321,12 +321,12 @@ void TutorialStepsView::ClickStep(TutorialType type, int32_t pressed) {
           world.PressRoadMode();
         } else if (pressed == 1) {
           step = 15;
-          world.TouchRoadCell(ROAD_START);
-          world.HighlightCell(ROAD_HIGHLIGHT);
+          world.TouchRoadCell(_c->roadCells.start);
+          world.HighlightCell(_c->roadCells.hint);
         } else if (pressed == 2) {
           step = 16;
           world.HighlightCell(std::nullopt);
-          world.TouchRoadCell(ROAD_HIGHLIGHT);
+          world.TouchRoadCell(_c->roadCells.hint);
           if (static_cast<std::size_t>(_stepIndex) < _items->size()) {
             _items->at(static_cast<std::size_t>(_stepIndex)).SetClickable(false);
           }
@@ -577,10 +577,12 @@ void TutorialStepsView::StartPointerDemo() {
   settings.duration = POINTER_SECONDS;
   settings.loops = -1;
   settings.loopMode = platform::LoopMode::Restart;
-  _pointerTween = _platform.tweens.TweenVec3({from.x, from.y, from.z}, {POINTER_END.x, POINTER_END.y, POINTER_END.z},
-                                             settings, [this](std::array<float, 3> at) {
-                                               _pointerPos = hexmap::WorldPos{at[0], at[1], at[2]};
-                                             });
+  _pointerTween = _platform.tweens.TweenVec3(
+      {from.x, from.y, from.z},
+      {_c->roadCells.pointerTarget.x, _c->roadCells.pointerTarget.y, _c->roadCells.pointerTarget.z}, settings,
+      [this](std::array<float, 3> at) {
+        _pointerPos = hexmap::WorldPos{at[0], at[1], at[2]};
+      });
 }
 
 void TutorialStepsView::StopPointerDemo() {
@@ -638,7 +640,7 @@ void TutorialStepsView::Update(float deltaTime) {
   try {
     if (_active && _type == TutorialType::ROAD_CREATE && _stepIndex == ROAD_DRAG_STEP) {
       const auto marker = _c->world.TargetMarkerCell();
-      if (marker && *marker == ROAD_TARGET && _c->world.PointerReleased()) {
+      if (marker && *marker == _c->roadCells.target && _c->world.PointerReleased()) {
         _c->world.SetRoadConfirmClickable(true);
         _c->camera.SetPanAllowed(true);
         if (_shown && *_shown < _items->size()) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/signal.h"
+#include "economy/map_content.h"
 #include "economy/resource.h"
 #include "hexmap/cell.h"
 #include "progression/tutorial_content.h"
@@ -97,10 +98,6 @@ class TutorialStepsView final : public services::TutorialTriggers, public shell:
   static constexpr float OVERVIEW_SIZE = 12.0F;
   static constexpr float ROAD_ZOOM_SECONDS = 0.5F;
   static constexpr float POINTER_SECONDS = 1.5F;
-  static constexpr hexmap::WorldPos POINTER_END{2.27F, -28.22F, 0.0F};
-  static constexpr hexmap::Cell ROAD_START{16, -66, 0};
-  static constexpr hexmap::Cell ROAD_HIGHLIGHT{5, -74, 0};
-  static constexpr hexmap::Cell ROAD_TARGET{1, -66, 0};
   static constexpr int32_t ROAD_DRAG_STEP = 4;
   // The first route's cinematic: eased in, held, eased out.
   static constexpr float CINEMATIC_IN = 2.0F;
@@ -121,6 +118,9 @@ class TutorialStepsView final : public services::TutorialTriggers, public shell:
     TutorialWorld& world;
     TutorialRouteScreens& routeScreens;
     shell::WindowManager& windows;
+    // The road tutorial's cells on the authored map: the start marker, where the target marker first goes, where
+    // the player drags it, and where the demonstrating hand moves to.
+    economy::RoadTutorialCells roadCells;
     std::function<bool()> disableSave = nullptr;
   };
 

@@ -280,10 +280,12 @@ TutorialContent Hints() {
   return content;
 }
 
+const economy::RoadTutorialCells ROAD_CELLS{{16, -66, 0}, {5, -74, 0}, {1, -66, 0}, {2.27F, -28.22F, 0.0F}};
+
 class TutorialStepsTest : public TutorialFixture {
  protected:
   TutorialStepsTest() {
-    steps.Wire({gate, camera, world, world, windows, [this] { return disableSave; }});
+    steps.Wire({gate, camera, world, world, windows, ROAD_CELLS, [this] { return disableSave; }});
   }
 
   std::vector<int32_t> ReportedSteps() const {
@@ -446,6 +448,8 @@ TEST_F(TutorialStepsTest, RoadTutorialWaitsForTheMarkerOnItsCellBeforeConfirmCan
   world.dragEnded.Emit();
   EXPECT_TRUE(steps.PointerPos().has_value());
 
+  EXPECT_EQ(world.calls, (std::vector<std::string>{"close choice", "add 22 Stone Storage", "road mode", "touch 16,-66",
+                                                   "highlight 5,-74", "highlight off", "touch 5,-74"}));
   // Let go anywhere else: nothing moves on and the camera stays put.
   world.marker = hexmap::Cell{2, -66, 0};
   world.released = true;
@@ -454,7 +458,7 @@ TEST_F(TutorialStepsTest, RoadTutorialWaitsForTheMarkerOnItsCellBeforeConfirmCan
   EXPECT_FALSE(camera.PanAllowed());
   EXPECT_FALSE(world.confirmClickable);
 
-  world.marker = TutorialStepsView::ROAD_TARGET;
+  world.marker = ROAD_CELLS.target;
   world.released = false;
   Frame();
   EXPECT_EQ(steps.StepIndex(), TutorialStepsView::ROAD_DRAG_STEP);

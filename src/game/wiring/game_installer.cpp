@@ -326,7 +326,8 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
       *installer->_buildController, roadController, mode, routeController, *installer->_inputController, screens,
       *installer->_tileMap, installer->_questsController.get(), installer->_colonistController.get()});
   services.tutorials.Wire({*installer->_inputController, camera, *tutorials.world, tutorials.routeScreens,
-                           screens.windows, [&game] { return game.DisableSave(); }});
+                           screens.windows, installer->_mapContent->roadTutorial,
+                           [&game] { return game.DisableSave(); }});
   services.tutorials.SetDisabled(platform.noTutorials);
   tutorials.dialogs.SetDisabled(platform.noTutorials);
   game.SetTutorials(
