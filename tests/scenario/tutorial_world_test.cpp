@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "economy/build.h"
+#include "economy/map_content.h"
 #include "economy/resource.h"
 #include "game/wiring/game_services.h"
+#include "game/wiring/road_mode_parts.h"
 #include "game/wiring/tutorial_parts.h"
+#include "platform/tile_map.h"
+#include "progression/territory_manager.h"
 #include "roads/input_controller.h"
+#include "roads/road_controller.h"
 #include "routes/harvest.h"
 #include "routes/route_controller.h"
 #include "testing/headless_game.h"
@@ -72,6 +77,57 @@ TEST(TutorialWorldTest, SkippingTheOpeningMarksEveryTutorialAndTheNextStartShows
   again.Start();
   EXPECT_FALSE(again.installer->tutorials().dialogs.Open());
   EXPECT_FALSE(again.installer->services().tutorials.Active());
+}
+
+TEST(TutorialWorldTest, TheRoadTutorialBuildsTheRoadOnTheMapsCellsOnceTheMarkerIsDraggedHome) {
+  HeadlessGame game(WithTutorials());
+  ASSERT_NE(game.installer, nullptr);
+  game.Start();
+  game.installer->tutorials().dialogs.Hide();
+  const economy::RoadTutorialCells& cells = game.installer->mapContent().roadTutorial;
+  progression::TutorialStepsView& steps = game.installer->services().tutorials;
+  roads::RoadController& roads = game.installer->roadController();
+  auto frame = [&game](float seconds = 0.05F) {
+    game.Step(1, seconds);
+    game.input.EndFrame();
+  };
+  auto at = [&game](hexmap::Cell cell) {
+    const platform::MapPoint world = game.installer->tileMap().CellToWorld({cell.x, cell.y, 0});
+    return game.camera.WorldToScreen({world.x, world.y, 0.0F});
+  };
+  ASSERT_FALSE(roads.RoadNeighbours().Contains(cells.target));
+  // The tutorial comes with the exploration lab's second level, when the land it builds on is open.
+  game.installer->roadMode().territories->OpenAllTerritories();
+
+  steps.Show(TutorialType::ROAD_CREATE);
+  ASSERT_TRUE(steps.Active());
+  for (int hint = 0; hint < 3; ++hint) {
+    game.Play(2.5);
+    ASSERT_TRUE(steps.PressHint()) << "hint " << hint;
+    frame();
+  }
+  ASSERT_TRUE(roads.RoadMode());
+  EXPECT_EQ(steps.StepIndex(), 4);
+  // The drag hint has no button: the player moves the target marker from where the tutorial put it.
+  EXPECT_FALSE(steps.PressHint());
+  game.Play(0.5);
+  const auto placed = game.installer->tutorials().world->TargetMarkerCell();
+  ASSERT_TRUE(placed.has_value());
+  EXPECT_EQ(*placed, cells.hint) << placed->x << "," << placed->y;
+  game.input.Press(at(cells.hint));
+  frame();
+  game.input.MoveTo(at(cells.target));
+  frame(0.1F);
+  game.input.Release();
+  frame();
+  const auto marker = game.installer->tutorials().world->TargetMarkerCell();
+  ASSERT_TRUE(marker.has_value());
+  ASSERT_EQ(steps.StepIndex(), 5) << "the marker stands at " << marker->x << "," << marker->y;
+  game.Play(0.5);
+  ASSERT_TRUE(steps.PressHint());
+  game.Play(0.5);
+  EXPECT_FALSE(steps.Active());
+  EXPECT_TRUE(roads.RoadNeighbours().Contains(cells.target));
 }
 
 }  // namespace
