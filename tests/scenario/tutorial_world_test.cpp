@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "economy/build.h"
+#include "economy/build_controller.h"
+#include "economy/level_build.h"
 #include "economy/map_content.h"
 #include "economy/resource.h"
 #include "game/wiring/game_services.h"
 #include "game/wiring/road_mode_parts.h"
+#include "game/wiring/scene_screens.h"
 #include "game/wiring/tutorial_parts.h"
 #include "platform/tile_map.h"
+#include "progression/level_up_window.h"
+#include "progression/quest.h"
+#include "progression/quests_controller.h"
 #include "progression/territory_manager.h"
 #include "roads/input_controller.h"
 #include "roads/road_controller.h"
@@ -77,6 +83,64 @@ TEST(TutorialWorldTest, SkippingTheOpeningMarksEveryTutorialAndTheNextStartShows
   again.Start();
   EXPECT_FALSE(again.installer->tutorials().dialogs.Open());
   EXPECT_FALSE(again.installer->services().tutorials.Active());
+}
+
+// The trigger table: each situation starts its tutorial or its robot line, once the opening is out of the way.
+TEST(TutorialWorldTest, LevelUpsAndQuestsStartTheirTutorials) {
+  HeadlessGame game(WithTutorials());
+  ASSERT_NE(game.installer, nullptr);
+  game.Start();
+  progression::TutorialView& dialogs = game.installer->tutorials().dialogs;
+  progression::TutorialStepsView& steps = game.installer->services().tutorials;
+  dialogs.Hide();
+  economy::BuildController& builds = game.installer->buildController();
+  auto levelUp = [&game, &builds](std::string_view name, int32_t level) {
+    auto* build = dynamic_cast<economy::LevelBuild*>(builds.GetBuild(name));
+    ASSERT_NE(build, nullptr) << name;
+    build->SetLevel(level);
+    game.installer->levelUpWindow().OnLevelUp.Emit(*build);
+  };
+
+  levelUp("ExplorationLab", 1);
+  ASSERT_TRUE(dialogs.Open());
+  EXPECT_EQ(dialogs.Type(), progression::TutorialView::DialogType::BUILD);
+  dialogs.Hide();
+
+  levelUp("StorageLevel", 2);
+  ASSERT_TRUE(dialogs.Open());
+  EXPECT_EQ(dialogs.LineCount(), 1U);
+  // Its end shows the storage filling up, then the storage tutorial.
+  for (int taps = 0; dialogs.Open() && taps < 10; ++taps) {
+    game.Play(0.5);
+    dialogs.Tap();
+  }
+  game.Play(3.0);
+  EXPECT_TRUE(steps.Active());
+  EXPECT_EQ(steps.Type(), TutorialType::STORAGE_UPGRADE);
+  ASSERT_TRUE(steps.PressHint());
+  EXPECT_FALSE(steps.Active());
+  // Its hint opened the vehicle list.
+  EXPECT_TRUE(game.installer->screens().vehicleList.IsOpen());
+  game.installer->screens().vehicleList.Close();
+  // The robot has the last word once the storage tutorial is over; a level raised by hand asked for a level-up
+  // window of its own, which comes first in the queue.
+  EXPECT_FALSE(dialogs.Open());
+  ASSERT_TRUE(game.installer->levelUpWindow().Active());
+  game.installer->levelUpWindow().Close();
+  for (int frames = 0; !dialogs.Open() && frames < 100; ++frames) {
+    game.Play(0.05);
+  }
+  EXPECT_TRUE(dialogs.Open());
+  dialogs.Hide();
+
+  progression::Quest lab;
+  lab.Type = progression::QuestType::Build;
+  lab.BuildFrom = "ExplorationLab";
+  lab.Level = 2;
+  game.installer->questsController().OnCompleted.Emit(lab);
+  EXPECT_TRUE(steps.Active());
+  EXPECT_EQ(steps.Type(), TutorialType::ROAD_CREATE);
+  EXPECT_EQ(game.store().GetInt("TutorialStepsROAD_CREATE"), 1);
 }
 
 TEST(TutorialWorldTest, TheRoadTutorialBuildsTheRoadOnTheMapsCellsOnceTheMarkerIsDraggedHome) {
