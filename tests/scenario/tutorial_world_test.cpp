@@ -7,6 +7,7 @@
 #include "economy/level_build.h"
 #include "economy/map_content.h"
 #include "economy/resource.h"
+#include "economy/storage_build.h"
 #include "game/wiring/game_services.h"
 #include "game/wiring/road_mode_parts.h"
 #include "game/wiring/scene_screens.h"
@@ -106,6 +107,9 @@ TEST(TutorialWorldTest, LevelUpsAndQuestsStartTheirTutorials) {
   EXPECT_EQ(dialogs.Type(), progression::TutorialView::DialogType::BUILD);
   dialogs.Hide();
 
+  const economy::Resource* components = builds.GetStorage()->GetResource("SimpleComponent");
+  ASSERT_NE(components, nullptr);
+  const int32_t before = components->Count();
   levelUp("StorageLevel", 2);
   ASSERT_TRUE(dialogs.Open());
   EXPECT_EQ(dialogs.LineCount(), 1U);
@@ -115,6 +119,7 @@ TEST(TutorialWorldTest, LevelUpsAndQuestsStartTheirTutorials) {
     dialogs.Tap();
   }
   game.Play(3.0);
+  EXPECT_EQ(components->Count() - before, progression::TutorialStepsView::STORAGE_DEMO_STEPS);
   EXPECT_TRUE(steps.Active());
   EXPECT_EQ(steps.Type(), TutorialType::STORAGE_UPGRADE);
   ASSERT_TRUE(steps.PressHint());
