@@ -128,6 +128,8 @@ std::unique_ptr<ToolGame> ToolGame::Open(const ToolGameRequest& request, std::st
       *tool->_store, parts.dataFiles, parts.localization, parts.frames, parts.frames.scheduler(), parts.compression,
       parts.gameServices, parts.device, nullptr, nullptr, nullptr, nullptr, nullptr, request.seed});
   parts.platform->analyticsSink = parts.events.get();
+  // The commands drive the world themselves; a tutorial waiting for a tap would hold it still.
+  parts.platform->noTutorials = true;
   std::string error;
   tool->_game = game::GameInstaller::Create(*parts.platform, nullptr, &error);
   if (!tool->_game) {

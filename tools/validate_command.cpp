@@ -44,6 +44,7 @@
 #include "progression/profile_view.h"
 #include "progression/quest.h"
 #include "progression/quests_controller.h"
+#include "progression/tutorial_content.h"
 #include "roads/road_controller.h"
 #include "roads/road_editing.h"
 #include "roads/road_level.h"
@@ -65,6 +66,10 @@ using hexmap::Cell;
 constexpr std::string_view CODE_TERMS[] = {
     // resource types
     "Liquid", "Solid", "Loose",
+    // the tutorials' robot lines, the dialog's labels and the settings' tutorial switch
+    "Tutorial/RobotGarageOpen", "Tutorial/RobotGarageClose", "Tutorial/POIRobot1", "Dialogs/OilRefiningRobot2",
+    "Tutorial/Next", "Tutorial/Skip", "Tutorial/Boss", "Tutorial/Robot", "Tutorial/HintButton",
+    "Settings/SkipTutorials", "Settings/ReplayTutorials", "Settings/TutorialsReplayed",
     // road mode
     roads::RoadController::TERM_DELETE_BUILDING_ROAD, roads::RoadEditing::TERM_START_POINT,
     roads::RoadEditing::TERM_FINISH_POINT, roads::RoadEditing::TERM_DRAG, roads::RoadEditing::TERM_UPGRADE,
@@ -165,6 +170,7 @@ class Validator {
     CheckStorageHoldsRoadResources();
     CheckProgression();
     CheckQuests();
+    CheckTutorials();
     CheckElectricity();
     CheckProfileLevels();
     CheckVehicles();
@@ -847,6 +853,49 @@ class Validator {
   // control's and the lab's levels they ask for), and every level it asks a building to pass can be made with what
   // stands then. The global list runs beside the main line at any point of it, so it names only buildings that stand
   // from the start: the game counts a quest whose building is not on the map as fulfilled and would skip it.
+  // The dialogs' and hints' terms need texts, their camera buildings must exist, and the road tutorial's hints point
+  // at the cells the map gives that tutorial.
+  void CheckTutorials() {
+    constexpr std::string_view FILE = progression::TutorialContent::FILE;
+    std::string error;
+    std::optional<progression::TutorialContent> content;
+    {
+      log::Capture capture;
+      content = progression::LoadTutorialContent(_files, &error);
+    }
+    if (!content) {
+      Problem(FILE, error.substr(error.find(": ") + 2));
+      return;
+    }
+    for (const auto* lines : {&content->startDialogs, &content->roadDialogs, &content->explorationDialogs}) {
+      for (const progression::TutorialDialog& line : *lines) {
+        _contentTerms.insert(line.text);
+      }
+    }
+    for (std::size_t type = 0; type < content->hints.size(); ++type) {
+      const std::string_view name = services::TutorialName(static_cast<services::TutorialType>(type));
+      for (const progression::TutorialHint& hint : content->hints.at(type)) {
+        _contentTerms.insert(hint.text);
+        if (!hint.cameraBuild.empty() && _builds->Find(hint.cameraBuild) == nullptr) {
+          Problem(FILE, fmt::format("{}: \"CameraBuild\" {} is no catalogue building", name, hint.cameraBuild));
+        }
+      }
+    }
+    if (!_map) {
+      return;
+    }
+    const auto& road = content->Hints(services::TutorialType::ROAD_CREATE);
+    const economy::RoadTutorialCells& cells = _map->roadTutorial;
+    const std::array<std::pair<std::size_t, Cell>, 3> expected = {
+        {{1, cells.start}, {2, cells.hint}, {3, cells.target}}};
+    for (const auto& [index, cell] : expected) {
+      const std::string want = fmt::format("cell:{}:{}", cell.x, cell.y);
+      if (index >= road.size() || road.at(index).target != want) {
+        Problem(FILE, fmt::format("ROAD_CREATE hint {} must point at {} (the map's road tutorial)", index + 1, want));
+      }
+    }
+  }
+
   void CheckQuests() {
     constexpr std::string_view FILE = progression::QuestContent::FILE;
     std::string error;

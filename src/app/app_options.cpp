@@ -37,6 +37,8 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
     const bool hasValue = i + 1 < argc;
     if (flag == "--headless") {
       options.headless = true;
+    } else if (flag == "--no-tutorials") {
+      options.noTutorials = true;
     } else if (flag == "--profile" && hasValue) {
       options.profile = argv[++i];
     } else if (flag == "--data" && hasValue) {

@@ -27,6 +27,8 @@ struct AppOptions {
   std::optional<std::filesystem::path> events;
   // Purchases complete at once through the local test store, charging nothing (also the stored setting "TestStore").
   bool testStore = false;
+  // No dialog or step tutorial runs, for scripts and tests that play the game directly.
+  bool noTutorials = false;
 };
 
 // True for an http:// or https:// address with a host and no user or password in it.

@@ -340,7 +340,8 @@ int main(int argc, char** argv) {
                           .analyticsSink = events.get(),
                           .purchaseStore = purchaseStore.get(),
                           .notifications = notifications.get(),
-                          .pictureSizes = &pictureSizes});
+                          .pictureSizes = &pictureSizes,
+                          .noTutorials = options->noTutorials});
 #pragma GCC diagnostic pop
   if (network && network->UploadsInFlight()) {
     log::Info("Waiting up to {} s for the last upload", QUIT_UPLOAD_WAIT.count());

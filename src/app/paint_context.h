@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,10 @@ class PaintContext {
   // The last drawn item as a script's target, as far as it shows.
   void KeepTarget(std::string key);
   bool Button(const std::string& label, ImVec2 size, std::string key);
+  // Where a target drawn earlier this frame stands, if it is drawn.
+  std::optional<UiRect> FindTarget(std::string_view key) const {
+    return _targets != nullptr ? _targets->Find(key) : std::nullopt;
+  }
   // The scrolling part of a centred window, above `footerRows` rows of buttons that always show.
   void BeginBody(const char* id, int footerRows);
   void EndBody(const char* id);

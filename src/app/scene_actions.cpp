@@ -8,9 +8,11 @@
 #include "economy/resource.h"
 #include "game/wiring/building_screens.h"
 #include "game/wiring/game_installer.h"
+#include "game/wiring/game_services.h"
 #include "game/wiring/road_mode_parts.h"
 #include "game/wiring/route_parts.h"
 #include "game/wiring/scene_screens.h"
+#include "game/wiring/tutorial_parts.h"
 #include "monetisation/shop_view.h"
 #include "platform/frame_loop.h"
 #include "platform/preference_store.h"
@@ -541,6 +543,37 @@ void GameSceneActions::UpgradeVehicle(std::size_t index) {
       log::Info("Vehicle upgrade refused: {}", result.reason);
     }
   }
+}
+
+void GameSceneActions::PressTutorialHint() {
+  _game.services().tutorials.PressHint();
+}
+
+void GameSceneActions::TapDialog() {
+  _game.tutorials().dialogs.Tap();
+}
+
+void GameSceneActions::SkipTutorials() {
+  _game.services().tutorials.SkipAll();
+  progression::TutorialView& dialogs = _game.tutorials().dialogs;
+  if (dialogs.Open()) {
+    dialogs.Hide();
+  }
+}
+
+void GameSceneActions::ToggleSkipTutorials() {
+  progression::TutorialStepsView& steps = _game.services().tutorials;
+  if (steps.Skipped()) {
+    // Off again: what was skipped stays skipped; Replay brings it back.
+    steps.SetSkipped(false);
+  } else {
+    SkipTutorials();
+  }
+}
+
+void GameSceneActions::ReplayTutorials() {
+  _game.services().tutorials.ReplayAll();
+  _game.services().toasts.ShowTerm("Settings/TutorialsReplayed", services::ToastPosition::Center, 2.0F);
 }
 
 }  // namespace quorvale::app

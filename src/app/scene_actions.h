@@ -134,6 +134,12 @@ class SceneActions {
   virtual void TakeOffRouteVehicle(std::size_t) {}
   virtual void TapVehicleTab(std::string_view) {}
   virtual void UpgradeVehicle(std::size_t) {}
+  // The step tutorial's hint button; the opening dialog's skip; the settings' tutorial switch and replay.
+  virtual void PressTutorialHint() = 0;
+  virtual void TapDialog() = 0;
+  virtual void SkipTutorials() = 0;
+  virtual void ToggleSkipTutorials() = 0;
+  virtual void ReplayTutorials() = 0;
 };
 
 // The presses on the game's view-models and the face's own windows.
@@ -205,6 +211,11 @@ class GameSceneActions final : public SceneActions {
   void TakeOffRouteVehicle(std::size_t index) override;
   void TapVehicleTab(std::string_view name) override;
   void UpgradeVehicle(std::size_t index) override;
+  void PressTutorialHint() override;
+  void TapDialog() override;
+  void SkipTutorials() override;
+  void ToggleSkipTutorials() override;
+  void ReplayTutorials() override;
 
  private:
   economy::BuildResourcesPanel* Panel(std::string_view build) const;

@@ -12,6 +12,7 @@
 #include "game/wiring/road_mode_parts.h"
 #include "game/wiring/route_parts.h"
 #include "game/wiring/scene_screens.h"
+#include "game/wiring/tutorial_parts.h"
 #include "platform/frame_loop.h"
 #include "progression/away_view.h"
 #include "progression/colonist_controller.h"
@@ -219,6 +220,14 @@ const routes::RoutesView* SceneView::VehicleList() const {
 
 const routes::RouteScrollItemGroup* SceneView::RouteList() const {
   return _game.screens().routeList.get();
+}
+
+const progression::TutorialView& SceneView::TutorialDialogs() const {
+  return _game.tutorials().dialogs;
+}
+
+const progression::TutorialStepsView& SceneView::TutorialSteps() const {
+  return _game.services().tutorials;
 }
 
 }  // namespace quorvale::app

@@ -50,6 +50,8 @@ class ProfileLevelView;
 class ProfileView;
 class QuestsController;
 class TerritoryManager;
+class TutorialStepsView;
+class TutorialView;
 }  // namespace quorvale::progression
 namespace quorvale::game {
 class GameInstaller;
@@ -137,6 +139,10 @@ class SceneView {
   const routes::BorderResourcesController& BorderPointers() const;
   // The people counter's hop when a route lacks people.
   const shell::AttentionAnimation& PeopleAttention() const;
+
+  // The robot and boss dialogs and the step tutorials.
+  const progression::TutorialView& TutorialDialogs() const;
+  const progression::TutorialStepsView& TutorialSteps() const;
 
   const FaceState& Face() const { return _face; }
 

@@ -379,6 +379,7 @@ ScreenFrame BuildScreenFrame(const ScreenInputs& inputs, SceneActions& actions, 
     frame.levelUpEffect.size = BUILD_PICTURE_SIZE * inputs.view.PixelsPerUnit() / inputs.pixelScale;
     frame.levelUpEffect.phase = effect->phase;
   }
+  frame.tutorial = LayOutTutorial(inputs);
   return frame;
 }
 

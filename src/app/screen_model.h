@@ -62,6 +62,11 @@ inline constexpr std::string_view PLACEMENT_BUILD_KEY_PREFIX = "placement:build:
 inline constexpr std::string_view PLACEMENT_CREATE_KEY = "placement:create";
 inline constexpr std::string_view PLACEMENT_CANCEL_KEY = "placement:cancel";
 inline constexpr std::string_view PLACEMENT_CLOSE_KEY = "placement:close";
+inline constexpr std::string_view DIALOG_NEXT_KEY = "dialog:next";
+inline constexpr std::string_view DIALOG_SKIP_KEY = "dialog:skip";
+inline constexpr std::string_view TUTORIAL_HINT_KEY = "tutorial:hint";
+inline constexpr std::string_view SETTINGS_SKIP_TUTORIALS_KEY = "settings:skiptutorials";
+inline constexpr std::string_view SETTINGS_REPLAY_TUTORIALS_KEY = "settings:replaytutorials";
 
 // One building panel as it is drawn this frame.
 struct PanelFrame {
@@ -138,6 +143,13 @@ struct BorderPointerFrame {
   UiRect rect;
 };
 
+// The step tutorial's map points in window points: the map cell a hint points at ("cell:X:Y") and the road
+// tutorial's moving hand.
+struct TutorialFrame {
+  std::optional<UiRect> cell;
+  std::optional<UiRect> pointer;
+};
+
 // The game's own screens laid out for one frame, in window points, with their tap targets registered.
 struct ScreenFrame {
   float scale = 1.0F;
@@ -158,6 +170,7 @@ struct ScreenFrame {
   bool settingsButton = false;
   LevelUpEffectFrame levelUpEffect;
   std::vector<BorderPointerFrame> borderPointers;
+  TutorialFrame tutorial;
 };
 
 // A border pointer's tap target: "border:BUILD:RESOURCE".
@@ -182,6 +195,9 @@ struct ScreenInputs {
   float pixelScale = 1.0F;
   float scale = 1.0F;
 };
+
+// Where the step tutorial's map cell and pointer fall this frame (tutorial_painter.cpp).
+TutorialFrame LayOutTutorial(const ScreenInputs& inputs);
 
 // Lays out the visible building panels, road mode, the vehicle choice panel and the menu buttons, and registers each
 // tap as its press on `actions`. Panels that lie wholly outside the window are left out; the vehicle choice panel is

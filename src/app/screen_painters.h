@@ -52,6 +52,8 @@ void PaintDescription(PaintContext& paint, const SceneView& scene, SceneActions&
 void PaintPlacementTool(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
 // The overview map's items over the map and the panels.
 void PaintOverviewMap(const std::vector<OverviewItem>& items);
+// The robot and boss dialogs, and the step tutorial's hint over the element to press, above everything else.
+void PaintTutorials(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
 // The topmost open alert dialog.
 void PaintAlerts(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame);
 

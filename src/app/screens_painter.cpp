@@ -45,6 +45,7 @@ void ScreensPainter::Paint(const SceneView& scene, const ScreenFrame& frame, Sce
   PaintPlacementTool(*_paint, scene, actions, frame);
   PaintDescription(*_paint, scene, actions, frame);
   PaintAlerts(*_paint, scene, actions, frame);
+  PaintTutorials(*_paint, scene, actions, frame);
   _paint->EndFrame();
 }
 

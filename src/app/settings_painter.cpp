@@ -2,13 +2,27 @@
 
 #include "app/screen_layout.h"
 #include "app/screen_painters.h"
+#include "progression/tutorial_steps_view.h"
 #include "shell/settings_view.h"
 
 namespace quorvale::app {
 
 namespace {
 
-enum class Press { None, Sound, Music, Notify, Language, Languages, Copy, Invite, Close, Quit };
+enum class Press {
+  None,
+  Sound,
+  Music,
+  Notify,
+  Language,
+  Languages,
+  Copy,
+  Invite,
+  Close,
+  Quit,
+  SkipTutorials,
+  ReplayTutorials
+};
 
 // The interface's and the text's size, each a slider stored as it moves and kept when it is let go.
 void SizeSlider(PaintContext& paint, const char* id, float value, const char* key, SceneActions& actions,
@@ -34,6 +48,12 @@ void Run(Press press, SceneActions& actions) {
       break;
     case Press::Notify:
       actions.ToggleNotifications();
+      break;
+    case Press::SkipTutorials:
+      actions.ToggleSkipTutorials();
+      break;
+    case Press::ReplayTutorials:
+      actions.ReplayTutorials();
       break;
     case Press::Language:
       actions.NextLanguage();
@@ -88,6 +108,15 @@ void PaintSettings(PaintContext& paint, const SceneView& scene, SceneActions& ac
     press = Press::Notify;
   }
   paint.KeepTarget("settings:notify");
+  if (Switch(paint.Text("Settings/SkipTutorials", "Skip tutorials").c_str(), scene.TutorialSteps().Skipped(), on,
+             off)) {
+    press = Press::SkipTutorials;
+  }
+  paint.KeepTarget(std::string(SETTINGS_SKIP_TUTORIALS_KEY));
+  if (paint.Button(paint.Text("Settings/ReplayTutorials", "Replay tutorials"), V(-1.0F, 0.0F),
+                   std::string(SETTINGS_REPLAY_TUTORIALS_KEY))) {
+    press = Press::ReplayTutorials;
+  }
   ImGui::AlignTextToFramePadding();
   ImGui::TextUnformatted(paint.Text("Settings/Language", "Language").c_str());
   ImGui::SameLine(ImGui::GetWindowWidth() * 0.52F);

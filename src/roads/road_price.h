@@ -116,6 +116,8 @@ class RoadPrice {
   const std::string& LockLevelText() const { return _textLockLevel; }
   ConfirmSprite OkSprite() const { return _okSprite; }
   const Button& OkButton() const { return _btnOk; }
+  // The step tutorial holds the confirm button until the road it asks for is drawn.
+  void SetOkClickable(bool clickable) { _btnOk.clickable = clickable; }
   const Button& DeleteButton() const { return _btnDelete; }
   const Button& CancelButton() const { return _btnCancel; }
   const std::vector<hexmap::Cell>& Path() const { return _path; }

@@ -42,6 +42,11 @@ namespace {
 // Each press as a line of text; the settings' and windows' presses are drawn by ImGui, not laid out, and never come.
 class RecordingActions final : public SceneActions {
  public:
+  void PressTutorialHint() override { Note("tutorial hint"); }
+  void TapDialog() override { Note("dialog"); }
+  void SkipTutorials() override { Note("skip tutorials"); }
+  void ToggleSkipTutorials() override { Note("skip switch"); }
+  void ReplayTutorials() override { Note("replay tutorials"); }
   void TapItem(std::string_view build, std::string_view resource, bool input) override {
     Note("item " + std::string(build) + " " + std::string(resource) + (input ? " in" : " out"));
   }

@@ -36,6 +36,8 @@ std::filesystem::path GamePath() {
 struct WindowRun {
   std::filesystem::path profile;
   std::string script;
+  // Most runs play the game directly; a run about the tutorials meets them as a new player does.
+  bool tutorials = false;
 };
 
 // Plays each run on its own profile with its script, all at once, for `frames` frames of `frameSeconds`; true when
@@ -50,8 +52,8 @@ bool PlayWindows(const std::vector<WindowRun>& runs, int frames, double frameSec
     std::ofstream(scriptFile) << run.script;
     command += "(SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + game.string() + "' --profile '" +
                run.profile.string() + "' --frames " + std::to_string(frames) + " --fixed-dt " +
-               std::to_string(frameSeconds) + " --script '" + scriptFile.string() +
-               "' >/dev/null 2>&1) & pids=\"$pids $!\"; ";
+               std::to_string(frameSeconds) + (run.tutorials ? "" : " --no-tutorials") + " --script '" +
+               scriptFile.string() + "' >/dev/null 2>&1) & pids=\"$pids $!\"; ";
   }
   command += "for pid in $pids; do wait $pid || failed=1; done; exit $failed";
   const int status = std::system(command.c_str());
@@ -102,6 +104,17 @@ TEST(WindowPlayTest, SettingsButtonsTakeClicksAndCloseStaysOnTheScreenAtEverySiz
     EXPECT_EQ(StoredInt(folder.Path(), "sound", -1), 0);
     EXPECT_EQ(StoredInt(folder.Path(), "music", 1), 1);
   }
+}
+
+TEST(WindowPlayTest, TheOpeningDialogsSkipButtonLeavesEveryTutorialOut) {
+  // Without the flag a fresh profile opens on the dialog, whose skip button marks every tutorial as shown and turns
+  // the settings' switch on.
+  TempFolder folder;
+  ASSERT_TRUE(PlayWindows({{folder.Path(), "1.0 tapui dialog:skip\n", true}}, 60, 0.05));
+  EXPECT_EQ(StoredInt(folder.Path(), "Tutorial", 0), 1);
+  EXPECT_EQ(StoredInt(folder.Path(), "SkipTutorials", 0), 1);
+  EXPECT_EQ(StoredInt(folder.Path(), "TutorialStepsROUTE_CREATE_REPEAT", 0), 1);
+  EXPECT_EQ(StoredInt(folder.Path(), "TutorialStepsROAD_CREATE", 0), 1);
 }
 
 TEST(WindowPlayTest, DialogButtonsTakeClicks) {

@@ -52,7 +52,7 @@ namespace quorvale::roads::testing {
 class RoadModeFixture {
  public:
   // `recordedGates`: road editing is made again on a recorded step tutorial and territory gate, which a test sets;
-  // the scene's own reads the tutorial placeholder, which never holds the player back, and the map's territories.
+  // the scene's own reads its step tutorials, which these runs switch off, and the map's territories.
   explicit RoadModeFixture(bool recordedGates = false) : _recordedGates(recordedGates), game(Options(terms)) {
     game.installer->services().analytics.AddSink(analytics);
     game.Start();

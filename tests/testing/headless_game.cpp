@@ -34,7 +34,8 @@ HeadlessGame::HeadlessGame(Options options)
                                            nullptr,
                                            options.purchaseStore,
                                            &notifications,
-                                           options.pictureSizes},
+                                           options.pictureSizes,
+                                           !options.tutorials},
                                           options.networkManager, &error);
   if (!installer) {
     ADD_FAILURE() << "the shipped content does not load: " << error;

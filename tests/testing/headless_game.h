@@ -44,6 +44,8 @@ class HeadlessGame {
     platform::Store* purchaseStore = nullptr;
     // The sizes of the buildings' pictures, for taps on them; none knows no picture.
     const economy::PictureSizes* pictureSizes = nullptr;
+    // Most scenarios play the game directly, as scripts do with --no-tutorials.
+    bool tutorials = false;
   };
 
   HeadlessGame();

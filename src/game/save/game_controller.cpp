@@ -123,6 +123,7 @@ void GameController::Start() {
     }
   }
   OnGameLoaded.Emit();
+  InitTutorials();
   AddGlobalResourcesListening();
   if (_world != nullptr) {
     _world->StartPurchases();
@@ -148,6 +149,12 @@ void GameController::Start() {
   SaveRepeating();
   _saveRepeating =
       _platform.scheduler.Repeat(SAVE_INTERVAL_SECONDS, SAVE_INTERVAL_SECONDS, [this] { SaveRepeating(); });
+}
+
+void GameController::InitTutorials() {
+  if (_initTutorials) {
+    _initTutorials();
+  }
 }
 
 void GameController::LoadLevels() {
@@ -184,6 +191,9 @@ void GameController::NewGame() {
   SaveProfile();
   if (_world != nullptr) {
     _world->NewGame();
+  }
+  if (_newGameTutorials) {
+    _newGameTutorials();
   }
   LoadDefaultData();
   LoadGame();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -68,6 +69,12 @@ class GameController {
   void SetProfileLevels(std::map<int32_t, progression::ProfileLevel> levels);
   // The level badge, which opens the profile level-up windows and rebuilds a profile a downloaded game lacks.
   void SetProfileView(progression::ProfileView* view) { _profileView = view; }
+  // The tutorials: the triggers registered once the world is loaded, and the markers a new game resets.
+  void SetTutorials(std::function<void()> initTutorials, std::function<void()> newGameTutorials) {
+    _initTutorials = std::move(initTutorials);
+    _newGameTutorials = std::move(newGameTutorials);
+  }
+  void InitTutorials();
 
   // The scene start, all in one frame; ends by raising OnLoaded and starting the periodic save.
   void Start();
@@ -144,6 +151,8 @@ class GameController {
   Connection _profileReport;
   Connection _appEvents;
   Connection _saveRepeating;
+  std::function<void()> _initTutorials;
+  std::function<void()> _newGameTutorials;
 };
 
 }  // namespace quorvale::game

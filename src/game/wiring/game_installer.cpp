@@ -11,11 +11,11 @@
 #include "game/net/referrer_manager.h"
 #include "game/wiring/building_screens.h"
 #include "game/wiring/game_services.h"
-#include "game/wiring/placeholders.h"
 #include "game/wiring/quest_border_pointers.h"
 #include "game/wiring/road_mode_parts.h"
 #include "game/wiring/route_parts.h"
 #include "game/wiring/scene_screens.h"
+#include "game/wiring/tutorial_parts.h"
 #include "monetisation/notification_manager.h"
 #include "monetisation/purchase_manager.h"
 #include "platform/local_notifications.h"
@@ -149,6 +149,10 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
   if (!productCatalogue) {
     return CannotStart(reason, error);
   }
+  auto tutorialContent = progression::LoadTutorialContent(platform.dataFiles, &reason);
+  if (!tutorialContent) {
+    return CannotStart(reason, error);
+  }
   installer->_profileContent = std::make_unique<progression::ProfileContent>(std::move(*profileContent));
   if (networkManager == nullptr) {
     installer->_offlineNetwork = std::make_unique<OfflineNetworkManager>();
@@ -214,7 +218,8 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
       *installer->_inputController, *map);
   // The screens come before the controllers that report to them and are wired to those controllers below.
   installer->_services = std::make_unique<GameServices>(
-      GameServices::Platform{platform.store, platform.frameLoop, platform.localization, tweens, platform.audio}, banks);
+      GameServices::Platform{platform.store, platform.frameLoop, platform.localization, tweens, platform.audio}, banks,
+      *tutorialContent);
   GameServices& services = *installer->_services;
   if (platform.analyticsSink != nullptr) {
     services.analytics.AddSink(*platform.analyticsSink);
@@ -354,7 +359,11 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
   for (const economy::MapArea& territory : map->territories) {
     territoryCentres.push_back(territory.centre);
   }
-  installer->_dialogTutorial = std::make_unique<DialogTutorialPlaceholder>();
+  installer->_tutorials = std::make_unique<TutorialParts>(
+      progression::TutorialView::Platform{platform.store, platform.frameLoop, tweens, platform.localization},
+      progression::TutorialView::Collaborators{screens.windows, *installer->_inputController},
+      std::move(*tutorialContent), services.tutorials, screens);
+  TutorialParts& tutorials = *installer->_tutorials;
   installer->_questWorld = std::make_unique<progression::GameQuestWorld>(
       progression::GameQuestWorld::Game{*installer->_buildController, roadController, routeController,
                                         screens.selection, *screens.vehicleList, profile, std::move(territoryCentres)});
@@ -362,12 +371,28 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
   installer->_questsController = std::make_unique<progression::QuestsController>(
       progression::QuestsController::Platform{platform.scheduler, tweens, platform.frameLoop, camera},
       progression::QuestsController::Collaborators{*installer->_questWorld, *installer->_questInput, screens.windows,
-                                                   levelUpWindow.OnLevelUp, *installer->_dialogTutorial,
-                                                   services.tutorials},
+                                                   levelUpWindow.OnLevelUp, tutorials.dialogs, services.tutorials},
       std::move(*questContent));
   // The quests start from the loaded world, before the profile and the periodic save are wired.
   installer->_questsOnGameLoaded =
       game.OnGameLoaded.Connect([quests = installer->_questsController.get()] { quests->Init(); });
+  tutorials.world = std::make_unique<GameTutorialWorld>(GameTutorialWorld::Scene{
+      *installer->_buildController, roadController, mode, routeController, *installer->_inputController, screens,
+      *installer->_tileMap, installer->_questsController.get(), installer->_colonistController.get()});
+  services.tutorials.Wire({*installer->_inputController, camera, *tutorials.world, tutorials.routeScreens,
+                           screens.windows, installer->_mapContent->roadTutorial,
+                           [&game] { return game.DisableSave(); }});
+  services.tutorials.SetDisabled(platform.noTutorials);
+  tutorials.dialogs.SetDisabled(platform.noTutorials);
+  game.SetTutorials(
+      [&tutorials, &levelUpWindow, quests = installer->_questsController.get(),
+       builds = installer->_buildController.get(), &screens, input = installer->_inputController.get(), &services] {
+        tutorials.InitTutorials({levelUpWindow, *quests, *builds, screens.windows, *input, services.shop});
+      },
+      [&tutorials, &services] {
+        tutorials.dialogs.NewGame();
+        services.tutorials.NewGame();
+      });
   installer->_questBorderPointers =
       std::make_unique<QuestBorderPointers>(*installer->_questsController, screens.borderPointers, screens.selection,
                                             *installer->_buildController, platform.frameLoop);

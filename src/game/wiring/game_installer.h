@@ -69,13 +69,13 @@ struct Services;
 namespace quorvale::game {
 
 struct BuildingScreens;
-class DialogTutorialPlaceholder;
 class QuestBorderPointers;
 class ReferrerManager;
 struct RoadModeParts;
 struct RouteParts;
 struct GameServices;
 struct SceneScreens;
+struct TutorialParts;
 
 // What the face hands to the game: one implementation of each platform interface.
 struct PlatformServices {
@@ -111,6 +111,9 @@ struct PlatformServices {
   // The sizes the face draws the buildings' pictures at, for the taps on them; none knows no picture, so no tap
   // hits a building.
   const economy::PictureSizes* pictureSizes = nullptr;
+  // A run that plays the game directly (scripts, tests): no dialog or step tutorial starts, and the stored markers
+  // stay as they are.
+  bool noTutorials = false;
 };
 
 // The composition root of the main scene: creates one instance of each controller and manager, in a fixed order,
@@ -156,6 +159,8 @@ class GameInstaller {
   monetisation::NotificationManager& notificationManager() { return *_notificationManager; }
   // The description window a tap on a building opens, and the placement tool.
   BuildingScreens& buildingScreens() { return *_buildingScreens; }
+  // The robot and boss dialogs, the step tutorials' world and their triggers.
+  TutorialParts& tutorials() { return *_tutorials; }
   // The authored map as loaded: its bounds, obstacles, starting area and territories.
   const economy::MapContent& mapContent() const { return *_mapContent; }
   monetisation::PurchaseManager& purchaseManager() { return *_purchaseManager; }
@@ -212,7 +217,7 @@ class GameInstaller {
   std::unique_ptr<monetisation::PurchaseManager> _purchaseManager;
   std::unique_ptr<ReferrerManager> _referrerManager;
   // The quests read every controller above and are destroyed before them.
-  std::unique_ptr<DialogTutorialPlaceholder> _dialogTutorial;
+  std::unique_ptr<TutorialParts> _tutorials;
   std::unique_ptr<progression::GameQuestWorld> _questWorld;
   std::unique_ptr<progression::GameQuestInput> _questInput;
   std::unique_ptr<progression::QuestsController> _questsController;

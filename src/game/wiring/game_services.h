@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "game/wiring/placeholders.h"
 #include "monetisation/shop_view.h"
 #include "platform/audio.h"
+#include "progression/tutorial_steps_view.h"
 #include "services/analytics_manager.h"
 #include "services/services.h"
 #include "shell/alert_manager.h"
@@ -40,7 +40,7 @@ struct GameServices {
     platform::Audio* audio;
   };
 
-  GameServices(Platform platform, economy::GlobalResource& banks);
+  GameServices(Platform platform, economy::GlobalResource& banks, const progression::TutorialContent& tutorialContent);
   GameServices(const GameServices&) = delete;
   GameServices& operator=(const GameServices&) = delete;
 
@@ -49,7 +49,7 @@ struct GameServices {
   shell::SSTools toasts;
   shell::AlertManager alerts;
   shell::SoundManager sounds;
-  TutorialPlaceholder tutorials;
+  progression::TutorialStepsView tutorials;
   // The shop, which is also the one gate for spending Banks; wired once the controllers it sells for exist.
   monetisation::ShopView shop;
   services::Services bundle;
