@@ -16,7 +16,7 @@ trap 'rm -rf "$workdir"' EXIT
 
 window() {
   local profile=$1 frames=$2
-  xvfb-run -a -s "-screen 0 1280x720x24" "$game" --profile "$profile" --frames "$frames" \
+  xvfb-run -a -s "-screen 0 1280x720x24" "$game" --no-tutorials --profile "$profile" --frames "$frames" \
     --fixed-dt 0.1 --script "$profile/input.txt" > /dev/null 2>&1
   if grep -q "is not on the screen" "$profile/quorvale.log"; then
     grep "is not on the screen" "$profile/quorvale.log" >&2

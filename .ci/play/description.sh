@@ -14,7 +14,7 @@ run="$workdir/description"
 mkdir -p "$run"
 # A first run stores a new game; the store is then given a colony of level 3 with a working universal storage where
 # the map places it (one open slot of 50), and 100 Banks.
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$game" --profile "$run" --frames 2 --fixed-dt 0.1 > /dev/null
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$game" --no-tutorials --profile "$run" --frames 2 --fixed-dt 0.1 > /dev/null
 "$tool" prefs set builds "$("$tool" prefs get builds --profile "$run" | python3 -c '
 import json, sys
 builds = json.load(sys.stdin)
@@ -45,7 +45,7 @@ cat > "$run/input.txt" <<SCRIPT
 5.2 tapui description:close
 5.8 screenshot $artifacts/description_closed.png
 SCRIPT
-xvfb-run -a -s "-screen 0 1280x720x24" "$game" --profile "$run" --frames 80 --fixed-dt 0.1 \
+xvfb-run -a -s "-screen 0 1280x720x24" "$game" --no-tutorials --profile "$run" --frames 80 --fixed-dt 0.1 \
   --script "$run/input.txt" --events "$run/events.jsonl"
 if grep -q "is not on the screen" "$run/quorvale.log"; then
   echo "the description script missed a target" >&2

@@ -31,7 +31,7 @@ play() {
   mkdir -p "$profile"
   write_script "$profile"
   local started=$SECONDS
-  if ! timeout 120 "$@" xvfb-run -a -s "-screen 0 1280x720x24" "$game" --profile "$profile" --frames 120 \
+  if ! timeout 120 "$@" xvfb-run -a -s "-screen 0 1280x720x24" "$game" --no-tutorials --profile "$profile" --frames 120 \
     --fixed-dt 0.1 --script "$profile/input.txt"; then
     echo "the game failed or did not end within 120 s" >&2
     tail -n 30 "$profile/quorvale.log" >&2 || true

@@ -11,7 +11,7 @@ workdir=$(mktemp -d)
 trap 'rm -rf "$workdir"' EXIT
 run="$workdir/routes"
 mkdir -p "$run" "$artifacts"
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy build/default/src/quorvale --profile "$run" --frames 2 --fixed-dt 0.1 > /dev/null
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy build/default/src/quorvale --no-tutorials --profile "$run" --frames 2 --fixed-dt 0.1 > /dev/null
 # Level 3 shows the speed-up panel, a built exploration lab the menu's route buttons; the central storage gets the
 # stone the second vehicle level costs.
 "$tool" prefs set profile '{"Experience":0,"Level":3}' --profile "$run"
@@ -60,7 +60,7 @@ cat > "$run/input.txt" <<SCRIPT
 17.0 screenshot $artifacts/vehicles_upgraded.png
 17.5 tapui vehicles:close
 SCRIPT
-xvfb-run -a -s "-screen 0 1280x720x24" build/default/src/quorvale --profile "$run" --frames 190 --fixed-dt 0.1 \
+xvfb-run -a -s "-screen 0 1280x720x24" build/default/src/quorvale --no-tutorials --profile "$run" --frames 190 --fixed-dt 0.1 \
   --script "$run/input.txt" 2> "$run/stderr.txt" || { cat "$run/stderr.txt" >&2; exit 1; }
 if grep -q "is not on the screen" "$run/quorvale.log"; then
   grep "is not on the screen" "$run/quorvale.log" >&2

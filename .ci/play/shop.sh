@@ -33,9 +33,9 @@ play() {
 3.0 tapui shop:close
 SCRIPT
   # A first run of the profile stores the new game; the second run opens the shop and buys.
-  xvfb-run -a -s "-screen 0 1280x720x24" "$game" --profile "$profile" --frames 20 --fixed-dt 0.05 "$@"
+  xvfb-run -a -s "-screen 0 1280x720x24" "$game" --no-tutorials --profile "$profile" --frames 20 --fixed-dt 0.05 "$@"
   "$tool" prefs export --profile "$profile" > "$profile/before.json"
-  xvfb-run -a -s "-screen 0 1280x720x24" "$game" --profile "$profile" --frames 80 --fixed-dt 0.05 \
+  xvfb-run -a -s "-screen 0 1280x720x24" "$game" --no-tutorials --profile "$profile" --frames 80 --fixed-dt 0.05 \
     --script "$profile/input.txt" "$@"
   "$tool" prefs export --profile "$profile" > "$profile/after.json"
 }
