@@ -33,24 +33,6 @@ bool KindButton(PaintContext& paint, const std::string& label, bool enabled, con
   return pressed && enabled;
 }
 
-// The dimmed map behind the window; a tap on it closes the window, as a short tap beside it does on a phone.
-bool Backdrop() {
-  const ImGuiViewport* viewport = ImGui::GetMainViewport();
-  ImGui::SetNextWindowPos(viewport->Pos);
-  ImGui::SetNextWindowSize(viewport->Size);
-  ImGui::SetNextWindowBgAlpha(0.45F);
-  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0F);
-  ImGui::Begin("##colonistsbackdrop", nullptr,
-               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-                   ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoBringToFrontOnFocus);
-  ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-  ImGui::SetCursorPos(V(0.0F, 0.0F));
-  const bool pressed = ImGui::InvisibleButton("##outside", viewport->Size);
-  ImGui::End();
-  ImGui::PopStyleVar();
-  return pressed;
-}
-
 }  // namespace
 
 void PaintColonists(PaintContext& paint, const SceneView& scene, SceneActions& actions, const ScreenFrame& frame) {
@@ -60,7 +42,7 @@ void PaintColonists(PaintContext& paint, const SceneView& scene, SceneActions& a
   }
   const float scale = frame.scale * window->Scale();
   paint.TakeEveryTap();
-  const bool outside = Backdrop();
+  const bool outside = Backdrop("##colonistsbackdrop");
   BeginCentred("##colonists", COLONISTS_WIDTH * scale);
   ImGui::SetWindowFontScale(window->Scale());
   Heading(window->Title());

@@ -19,24 +19,6 @@ namespace {
 constexpr float DESCRIPTION_WIDTH = 620.0F;
 constexpr float PICTURE_SIZE = 150.0F;
 
-// The dimmed map behind the window; a tap on it closes the window.
-bool Backdrop() {
-  const ImGuiViewport* viewport = ImGui::GetMainViewport();
-  ImGui::SetNextWindowPos(viewport->Pos);
-  ImGui::SetNextWindowSize(viewport->Size);
-  ImGui::SetNextWindowBgAlpha(0.45F);
-  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0F);
-  ImGui::Begin("##descriptionbackdrop", nullptr,
-               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-                   ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoBringToFrontOnFocus);
-  ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-  ImGui::SetCursorPos(V(0.0F, 0.0F));
-  const bool pressed = ImGui::InvisibleButton("##outside", viewport->Size);
-  ImGui::End();
-  ImGui::PopStyleVar();
-  return pressed;
-}
-
 void Wrapped(const std::string& text, ImU32 colour = WHITE) {
   if (text.empty()) {
     return;
@@ -116,7 +98,7 @@ void PaintDescription(PaintContext& paint, const SceneView& scene, SceneActions&
   }
   const float scale = frame.scale;
   paint.TakeEveryTap();
-  const bool outside = Backdrop();
+  const bool outside = Backdrop("##descriptionbackdrop");
   BeginCentred("##description", DESCRIPTION_WIDTH * scale);
   Heading(window->TitleText());
 

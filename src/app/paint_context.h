@@ -79,6 +79,9 @@ inline constexpr ImGuiWindowFlags PLAIN_WINDOW = ImGuiWindowFlags_NoDecoration |
 
 // A dimmed layer over everything before a dialog or full window, which takes the taps that miss it.
 void Dim(const char* id);
+// The same dimmed layer, telling whether a tap landed on it: a window that closes on a tap beside it (as a short tap
+// beside it does on a phone) draws this instead.
+bool Backdrop(const char* id);
 // A window in the middle of the screen, `width` wide or as wide as the screen allows, growing with its content up to
 // the screen's height; a body that would not fit scrolls inside it (see PaintContext::BeginBody). End it with
 // ImGui::End.

@@ -1,6 +1,7 @@
 #include "common/epoch.h"
 
 #include <cmath>
+#include <ctime>
 #include <stdexcept>
 
 namespace quorvale::common {
@@ -119,6 +120,15 @@ Epoch::ScopedClock::ScopedClock(const platform::Clock& clock)
 Epoch::ScopedClock::~ScopedClock() {
   Epoch::_clock = _previousClock;
   Epoch::serverDiff = _previousServerDiff;
+}
+
+std::string UtcDateTimeText(int32_t unixSeconds) {
+  const auto time = static_cast<std::time_t>(unixSeconds);
+  std::tm parts{};
+  gmtime_r(&time, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+  return text;
 }
 
 }  // namespace quorvale::common

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 #include "platform/clock.h"
 
@@ -56,5 +57,8 @@ class Epoch {
 
   static const platform::Clock* _clock;
 };
+
+// "yyyy-MM-dd HH:mm:ss" in UTC: how the stored reward dates are written.
+std::string UtcDateTimeText(int32_t unixSeconds);
 
 }  // namespace quorvale::common

@@ -47,16 +47,6 @@ CalendarDay UtcDay(int32_t unixSeconds) {
   return {parts.tm_year + 1900, parts.tm_yday};
 }
 
-// "yyyy-MM-dd HH:mm:ss" in UTC.
-std::string UtcDateTimeText(int32_t unixSeconds) {
-  const auto time = static_cast<std::time_t>(unixSeconds);
-  std::tm parts{};
-  gmtime_r(&time, &parts);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
-  return text;
-}
-
 // Reads the date part of a stored reward date leniently: spaces around the separators are allowed, the time of day
 // is ignored, and a text that is no date counts as 1 January 1970.
 CalendarDay ReadRewardDay(std::string_view text) {
@@ -214,7 +204,7 @@ void PurchaseManager::CheckDailyReward() {
   builds.AddComponentToStorage(economy::ResourceManager::NAME_COMPLEX_COMPONENT, 3);
   builds.AddComponentToStorage(economy::ResourceManager::NAME_SUPER_COMPONENT, 1);
   OnDailyReward.Emit();
-  store.SetString(keys::SUBSCRIPTION_DAY_REWARD_TIME, UtcDateTimeText(now));
+  store.SetString(keys::SUBSCRIPTION_DAY_REWARD_TIME, common::UtcDateTimeText(now));
   store.Flush();
 }
 

@@ -26,16 +26,6 @@ namespace {
 
 constexpr std::string_view BANKS = "Banks";
 
-// "yyyy-MM-dd HH:mm:ss" in UTC.
-std::string UtcDateTimeText(int32_t unixSeconds) {
-  const auto time = static_cast<std::time_t>(unixSeconds);
-  std::tm parts{};
-  gmtime_r(&time, &parts);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
-  return text;
-}
-
 struct StoredGlobal {
   std::string name;
   int32_t count;
@@ -219,7 +209,7 @@ void GameController::SetNetworkSave(const NetworkLoad& save) {
   store.SetString(keys::GLOBAL_RESOURCES, save.globalResources);
   if (save.subscription) {
     store.SetInt(keys::SUBSCRIPTION, 1);
-    store.SetString(Preferences::SUBSCRIPTION_DAY_REWARD_TIME, UtcDateTimeText(common::Epoch::Current()));
+    store.SetString(Preferences::SUBSCRIPTION_DAY_REWARD_TIME, common::UtcDateTimeText(common::Epoch::Current()));
   }
   // A roads text that does not decompress is not written: the local roads are better than none.
   if (auto roads = common::StringCompressor::DecompressString(_platform.compression, save.roads)) {
