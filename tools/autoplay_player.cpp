@@ -155,22 +155,22 @@ bool AutoPlayer::CloseWindows() {
     _windowLooks = 0;
   } else {
     ++_windowLooks;
-    // The garage's choice: the first tier offered of the first kind the garage can hand over.
+    // The garage's choice: a kind (below), then the first tier offered of it.
     if (!window.TierItems().empty()) {
       window.ClickTier(0);
     } else if (_windowLooks <= MAX_WINDOW_LOOKS) {
       // The kind the quest lacked most often lately; the first one offered when none was short.
       const auto& kinds = window.VehicleItems();
       std::optional<std::size_t> choice;
-      int shortest = -1;
+      int mostMissed = -1;
       for (std::size_t i = 0; i < kinds.size(); ++i) {
         if (kinds[i]->Inactive()) {
           continue;
         }
         const auto missing = _shortOf.find(kinds[i]->Type());
         const int count = missing == _shortOf.end() ? 0 : missing->second;
-        if (count > shortest) {
-          shortest = count;
+        if (count > mostMissed) {
+          mostMissed = count;
           choice = i;
         }
       }
@@ -242,8 +242,8 @@ void AutoPlayer::Pursue(const progression::Quest& quest) {
       }
     }
   }
-  // Vehicles come from the garage and its levels ask for the storage building's components: with what the quest
-  // leaves free, the player grows both, and presses every level-up the map offers.
+  // With what the quest leaves free the player presses every level-up the map offers and grows the garage, whose
+  // levels bring vehicles, and the storage building.
   for (const auto& build : builds.Builds()) {
     auto* levelled = dynamic_cast<economy::LevelBuild*>(build.get());
     if (levelled != nullptr && levelled->NeedLevelUp() && Usable(*levelled)) {
@@ -255,7 +255,7 @@ void AutoPlayer::Pursue(const progression::Quest& quest) {
     }
   }
   std::vector<Need> sideNeeds;
-  // Expeditions pay the components the garage's levels ask for: the player sends them off and supplies them.
+  // Expeditions pay goods: the player sends them off and supplies them.
   for (const auto& build : builds.Builds()) {
     auto* poi = dynamic_cast<economy::PoiBuild*>(build.get());
     if (poi == nullptr || poi->IsMaxLevel() || !Usable(*poi)) {
