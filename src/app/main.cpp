@@ -194,33 +194,44 @@ class Face {
   std::chrono::steady_clock::time_point _nextFrame = std::chrono::steady_clock::now();
 };
 
-// The loading scene (download, first-run choice, bonus message), then the main scene until the game ends.
+// The loading scene (download, first-run choice, bonus message), then the main scene until the game ends. The
+// alert about a game continued on another device starts both again, so that the loading scene takes that game.
 int RunScenes(Face& face, platform::FrameRunner& frames, game::HttpNetworkManager* network,
               app::DesktopAlertPresenter& alerts, game::PlatformServices platform) {
-  bool mainRequested = false;
-  game::LoadingScene loading({platform.store, platform.gameServices, platform.localization, alerts, network,
-                              [&](std::string_view) { mainRequested = true; }});
-  loading.Start();
-  while (!mainRequested && face.RunFrame()) {
-  }
-  if (!mainRequested) {
+  for (;;) {
+    bool mainRequested = false;
+    game::LoadingScene loading({platform.store, platform.gameServices, platform.localization, alerts, network,
+                                [&](std::string_view) { mainRequested = true; }});
+    loading.Start();
+    while (!mainRequested && face.RunFrame()) {
+    }
+    if (!mainRequested) {
+      return 0;
+    }
+
+    bool restart = false;
+    game::PlatformServices scene = platform;
+    scene.restartScenes = [&restart] { restart = true; };
+    std::string error;
+    auto installer = game::GameInstaller::Create(scene, network, &error);
+    if (!installer) {
+      std::cerr << "quorvale: the game data cannot be read: " << error << "\n";
+      return 1;
+    }
+    installer->gameController().Start();
+    face.ShowGame(*installer);
+    while (!restart && face.RunFrame()) {
+    }
+    face.EndGame();
+    if (restart) {
+      // Nothing of this scene is saved: the other device's game, newer, replaces it at the next load.
+      log::Info("Starting again from the loading scene for the game continued on another device");
+      continue;
+    }
+    // Every way out (window closed, back key, --frames reached, a stop signal) saves through the same event.
+    frames.RaiseAppEvent(platform::AppEvent::Quitting);
     return 0;
   }
-
-  std::string error;
-  auto installer = game::GameInstaller::Create(platform, network, &error);
-  if (!installer) {
-    std::cerr << "quorvale: the game data cannot be read: " << error << "\n";
-    return 1;
-  }
-  installer->gameController().Start();
-  face.ShowGame(*installer);
-  while (face.RunFrame()) {
-  }
-  face.EndGame();
-  // Every way out (window closed, back key, --frames reached, a stop signal) saves through the same event.
-  frames.RaiseAppEvent(platform::AppEvent::Quitting);
-  return 0;
 }
 
 }  // namespace

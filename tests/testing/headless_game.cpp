@@ -35,7 +35,8 @@ HeadlessGame::HeadlessGame(Options options)
                                            options.purchaseStore,
                                            &notifications,
                                            options.pictureSizes,
-                                           !options.tutorials},
+                                           !options.tutorials,
+                                           options.restartScenes},
                                           options.networkManager, &error);
   if (!installer) {
     ADD_FAILURE() << "the shipped content does not load: " << error;

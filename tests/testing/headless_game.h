@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,9 @@ class HeadlessGame {
     const economy::PictureSizes* pictureSizes = nullptr;
     // Most scenarios play the game directly, as scripts do with --no-tutorials.
     bool tutorials = false;
+    // What starting again from the loading scene does; none leaves the alert that asks for it only giving input
+    // back.
+    std::function<void()> restartScenes = nullptr;
   };
 
   HeadlessGame();

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/signal.h"
 #include "game/net/network_manager.h"
@@ -52,6 +53,9 @@ class HttpNetworkManager final : public NetworkManager {
   void GetSave(const std::string& deviceId, std::function<void()> done = nullptr);
   // Skipped while UploadDisabled(). Logs "Upload complete!", or the error when no answer or an error status came.
   void UploadSave(NetworkSave record) override;
+  void RefreshSave(const std::string& deviceId, std::function<void()> done) override {
+    GetSave(deviceId, std::move(done));
+  }
   // Links a social account. `done` receives the account's saved game; it is not called on an error or an answer
   // that does not read as a saved game (both logged).
   void Auth(const std::string& network, const std::string& deviceId, const std::string& accessToken,

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <string>
 
 #include "game/save/network_records.h"
 #include "platform/preference_store.h"
@@ -14,6 +16,13 @@ class NetworkManager {
   // The last saved game obtained from the server (or made locally for a fresh start); null when there is none.
   virtual const std::optional<NetworkLoad>& Save() const = 0;
   virtual void UploadSave(NetworkSave record) = 0;
+  // Asks the server again for the game this device plays, which another device of the same account may have gone
+  // on with; `done` runs once the answer (or its failure) is in, and Save() then holds the copy. Without a server
+  // nothing is asked and `done` runs at once.
+  virtual void RefreshSave(const std::string& deviceId, std::function<void()> done) {
+    (void)deviceId;
+    done();
+  }
 };
 
 // True exactly when `load` was saved more than ten seconds after the local game's "last_date".

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <ctime>
+#include <memory>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -397,10 +399,42 @@ void GameController::CheckBonuses() {
   _world->ApplyBonus(*downloaded->bonus);
 }
 
+void GameController::CheckContinuedElsewhere() {
+  const int32_t leftAt = std::exchange(_leftAt, 0);
+  if (leftAt == 0) {
+    return;
+  }
+  // While this game was away another device of the same account may have gone on with it; the server's copy says.
+  // Its own upload on leaving carries about that date, so only a copy saved well after it counts.
+  _networkManager.RefreshSave(common::Utils::DeviceId(_platform.gameServices, _platform.store),
+                              [this, leftAt, alive = std::weak_ptr<bool>(_alive)] {
+                                if (alive.expired()) {
+                                  return;
+                                }
+                                const auto& copy = _networkManager.Save();
+                                if (copy && copy->date > leftAt + SAVE_DATE_MARGIN_SECONDS) {
+                                  log::Info("The server's game was saved at {}, after this one was left at {}",
+                                            copy->date, leftAt);
+                                  _continuedSince = leftAt;
+                                  OnContinuedElsewhere.Emit();
+                                }
+                              });
+}
+
+void GameController::YieldToServerCopy() {
+  if (_continuedSince != 0) {
+    _platform.store.SetInt(SAVE_LAST_DATE, _continuedSince);
+    _platform.store.Flush();
+  }
+}
+
 void GameController::OnAppEvent(platform::AppEvent event) {
   switch (event) {
     case platform::AppEvent::FocusLost:
     case platform::AppEvent::Paused:
+      SaveAll();
+      _leftAt = _platform.store.GetInt(SAVE_LAST_DATE, 0);
+      break;
     case platform::AppEvent::Quitting:
       SaveAll();
       break;
@@ -408,6 +442,7 @@ void GameController::OnAppEvent(platform::AppEvent event) {
       if (_world != nullptr) {
         _world->OnFocusGained();
       }
+      CheckContinuedElsewhere();
       break;
     case platform::AppEvent::Resumed:
       break;

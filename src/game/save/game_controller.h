@@ -106,6 +106,8 @@ class GameController {
 
   // The application events the face reports.
   void OnAppEvent(platform::AppEvent event);
+  // Back in front after leaving: asks the server whether another device went on with the game meanwhile.
+  void CheckContinuedElsewhere();
 
   float GameSpeed() const { return _gameSpeed; }
   void SetGameSpeed(float speed) { _gameSpeed = speed; }
@@ -125,6 +127,14 @@ class GameController {
   // Raised in Start once the world is loaded or a new game made, before the profile is followed.
   Signal<> OnGameLoaded;
   Signal<> OnLoaded;
+  // Coming back after leaving the game, the server's copy turned out newer: another device went on with it.
+  Signal<> OnContinuedElsewhere;
+  // The player takes the other device's game: the stored date goes back to when this one was left, so that the
+  // loading scene, started again, finds the server's copy newer and loads it.
+  void YieldToServerCopy();
+  // How much newer than the local game a server copy must be to count as another device's: the same margin the
+  // start's download uses.
+  static constexpr int32_t SAVE_DATE_MARGIN_SECONDS = 10;
 
  private:
   Platform _platform;
@@ -153,6 +163,11 @@ class GameController {
   Connection _saveRepeating;
   std::function<void()> _initTutorials;
   std::function<void()> _newGameTutorials;
+  // The "last_date" the save on leaving wrote; 0 while the game is in front.
+  int32_t _leftAt = 0;
+  int32_t _continuedSince = 0;
+  // Answers of the server that come after the controller is gone find it expired.
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace quorvale::game

@@ -408,7 +408,15 @@ std::unique_ptr<GameInstaller> GameInstaller::Create(PlatformServices platform, 
           routeController.GetHarvests(),
           [&routeController](const routes::Harvest& harvest) { return routeController.GetRouteSpeed(harvest); },
           routeParts.state},
-      monetisation::NotificationManager::Collaborators{screens.alerts, *installer->_inputController, nullptr});
+      monetisation::NotificationManager::Collaborators{screens.alerts, *installer->_inputController,
+                                                       [&game, restart = platform.restartScenes] {
+                                                         game.YieldToServerCopy();
+                                                         if (restart) {
+                                                           restart();
+                                                         }
+                                                       }});
+  installer->_continuedElsewhere = game.OnContinuedElsewhere.Connect(
+      [manager = installer->_notificationManager.get()] { manager->OpenAnotherDeviceDialog(); });
   installer->_notificationsOnLoaded =
       game.OnLoaded.Connect([manager = installer->_notificationManager.get()] { manager->Start(); });
   return installer;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -114,6 +115,9 @@ struct PlatformServices {
   // A run that plays the game directly (scripts, tests): no dialog or step tutorial starts, and the stored markers
   // stay as they are.
   bool noTutorials = false;
+  // Ends the running scenes and starts again from the loading scene, as the alert about a game continued on another
+  // device asks; none leaves the alert only to give input back.
+  std::function<void()> restartScenes = nullptr;
 };
 
 // The composition root of the main scene: creates one instance of each controller and manager, in a fixed order,
@@ -227,6 +231,7 @@ class GameInstaller {
   std::unique_ptr<platform::LocalNotifications> _ownNotifications;
   std::unique_ptr<monetisation::NotificationManager> _notificationManager;
   Connection _notificationsOnLoaded;
+  Connection _continuedElsewhere;
 };
 
 }  // namespace quorvale::game
