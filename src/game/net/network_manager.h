@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "game/save/network_records.h"
 #include "platform/preference_store.h"
@@ -21,7 +22,8 @@ class NetworkManager {
   // nothing is asked and `done` runs at once.
   virtual void RefreshSave(const std::string& deviceId, std::function<void()> done) {
     (void)deviceId;
-    done();
+    const std::function<void()> answered = std::move(done);
+    answered();
   }
 };
 
