@@ -8,6 +8,7 @@
 #include <iterator>
 #include <map>
 #include <thread>
+#include <utility>
 
 #include "app/app_options.h"
 #include "app/desktop_alert_presenter.h"
@@ -107,6 +108,7 @@ class Face {
 
   // Shown when due on every pass of the loop: above all while the window is minimised, when the game does not run.
   void SetNotifications(platform::DesktopNotifications* notifications) { _notifications = notifications; }
+  void SetNetwork(game::HttpNetworkManager* network) { _network = network; }
 
   // What the game reads of the pointer and the camera; none when headless, so the game keeps its own.
   platform::Input* input() { return _window ? &_window->pointer() : nullptr; }
@@ -145,10 +147,16 @@ class Face {
       _notifications->ShowDue(std::chrono::duration_cast<std::chrono::seconds>(now).count());
     }
     if (_window && !_window->BeginFrame(_frames, deltaTime)) {
-      // Minimised: the world waits, and the offline catch-up credits the time away when the window comes back.
+      // Minimised: the world waits, and the offline catch-up credits the time away when the window comes back. The
+      // save made on leaving goes to the server now: held back until the window returns, it would land over what
+      // another device of the account saved meanwhile.
+      if (!std::exchange(_uploadedOnLeaving, true) && _network != nullptr) {
+        _network->PollUntilIdle(QUIT_UPLOAD_WAIT);
+      }
       Pace();
       return true;
     }
+    _uploadedOnLeaving = false;
     _frames.Step(deltaTime);
     if (_window) {
       _window->EndFrame(deltaTime);
@@ -188,6 +196,8 @@ class Face {
   platform::FrameRunner& _frames;
   std::unique_ptr<app::DesktopWindow> _window;
   platform::DesktopNotifications* _notifications = nullptr;
+  game::HttpNetworkManager* _network = nullptr;
+  bool _uploadedOnLeaving = false;
   bool _counting = false;
   uint64_t _firstCounted = 0;
   std::chrono::steady_clock::time_point _last = std::chrono::steady_clock::now();
@@ -323,6 +333,7 @@ int main(int argc, char** argv) {
         "Quorvale", std::map<std::string, std::filesystem::path>{
                         {"icon_push", dataFolder / "art" / "vehicles" / "solid" / "tier1.png"}});
     face.SetNotifications(notifications.get());
+    face.SetNetwork(network.get());
   }
   if (!face.LoadScript()) {
     return 2;
