@@ -113,6 +113,9 @@ void DesktopWindow::ShowGame(game::GameInstaller* game) {
   _scene.reset();
   _face.reset();
   if (game == nullptr) {
+    // A script plays in the scene it was written for: the scenes started again for a game continued on another
+    // device play on without it.
+    _script.clear();
     return;
   }
   _face = std::make_unique<FaceState>(FaceState::Load(game->screens().platform.store));
