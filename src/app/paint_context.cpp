@@ -107,7 +107,10 @@ void CentredText(ImDrawList* d, const std::string& text, ImVec2 centre, float si
 
 // The layers keep their order by being brought to the front as they are drawn, never by focus: a window given focus
 // again each frame would cancel the press on its buttons before the release.
-bool Backdrop(const char* id) {
+namespace {
+
+// The dimmed layer, and whether a tap landed on it when `tellTaps`.
+bool DimLayer(const char* id, bool tellTaps) {
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
   ImGui::SetNextWindowPos(viewport->Pos);
   ImGui::SetNextWindowSize(viewport->Size);
@@ -117,25 +120,24 @@ bool Backdrop(const char* id) {
                ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
                    ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoBringToFrontOnFocus);
   ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-  ImGui::SetCursorPos(V(0.0F, 0.0F));
-  const bool pressed = ImGui::InvisibleButton("##outside", viewport->Size);
+  bool pressed = false;
+  if (tellTaps) {
+    ImGui::SetCursorPos(V(0.0F, 0.0F));
+    pressed = ImGui::InvisibleButton("##outside", viewport->Size);
+  }
   ImGui::End();
   ImGui::PopStyleVar();
   return pressed;
 }
 
+}  // namespace
+
+bool Backdrop(const char* id) {
+  return DimLayer(id, true);
+}
+
 void Dim(const char* id) {
-  const ImGuiViewport* viewport = ImGui::GetMainViewport();
-  ImGui::SetNextWindowPos(viewport->Pos);
-  ImGui::SetNextWindowSize(viewport->Size);
-  ImGui::SetNextWindowBgAlpha(0.45F);
-  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0F);
-  ImGui::Begin(id, nullptr,
-               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-                   ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoBringToFrontOnFocus);
-  ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-  ImGui::End();
-  ImGui::PopStyleVar();
+  DimLayer(id, false);
 }
 
 void BeginCentred(const char* id, float width) {

@@ -21,12 +21,11 @@ AwayReport MakeAwayReport(const routes::CatchUp& catchUp, const economy::BuildCo
       return known.resource == delivery.resource && known.from == delivery.from && known.to == delivery.to;
     });
     if (route == report.routes.end()) {
-      report.routes.push_back({delivery.resource, delivery.from, delivery.to, delivery.resourceTitle,
-                               delivery.fromTitle, delivery.toTitle, 0, 0});
-      route = std::prev(report.routes.end());
+      report.routes.push_back(delivery);
+    } else {
+      route->loads += delivery.loads;
+      route->units += delivery.units;
     }
-    route->loads += delivery.loads;
-    route->units += delivery.units;
   }
   for (const auto& build : builds.Builds()) {
     const auto* levelled = dynamic_cast<const economy::LevelBuild*>(build.get());

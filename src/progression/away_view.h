@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "progression/colonist_controller.h"
+#include "routes/route_controller.h"
 #include "shell/window.h"
 
 namespace quorvale::platform {
@@ -15,27 +16,14 @@ namespace quorvale::economy {
 class BuildController;
 }
 
-namespace quorvale::routes {
-struct CatchUp;
-}
-
 namespace quorvale::shell {
 class WindowManager;
 }
 
 namespace quorvale::progression {
 
-// One route's share of a catch-up: every vehicle that drives it counted together.
-struct AwayRoute {
-  std::string resource;
-  std::string from;
-  std::string to;
-  std::string resourceTitle;
-  std::string fromTitle;
-  std::string toTitle;
-  int32_t loads = 0;
-  int64_t units = 0;
-};
+// One route's share of a catch-up: what every vehicle that drives it delivered, counted together.
+using AwayRoute = routes::CatchUpDelivery;
 
 // What happened while the player was away, as the catch-up credited it.
 struct AwayReport {
