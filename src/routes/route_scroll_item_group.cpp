@@ -554,16 +554,11 @@ void RouteScrollItemGroup::Rebuild() {
 }
 
 void RouteScrollItemGroup::Save() {
-  if (_nextAdDate == _savedAdDate) {
-    return;
-  }
-  _world.store.SetInt(SAVE_KEY, _nextAdDate);
-  _savedAdDate = _nextAdDate;
+  _adDate.Save(_world.store);
 }
 
 void RouteScrollItemGroup::Load() {
-  _nextAdDate = _world.store.GetInt(SAVE_KEY, 0);
-  _savedAdDate = _nextAdDate;
+  _adDate.Load(_world.store);
 }
 
 }  // namespace quorvale::routes

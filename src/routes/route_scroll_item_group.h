@@ -14,6 +14,7 @@
 #include "routes/harvest_scroll_item.h"
 #include "routes/harvest_scroll_view.h"
 #include "routes/route.h"
+#include "routes/stored_ad_date.h"
 #include "services/services.h"
 
 namespace quorvale::platform {
@@ -159,7 +160,7 @@ class RouteScrollItemGroup final : public RouteScroll {
   // The row whose speed-up waits for its confirmation.
   std::optional<std::size_t> SpeedUpConfirm() const;
   float AllRoutesHeight(float canvasHeight) const;
-  int32_t NextAdDate() const { return _nextAdDate; }
+  int32_t NextAdDate() const { return _adDate.Date(); }
 
  private:
   void InitRoutesGroup(const economy::Resource* res, economy::Build* from, economy::Build* to);
@@ -186,8 +187,7 @@ class RouteScrollItemGroup final : public RouteScroll {
   float _contentHeight = 0.0F;
   std::string _title;
   std::optional<Route> _speedUpRoute;
-  int32_t _nextAdDate = 0;
-  int32_t _savedAdDate = -1;
+  StoredAdDate _adDate{SAVE_KEY};
   Connection _routeComplete;
   Connection _harvestDeleted;
 };

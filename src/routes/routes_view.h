@@ -13,6 +13,7 @@
 #include "common/stored_keys.h"
 #include "economy/resource_count.h"
 #include "routes/harvest_values.h"
+#include "routes/stored_ad_date.h"
 #include "services/command_result.h"
 #include "services/services.h"
 
@@ -158,7 +159,7 @@ class RoutesView {
   void Save();
   void Load();
   bool IsShowAdHarvest() const { return false; }
-  int32_t NextAdDate() const { return _nextAdDate; }
+  int32_t NextAdDate() const { return _adDate.Date(); }
 
   // Where a row stands: free vehicles first, by kind from loose down to any, each kind from high level to low.
   static int32_t SortKey(const Harvest& harvest);
@@ -181,8 +182,7 @@ class RoutesView {
   bool _verticalScroll = true;
   bool _scrollToTop = false;
   const RoutesItemView* _lastUpgraded = nullptr;
-  int32_t _nextAdDate = 0;
-  int32_t _savedAdDate = -1;
+  StoredAdDate _adDate{SAVE_KEY};
   Connection _harvestAdded;
   Connection _harvestDeleted;
 };

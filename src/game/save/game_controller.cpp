@@ -1,7 +1,6 @@
 #include "game/save/game_controller.h"
 
 #include <chrono>
-#include <ctime>
 #include <memory>
 #include <utility>
 
